@@ -1,0 +1,53 @@
+# TALVO build entry points. `make run` and `make test` install missing packages first.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
+FUZZ_BUILD ?= build-fuzz
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+RUN_DIR    ?= $(BUILD)/run
+
+.PHONY: all build test run bench deps format fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN_BUILD)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Every test, in a normal build and in an address- and undefined-behaviour-sanitizer build.
+test: deps build $(ASAN_BUILD)/build.ninja
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# TALVO on the bundled sample setup, in a scratch folder so that LASTFILE.DAT and saved
+# setups stay out of the source tree.
+run: deps build
+	@mkdir -p $(RUN_DIR)
+	@[ -f $(RUN_DIR)/SAMPLE.KBD ] || cp examples/SAMPLE.KBD $(RUN_DIR)/
+	cd $(RUN_DIR) && TALVO_COM1=$${TALVO_COM1:-sim} $(CURDIR)/$(BUILD)/src/app/talvo SAMPLE /B
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON -DTALVO_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/talvo_bench
+	bench/run-startup $(BENCH_BUILD)/src/app/talvo
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_FUZZ=ON -DTALVO_TESTS=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_setup_file
+
+format:
+	find src tests fuzz bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,50 @@
+// talvo: the keyboard programming utility.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/startup.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "platform/speaker.h"
+
+int main(int argc, char** argv) {
+    using namespace talvo;
+    RealClock clock;
+    TextConsole console(
+        [](std::string_view bytes) {
+            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            std::fflush(stdout);
+        },
+        ::isatty(STDOUT_FILENO) == 1);
+    auto speaker = makeSystemSpeaker();
+    PosixFileSystem files({}, true);
+    SystemEnvironment environment;
+
+    Platform platform;
+    platform.clock = &clock;
+    platform.console = &console;
+    platform.speaker = speaker.get();
+    platform.files = &files;
+    platform.environment = &environment;
+    Context ctx(platform);
+
+    std::vector<std::string> parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.push_back(cp437::fromUtf8(argv[i]));
+
+    StartupParts parts;
+    parts.createApplication = [](Context&) -> std::unique_ptr<InteractiveApplication> {
+        std::fputs("talvo: this build has no interactive mode; use /B for batch mode.\n", stderr);
+        return nullptr;
+    };
+    const int code = runTalvo(ctx, parameters, parts);
+    console.finish();
+    return code;
+}

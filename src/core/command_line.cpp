@@ -1,0 +1,102 @@
+#include "core/command_line.h"
+
+#include "core/last_file.h"
+#include "core/strings.h"
+
+namespace talvo {
+namespace {
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, RunOptions& options,
+                                   FileNameText& setupFileName) {
+    for (const std::string& raw : parameters) {
+        if (raw.empty()) continue;  // DOS never delivers an empty parameter
+        // A parameter holds at most 255 characters, as DOS delivers it.
+        const std::string p = upperStr(std::string_view(raw).substr(0, kMaxString));
+        bool matched = false;
+        if (p == "/1" || p == "/2" || p == "/3" || p == "/4") {
+            options.linkPort = static_cast<std::uint8_t>(p[1] - '0');
+            matched = true;
+        }
+        if (p == "/5" || p == "/KBD" || p == "/K") {
+            options.linkPort = 5;
+            matched = true;
+        }
+        if (startsWith(p, "/I=")) {
+            options.keysFileName = p.substr(3);
+            matched = true;
+        }
+        if (startsWith(p, "/Q=")) {
+            std::int16_t value = 0;
+            const bool ok = strToInt(p.substr(3), value);
+            options.waitSeconds = (!ok || value == 0) ? std::int16_t{15} : value;
+            options.quietMode = true;
+            matched = true;
+        }
+        if (startsWith(p, "/Q")) {
+            options.quietMode = true;
+            matched = true;
+        }
+        if (startsWith(p, "/DBG")) {
+            options.debugLog = true;
+            matched = true;
+        }
+        if (p == "/?" || p == "?") return CommandLineAction::ShowUsage;
+        if (p == "/B") {
+            options.batchMode = true;
+            matched = true;
+        }
+        // A name that begins with '/' and holds a further '/' is an absolute POSIX path.
+        const bool absolutePath = p[0] == '/' && !matched && p.find('/', 1) != std::string::npos;
+        if (p[0] != '/' || absolutePath) {
+            setupFileName = defaultExtension(p, kSetupExtension);
+            matched = true;
+        }
+        if (!matched) return CommandLineAction::ShowUsage;
+    }
+    return CommandLineAction::Run;
+}
+
+const std::vector<std::string>& usageLines() {
+    static const std::vector<std::string> lines = {
+        "",
+        "",
+        "TALVO Usage:",
+        "",
+        "  TALVO [setup_file] [/I=keys_file] [/comno] [/K] [/KBD] [/B] [/Q] [/?]",
+        "",
+        "  setup_file - file of keyboard definitions",
+        "  /I=keys_file - Keys definition ASCII file input",
+        "  /comno - 1 to 4 (com1 to com4)",
+        "  /K   - use keyboard interface for programming.",
+        "  /KBD - same as /K (use keyboard interface for programming).",
+        "  /B - batch mode - programs the keyboard and returns to DOS",
+        "  /Q=sec   - Quiet mode (no messages) / sec=no. of seconds to wait.",
+        "  /? - shows this help message",
+        "",
+        "Keys definition ASCII file line format: row,col,level,key_definition_text",
+        "",
+        " row   - line of key (1 to 7)",
+        " col   - column of key (1 to 12)",
+        " level - key level (1 to 3)  1=lower def, 2=key Func1 def, 3=key Func2 def",
+        " text  - key definition. Command keys are in brackets:",
+        "",
+        "         example:  [F1]123456[Enter]",
+        "",
+        "         Note: for left bracket use [[",
+    };
+    return lines;
+}
+
+std::string linkName(int link) {
+    if (link >= 1 && link <= 4) return "COM" + std::to_string(link);
+    if (link == 5) return "KBD";
+    return std::string("Invalid COM") + static_cast<char>(48 + link);
+}
+
+}  // namespace talvo

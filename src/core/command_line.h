@@ -1,0 +1,29 @@
+// The command line: TALVO [setup_file] [/I=keys_file] [/comno] [/K] [/KBD] [/B] [/Q] [/?]
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/keyboard_setup.h"
+#include "core/run_options.h"
+
+namespace talvo {
+
+enum class CommandLineAction { Run, ShowUsage };
+
+// Applies the parameters (CP437) to the run options and the setup file name, in order; stops
+// at the first parameter that asks for the usage text.
+CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, RunOptions& options,
+                                   FileNameText& setupFileName);
+
+// The usage text, one entry per console line.
+const std::vector<std::string>& usageLines();
+
+// The display name of a link value: COM1 to COM4, KBD, or "Invalid COM" and a character.
+std::string linkName(int link);
+
+inline constexpr const char* kProgramTitle = "TALVO V3.41";
+inline constexpr const char* kBannerTitle = "TALVO V3.41 Keyboard Programming Utility 1985-1996";
+inline constexpr const char* kBannerRights = "(C) 1985-1996 The TALVO makers. All rights reserved.";
+
+}  // namespace talvo

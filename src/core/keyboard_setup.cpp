@@ -1,0 +1,120 @@
+#include "core/keyboard_setup.h"
+
+#include <string>
+
+namespace talvo {
+namespace {
+
+constexpr std::uint8_t kColumnCode[kColumns] = {3, 11, 19, 35, 27, 43, 59, 51, 67, 75, 83, 91};
+constexpr std::uint8_t kRowCode[kRows] = {0, 6, 5, 4, 1, 2, 3};
+const std::string kEmptyCode(2, '\0');
+
+}  // namespace
+
+KeyPosition keyPosition(int n) {
+    return {(n - 1) / kColumns + 1, (n - 1) % kColumns + 1};
+}
+
+int keyNumber(int row, int column) {
+    return (row - 1) * kColumns + column;
+}
+
+bool isOutsideKeypad(int row, int column) {
+    return column < 5 || column > 8 || row < 2 || row > 5;
+}
+
+std::uint8_t defaultPositionCode(int row, int column) {
+    return static_cast<std::uint8_t>(kColumnCode[column - 1] + kRowCode[row - 1]);
+}
+
+std::string keyToken(std::string_view name) {
+    std::string t(1, '\xF9');
+    t += name;
+    t += '\xF9';
+    return t;
+}
+
+void KeyboardSetup::resetGrid() {
+    ++resetCount;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            KeyEntry& k = keyAt(row, column);
+            k = KeyEntry{};
+            k.keyCode = kEmptyCode;
+            k.screenRow = static_cast<std::uint8_t>(2 * row - 1);
+            k.screenColumn = static_cast<std::uint8_t>(6 * column - 5);
+            k.positionCode = defaultPositionCode(row, column);
+        }
+    }
+}
+
+void KeyboardSetup::newSetup() {
+    resetGrid();
+    options.keyboardType = kPreh;
+    options.keyClick = 1;
+    options.macroPlayDelay = "5";
+    options.keyDelayTime = "100";
+    options.language = 0;
+    msr.options = 0;
+    msr.dataPlayDelay = "5";
+    msr.headerKey.clear();
+    msr.separatorKey = keyToken("=");
+    msr.trailerKey = keyToken("Enter");
+}
+
+void KeyboardSetup::clampKeyboardType() {
+    if (options.keyboardType > kCherry) options.keyboardType = kPreh;
+}
+
+void KeyboardSetup::applyKeypadRule() {
+    keypadMode = options.keyboardType == kSlatePad;
+    if (!keypadMode) return;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!isOutsideKeypad(row, column)) continue;
+            KeyEntry& k = keyAt(row, column);
+            k.keyCode = std::string(1, '\0');
+            for (auto& d : k.definition)
+                d.clear();
+            k.repeatLevels = 0;
+        }
+    }
+}
+
+std::string_view keyboardTypeName(std::uint16_t type) {
+    switch (type) {
+        case kNoMacros:
+            return "No Macros";
+        case kReducedMacros:
+            return "Reduced Macros";
+        case kPreh:
+            return "ORVEK-E/Preh";
+        case kReserved:
+            return "Reserved";
+        case kSlatePad:
+            return "Slate 4X4 Pad";
+        case kCherry:
+            return "ORVEK-E/Cherry";
+        default:
+            return "Unknown type";
+    }
+}
+
+std::string_view keyboardTypeBatchLine(std::uint16_t type) {
+    switch (type) {
+        case kNoMacros:
+            return "Setup Keyboard type = No Macros";
+        case kReducedMacros:
+            return "Setup Keyboard type = Reduced Macros";
+        case kPreh:
+            return "Setup Keyboard type = ORVEK-E/Preh Martix";
+        case kSlatePad:
+            return "Setup Keyboard type = Slate 4X4 Pad";
+        case kCherry:
+            return "Setup Keyboard type = ORVEK-E/Cherry keys";
+        default:
+            return {};
+    }
+}
+
+}  // namespace talvo

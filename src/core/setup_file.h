@@ -1,0 +1,34 @@
+// Setup files (*.KBD): three generations told apart by size; only the newest is written.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/context.h"
+
+namespace talvo {
+
+inline constexpr std::size_t kGeneration1Size = 3864;   // 84 records of 46 bytes
+inline constexpr std::size_t kGeneration2Size = 7360;   // 160 records of 46 bytes
+inline constexpr std::size_t kGeneration3Size = 21300;  // 100 records of 213 bytes
+inline constexpr std::size_t kOldRecordSize = 46;
+inline constexpr std::size_t kRecordSize = 213;
+
+// The generation a file of this size holds: 1, 2, 3, or 0 for none.
+int setupGenerationForSize(std::uint64_t size);
+
+// Decodes a whole file of a known generation into the setup (grid already reset); sets
+// loadedFormat to old or current.
+void decodeSetupFile(KeyboardSetup& setup, int generation, std::string_view bytes);
+
+// The current-generation file for a setup (21300 bytes).
+std::string encodeSetupFile(const KeyboardSetup& setup);
+
+// Loads setupFileName (after the Open dialog when withDialog). Returns 10 loaded, 11 not.
+std::uint16_t loadSetup(Context& ctx, bool withDialog);
+
+// Saves under setupFileName (withDialog: Save as). Reports by message boxes; true when saved.
+bool saveSetup(Context& ctx, bool withDialog);
+
+}  // namespace talvo

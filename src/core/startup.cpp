@@ -1,0 +1,118 @@
+#include "core/startup.h"
+
+#include "core/command_line.h"
+#include "core/last_file.h"
+#include "core/messages.h"
+#include "core/setup_file.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace talvo {
+namespace {
+
+void threeLines(Context& ctx, std::string_view middle) {
+    Console& con = ctx.console();
+    con.newLine();
+    con.writeLine(middle);
+    con.newLine();
+}
+
+int batchProgramming(Context& ctx, const StartupParts& parts) {
+    Console& con = ctx.console();
+    const bool talk = !ctx.options.quietMode;
+    if (talk) con.writeLine("Setup file is " + ctx.setup.setupFileName.str());
+    ctx.options.portFromCommandLine = true;
+    ctx.setup.clampKeyboardType();
+    const std::uint16_t type = ctx.setup.options.keyboardType;
+    if (type != kReserved) {
+        if (talk) {
+            con.writeLine(keyboardTypeBatchLine(type));
+            con.writeLine("Using " + linkName(ctx.options.linkPort) + ":");
+            con.newLine();
+        }
+        if (parts.programKeyboard) {
+            parts.programKeyboard(ctx);
+        } else {
+            reportError(ctx, kErrorOwnText, "Programming this keyboard type is not available.");
+        }
+    }
+    if (talk) threeLines(ctx, "Programming ok.");
+    return 0;
+}
+
+int run(Context& ctx, const std::vector<std::string>& parameters, const StartupParts& parts) {
+    ctx.setup.newSetup();
+    ctx.options = RunOptions{};
+    ctx.setup.setupFileName.clear();
+    if (parseCommandLine(parameters, ctx.options, ctx.setup.setupFileName) ==
+        CommandLineAction::ShowUsage) {
+        printUsage(ctx);
+        return 0;
+    }
+    if (ctx.batchTalks()) {
+        Console& con = ctx.console();
+        con.newLine();
+        con.writeLine(kBannerTitle);
+        con.writeLine(kBannerRights);
+        con.newLine();
+    }
+    resolveSetupFileName(ctx);
+
+    std::unique_ptr<InteractiveApplication> app;
+    if (!ctx.options.batchMode) {
+        if (parts.createApplication) app = parts.createApplication(ctx);
+        if (!app) return 1;
+        ctx.ui = &app->ui();
+    }
+    std::uint16_t loaded = loadSetup(ctx, false);
+    if (!ctx.options.keysFileName.empty()) {
+        const bool imported = parts.importKeysFile && parts.importKeysFile(ctx);
+        if (!imported) {
+            if (app) {
+                app->restoreStatusLine();
+                ctx.ui = nullptr;
+                app.reset();
+                return 1;
+            }
+            if (!ctx.options.quietMode)
+                threeLines(ctx, "Errors found in keys definition input file !!");
+            beep(ctx, 300, 300);
+            return 1;
+        }
+        loaded = cmdOK;
+    }
+    if (app) {
+        app->refreshStatusLine();
+        app->run();
+        app->restoreStatusLine();
+        ctx.ui = nullptr;
+        app.reset();
+        return 0;
+    }
+    if (loaded != cmdOK) {
+        if (!ctx.options.quietMode) threeLines(ctx, "Setup file not found or file read error !!");
+        beep(ctx, 300, 300);
+        return 1;
+    }
+    return batchProgramming(ctx, parts);
+}
+
+}  // namespace
+
+void printUsage(Context& ctx) {
+    Console& con = ctx.console();
+    con.clearScreen();
+    for (const std::string& line : usageLines())
+        con.writeLine(line);
+}
+
+int runTalvo(Context& ctx, const std::vector<std::string>& parameters, const StartupParts& parts) {
+    try {
+        return run(ctx, parameters, parts);
+    } catch (const ProgramExit& e) {
+        ctx.ui = nullptr;
+        return e.code;
+    }
+}
+
+}  // namespace talvo

@@ -1,0 +1,53 @@
+// What the core needs from the interactive program: message boxes and file dialogs. The
+// application shell implements it; in batch mode there is none.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+// Command numbers that dialogs and message boxes answer with.
+inline constexpr std::uint16_t cmdOK = 10;
+inline constexpr std::uint16_t cmdCancel = 11;
+inline constexpr std::uint16_t cmdYes = 12;
+inline constexpr std::uint16_t cmdNo = 13;
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+
+// Message box buttons, combinable.
+enum MessageButtons : unsigned {
+    kButtonYes = 0x0100,
+    kButtonNo = 0x0200,
+    kButtonOK = 0x0400,
+    kButtonCancel = 0x0800,
+};
+
+struct ScreenRect {
+    int ax, ay, bx, by;  // top-left and exclusive bottom-right corner
+};
+
+struct FileDialogRequest {
+    std::string wildcard;  // starting name or mask
+    std::string title;
+    std::string inputLabel;
+    bool openButton = true;  // Open button, else OK
+    std::uint16_t historyId = 0;
+    std::uint16_t helpContext = 0;
+};
+
+class UiServices {
+  public:
+    virtual ~UiServices() = default;
+    // A message box (byte 13 breaks the line); returns the command of the button chosen.
+    virtual std::uint16_t messageBox(std::string_view text, MessageKind kind, unsigned buttons) = 0;
+    // The same, in a fixed rectangle of the desktop.
+    virtual std::uint16_t messageBoxRect(const ScreenRect& bounds, std::string_view text,
+                                         MessageKind kind, unsigned buttons) = 0;
+    // The file dialog; the chosen full name, or nullopt when cancelled.
+    virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace talvo

@@ -1,0 +1,50 @@
+// Time for every wait of the protocols and screens. The real clock sleeps; the virtual clock of
+// the tests moves only when someone waits, firing scheduled events on the way.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace talvo {
+
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    // Milliseconds since an arbitrary start.
+    virtual std::uint64_t nowMs() = 0;
+    // Waits `ms` milliseconds without spinning.
+    virtual void delayMs(std::uint32_t ms) = 0;
+};
+
+class RealClock final : public Clock {
+  public:
+    std::uint64_t nowMs() override;
+    void delayMs(std::uint32_t ms) override;
+};
+
+// Test clock. `schedule` registers an action for a virtual time; a wait that reaches that time
+// runs it (in time order, then in order of scheduling) with the clock set to the event's time.
+class VirtualClock final : public Clock {
+  public:
+    std::uint64_t nowMs() override { return now_; }
+    void delayMs(std::uint32_t ms) override { advanceTo(now_ + ms); }
+
+    void schedule(std::uint64_t atMs, std::function<void()> action);
+    void scheduleIn(std::uint64_t inMs, std::function<void()> action) {
+        schedule(now_ + inMs, std::move(action));
+    }
+    // Moves time forward to `t`, running every event due on the way.
+    void advanceTo(std::uint64_t t);
+    // Time of the next scheduled event, if any.
+    bool nextEventTime(std::uint64_t& t) const;
+    // Total of all waits so far, for tests that check pacing.
+    std::uint64_t waitedMs() const { return now_; }
+
+  private:
+    std::uint64_t now_ = 0;
+    std::uint64_t sequence_ = 0;
+    std::multimap<std::pair<std::uint64_t, std::uint64_t>, std::function<void()>> events_;
+};
+
+}  // namespace talvo

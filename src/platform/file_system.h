@@ -1,0 +1,72 @@
+// Files with DOS semantics: names are CP437, case-insensitive, with '\' or '/' as separators;
+// saving replaces a file atomically, so a failed write never destroys the previous file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvo {
+
+class InputFile {
+  public:
+    virtual ~InputFile() = default;
+    virtual std::uint64_t size() const = 0;
+    // Reads exactly `count` bytes at the current position; false on any shortfall or error.
+    virtual bool read(void* buffer, std::size_t count) = 0;
+    virtual bool seek(std::uint64_t position) = 0;
+    // Reads at most `count` bytes; the number read, 0 at the end or on error.
+    virtual std::size_t readSome(void* buffer, std::size_t count) = 0;
+};
+
+struct DirectoryEntry {
+    std::string name;  // CP437, as the program shows it
+    bool isDirectory = false;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;  // seconds since 1970, local wall clock
+};
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    // Opens an existing regular file for reading; nullptr when it cannot be opened (missing,
+    // a directory, no permission).
+    virtual std::unique_ptr<InputFile> openRead(std::string_view name) = 0;
+    // Creates or replaces a file with `bytes`: written to a temporary file in the same folder,
+    // flushed, then renamed over the target. False on any failure; the old file stays as it was.
+    virtual bool writeFile(std::string_view name, std::string_view bytes) = 0;
+    // The current directory in full form (CP437, '/' separated, no trailing separator but for
+    // the root).
+    virtual std::string currentDirectory() const = 0;
+    virtual bool changeDirectory(std::string_view name) = 0;
+    // The entries of a directory ("." and ".." left out), sorted by name; empty when unreadable.
+    virtual std::vector<DirectoryEntry> listDirectory(std::string_view directory) = 0;
+    virtual bool isDirectory(std::string_view name) = 0;
+    // The host (UTF-8) path a program name resolves to.
+    virtual std::string hostPath(std::string_view name) const = 0;
+};
+
+// POSIX implementation. Relative names resolve against its own current directory, which starts
+// as `startDirectory` (the process's one when empty); with `followProcess` a change of directory
+// also changes the process's, so that child processes start there.
+class PosixFileSystem final : public FileSystem {
+  public:
+    explicit PosixFileSystem(std::string startDirectory = {}, bool followProcess = false);
+
+    std::unique_ptr<InputFile> openRead(std::string_view name) override;
+    bool writeFile(std::string_view name, std::string_view bytes) override;
+    std::string currentDirectory() const override;
+    bool changeDirectory(std::string_view name) override;
+    std::vector<DirectoryEntry> listDirectory(std::string_view directory) override;
+    bool isDirectory(std::string_view name) override;
+    std::string hostPath(std::string_view name) const override;
+
+  private:
+    std::string cwd_;  // host path, absolute
+    bool followProcess_;
+};
+
+}  // namespace talvo
