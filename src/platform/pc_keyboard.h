@@ -1,0 +1,45 @@
+// The PC keyboard as the BIOS keyboard services and data area present it: keystroke words
+// (scan code high, character low), the two shift-flag bytes, and the typematic command.
+#pragma once
+
+#include <cstdint>
+
+namespace talvo {
+
+// Bits of the first shift-flag byte (BIOS data area 0040h:0017h).
+inline constexpr std::uint8_t kShiftRight = 0x01;
+inline constexpr std::uint8_t kShiftLeft = 0x02;
+inline constexpr std::uint8_t kShiftCtrl = 0x04;
+inline constexpr std::uint8_t kShiftAlt = 0x08;
+inline constexpr std::uint8_t kShiftScrollLock = 0x10;
+inline constexpr std::uint8_t kShiftNumLock = 0x20;
+inline constexpr std::uint8_t kShiftCapsLock = 0x40;
+inline constexpr std::uint8_t kShiftInsert = 0x80;
+// Bits of the second shift-flag byte (0040h:0018h).
+inline constexpr std::uint8_t kShift2LeftCtrl = 0x01;
+inline constexpr std::uint8_t kShift2LeftAlt = 0x02;
+inline constexpr std::uint8_t kShift2ScrollLockDown = 0x10;
+inline constexpr std::uint8_t kShift2NumLockDown = 0x20;
+inline constexpr std::uint8_t kShift2CapsLockDown = 0x40;
+
+class PcKeyboard {
+public:
+    virtual ~PcKeyboard() = default;
+    // A keystroke is waiting in the buffer (nothing is removed).
+    virtual bool keyWaiting() = 0;
+    // Waits up to `timeoutMs` for a keystroke, sleeping on the input source (never spinning);
+    // true when one is waiting.
+    virtual bool waitForKey(std::uint32_t timeoutMs) = 0;
+    // Takes the next keystroke word, waiting for one. Grey cursor and editing keys arrive with
+    // character 00h, as the keypad keys do with Num Lock off.
+    virtual std::uint16_t readKey() = 0;
+    // The shift-flag bytes at 0040h:0017h and 0040h:0018h.
+    virtual std::uint8_t shiftFlags() = 0;
+    virtual std::uint8_t extendedShiftFlags() = 0;
+    // Bit 4 of 0040h:0096h: the BIOS supports an enhanced (101/102-key) keyboard.
+    virtual bool enhanced() = 0;
+    // Sends the keyboard's set-typematic command: rate field (0 to 31), delay field (0 to 3).
+    virtual void setTypematic(std::uint8_t rate, std::uint8_t delay) = 0;
+};
+
+}  // namespace talvo
