@@ -7,6 +7,7 @@
 
 #include "core/context.h"
 #include "core/startup.h"
+#include "keys/keys_file_import.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         parameters.push_back(cp437::fromUtf8(argv[i]));
 
     StartupParts parts;
+    parts.importKeysFile = ImportKeysFile;
     parts.createApplication = [](Context&) -> std::unique_ptr<InteractiveApplication> {
         std::fputs("talvo: this build has no interactive mode; use /B for batch mode.\n", stderr);
         return nullptr;

@@ -23,7 +23,7 @@ inline constexpr std::uint8_t kShift2NumLockDown = 0x20;
 inline constexpr std::uint8_t kShift2CapsLockDown = 0x40;
 
 class PcKeyboard {
-public:
+  public:
     virtual ~PcKeyboard() = default;
     // A keystroke is waiting in the buffer (nothing is removed).
     virtual bool keyWaiting() = 0;

@@ -1,0 +1,102 @@
+#include "keys/definition_text.h"
+
+#include "core/strings.h"
+#include "keys/key_code.h"
+
+namespace talvo {
+namespace {
+
+const CharSet& delimiters() {
+    static const CharSet set{0xF9};
+    return set;
+}
+
+}  // namespace
+
+std::string definitionToken(std::size_t i, std::string_view text) {
+    return wordN(i, text, delimiters());
+}
+
+std::vector<std::string> definitionTokens(std::string_view text) {
+    std::vector<std::string> tokens;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == kTokenDelimiter)
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != kTokenDelimiter)
+            ++i;
+        if (i > start) tokens.emplace_back(text.substr(start, i - start));
+    }
+    return tokens;
+}
+
+bool IsMacroDefinition(std::string_view text) {
+    return !definitionToken(2, text).empty();
+}
+
+void appendToken(std::string& text, std::string_view token) {
+    if (text.empty()) text.push_back(kTokenDelimiter);
+    text += token;
+    text.push_back(kTokenDelimiter);
+}
+
+std::optional<std::string> BracketToDefinition(std::string_view bracketText, std::uint16_t language,
+                                               const BracketErrorHandler& onError) {
+    std::string out;
+    std::string pending;
+    bool inside = false;
+    auto report = [&](BracketError e) { return !onError || onError(e); };
+    for (char c : bracketText) {
+        if (!inside) {
+            if (c == '[') {
+                inside = true;
+                pending.clear();
+            } else if (NameToKeyCode(std::string_view(&c, 1), language).isNone()) {
+                if (!report(BracketError::InvalidKeyCharacter)) return std::nullopt;
+            } else {
+                appendToken(out, std::string_view(&c, 1));
+            }
+        } else if (c == ']') {
+            inside = false;
+            if (NameToKeyCode(pending, language).isNone()) {
+                if (!report(BracketError::InvalidKeyName)) return std::nullopt;
+            } else {
+                appendToken(out, pending);
+            }
+        } else if (c == '[' && pending.empty()) {
+            appendToken(out, "[");
+            inside = false;
+        } else {
+            pending.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> DefinitionToBracket(std::string_view definition,
+                                               std::uint16_t language) {
+    if (definition.empty()) return std::string();
+    std::string bracket;
+    for (const std::string& token : definitionTokens(definition)) {
+        if (token == "[") {
+            bracket += "[[";
+        } else if (token.size() == 1) {
+            bracket += token;
+        } else if (token.find(']') != std::string::npos || token[0] == '[') {
+            return std::nullopt;
+        } else {
+            bracket += "[" + token + "]";
+        }
+    }
+    // Only a text that converts back byte for byte is a faithful bracket form.
+    bool clean = true;
+    const auto back = BracketToDefinition(bracket, language, [&](BracketError) {
+        clean = false;
+        return false;
+    });
+    if (!clean || !back || *back != definition) return std::nullopt;
+    return bracket;
+}
+
+}  // namespace talvo

@@ -1,0 +1,91 @@
+#include "keys/key_code.h"
+
+#include "core/strings.h"
+#include "keys/key_name_table.h"
+
+namespace talvo {
+namespace {
+
+unsigned char lowered(char c) {
+    return lowCaseNational(static_cast<unsigned char>(c));
+}
+
+// First entry whose name equals `name` without regard to case; stops at the end entry.
+const KeyNameEntry* findEntry(std::span<const KeyNameEntry> table, std::string_view name) {
+    for (std::size_t i = 0; i < table.size() && i < 141; ++i) {
+        const KeyNameEntry& e = table[i];
+        if (e.length == 0) break;
+        if (e.length != name.size()) continue;
+        bool same = true;
+        for (std::size_t j = 0; same && j < name.size(); ++j) {
+            same = lowered(e.name[j]) == lowered(name[j]);
+        }
+        if (same) return &e;
+    }
+    return nullptr;
+}
+
+bool isCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// The first characters of `name`, upper-cased, are `prefix`.
+bool hasPrefixNoCase(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (upCaseNational(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyCode keyCodeFromBytes(std::string_view bytes) {
+    KeyCode k;
+    if (!bytes.empty()) k.key = static_cast<std::uint8_t>(bytes[0]);
+    if (bytes.size() > 1) k.flags = static_cast<std::uint8_t>(bytes[1]);
+    return k;
+}
+
+KeyCode NameToKeyCode(std::string_view name, std::uint16_t language) {
+    if (name.empty() || name.size() > kMaxString) return {};
+    std::uint8_t modifier = 0;
+    if (name[0] == '#' && name.size() > 1) {
+        name.remove_prefix(1);
+        modifier = kFlagHash;
+    }
+    std::string_view base = name;
+    if (name.size() > 3 && hasPrefixNoCase(name, "ALT")) {
+        base = name.substr(3);
+        modifier = kFlagAlt;
+    }
+    if (name.size() > 2 && hasPrefixNoCase(name, "SH") && name != "Shft" &&
+        name.substr(1, 4) != "Shft") {
+        base = name.substr(2);
+        modifier = kFlagShift;
+    }
+    if (name[0] == '^' && name.size() > 1) {
+        base = name.substr(1);
+        modifier = kFlagCtrl;
+    }
+    // No table name is longer than eight characters.
+    if (base.size() > 8) return {};
+    char letter = 0;
+    if (modifier == 0 && name.size() == 1 && isCapital(name[0])) modifier = kFlagShift;
+    if (base.size() == 1 && isCapital(base[0])) {
+        letter = static_cast<char>(base[0] + 0x20);
+        base = std::string_view(&letter, 1);
+    }
+    const std::string_view lookup = base;
+    const KeyNameEntry* e = findEntry(NationalKeyTable(language), lookup);
+    if (!e) e = findEntry(KeyNameTable(), lookup);
+    if (!e) return {};
+    std::uint8_t flags = e->flags;
+    if (flags == kFlagExtended &&
+        (modifier == kFlagAlt || modifier == kFlagShift || modifier == kFlagCtrl)) {
+        flags = 0;
+    }
+    return {e->key, static_cast<std::uint8_t>(flags | modifier)};
+}
+
+}  // namespace talvo

@@ -1,0 +1,30 @@
+// The constant key-name tables: the main table and one national table per keyboard language.
+// Entries are 11 bytes (name length, eight name bytes, key byte, flag byte), searched in order,
+// each table ended by an entry with an empty name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace talvo {
+
+struct KeyNameEntry {
+    std::uint8_t length;
+    char name[8];
+    std::uint8_t key;
+    std::uint8_t flags;
+
+    std::string_view nameView() const { return {name, length}; }
+};
+static_assert(sizeof(KeyNameEntry) == 11);
+
+inline constexpr int kKeyNameRows = 140;
+inline constexpr int kLanguageCount = 9;  // 0 USA (no national table) to 8 POLISH
+
+// The main table: 140 rows and the empty end entry.
+std::span<const KeyNameEntry> KeyNameTable();
+// The national table of a language 1 to 8 (with its end entry); empty for any other value.
+std::span<const KeyNameEntry> NationalKeyTable(std::uint16_t language);
+
+}  // namespace talvo
