@@ -36,10 +36,11 @@ class BoundedString {
     unsigned char at(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }
     void clear() { text_.clear(); }
 
-    friend bool operator==(const BoundedString& a, const BoundedString& b) {
-        return a.text_ == b.text_;
+    template <class T>
+    requires std::convertible_to<const T&, std::string_view>
+    friend bool operator==(const BoundedString& a, const T& b) {
+        return std::string_view(a.text_) == std::string_view(b);
     }
-    friend bool operator==(const BoundedString& a, std::string_view b) { return a.text_ == b; }
 
   private:
     std::string text_;

@@ -1,0 +1,23 @@
+// Runs a built executable as a user would: in a folder, with arguments and extra environment,
+// capturing its standard output and error and its exit code.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace talvo::test {
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const;  // standard output split at line ends
+};
+
+ProgramResult runProgram(const std::string& executable, const std::vector<std::string>& args,
+                         const std::string& workingDirectory,
+                         const std::map<std::string, std::string>& environment = {},
+                         const std::string& input = {});
+
+}  // namespace talvo::test
