@@ -42,9 +42,11 @@ bench: deps
 	$(BENCH_BUILD)/bench/talvo_bench
 	bench/run-startup $(BENCH_BUILD)/src/app/talvo
 
+# libFuzzer builds of every fuzz target (clang); run one with e.g.
+#   build-fuzz/fuzz/fuzz_setup_file -max_total_time=60 fuzz/corpus/setup_file
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_FUZZ=ON -DTALVO_TESTS=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_setup_file
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_FUZZ=ON -DTALVO_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 format:
 	find src tests fuzz bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
