@@ -235,6 +235,26 @@ std::string encodeSetupFile(const KeyboardSetup& s) {
     return file;
 }
 
+SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup) {
+    std::unique_ptr<InputFile> file = files.openRead(name);
+    if (!file) return SetupRead::notFound;
+    const int generation = setupGenerationForSize(file->size());
+    if (generation == 0) return SetupRead::error;
+    bool error = false;
+    const std::size_t size = static_cast<std::size_t>(file->size());
+    const std::size_t recordSize = generation == 3 ? kRecordSize : kOldRecordSize;
+    std::string bytes(size, '\0');
+    // Record by record: a failed read marks an error and reading goes on.
+    for (std::size_t at = 0; at < size; at += recordSize) {
+        if (!file->seek(at) || !file->read(bytes.data() + at, recordSize)) {
+            error = true;
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), recordSize, '\0');
+        }
+    }
+    decodeSetupFile(setup, generation, bytes);
+    return error ? SetupRead::error : SetupRead::loaded;
+}
+
 std::uint16_t loadSetup(Context& ctx, bool withDialog) {
     KeyboardSetup& s = ctx.setup;
     std::uint16_t result = cmdCancel;
@@ -255,8 +275,8 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
         result = cmdOK;
         s.loadedFormat = LoadedFormat::none;
         s.resetGrid();
-        std::unique_ptr<InputFile> file = ctx.files().openRead(s.setupFileName);
-        if (!file) {
+        const SetupRead read = readSetupFile(ctx.files(), s.setupFileName, s);
+        if (read == SetupRead::notFound) {
             if (ctx.options.batchMode || !ctx.ui) {
                 if (!ctx.options.quietMode) {
                     ctx.console().write(s.setupFileName.str() + " not found !! ");
@@ -268,32 +288,11 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
                                                justFileName(s.setupFileName)),
                                    MessageKind::Error, kButtonOK);
             }
-        } else {
-            bool error = false;
-            const int generation = setupGenerationForSize(file->size());
-            if (generation == 0) {
-                error = true;
-            } else {
-                const std::size_t size = static_cast<std::size_t>(file->size());
-                const std::size_t recordSize = generation == 3 ? kRecordSize : kOldRecordSize;
-                std::string bytes(size, '\0');
-                // Record by record: a failed read marks an error and reading goes on.
-                for (std::size_t at = 0; at < size; at += recordSize) {
-                    if (!file->seek(at) || !file->read(bytes.data() + at, recordSize)) {
-                        error = true;
-                        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), recordSize,
-                                    '\0');
-                    }
-                }
-                decodeSetupFile(s, generation, bytes);
-            }
-            file.reset();
-            if (error) {
-                result = cmdCancel;
-                if (!ctx.options.batchMode && ctx.ui) {
-                    ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
-                                       MessageKind::Error, kButtonOK);
-                }
+        } else if (read == SetupRead::error) {
+            result = cmdCancel;
+            if (!ctx.options.batchMode && ctx.ui) {
+                ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
+                                   MessageKind::Error, kButtonOK);
             }
         }
     }

@@ -9,6 +9,8 @@
 
 namespace talvo {
 
+class FileSystem;
+
 inline constexpr std::size_t kGeneration1Size = 3864;   // 84 records of 46 bytes
 inline constexpr std::size_t kGeneration2Size = 7360;   // 160 records of 46 bytes
 inline constexpr std::size_t kGeneration3Size = 21300;  // 100 records of 213 bytes
@@ -24,6 +26,12 @@ void decodeSetupFile(KeyboardSetup& setup, int generation, std::string_view byte
 
 // The current-generation file for a setup (21300 bytes).
 std::string encodeSetupFile(const KeyboardSetup& setup);
+
+enum class SetupRead { loaded, notFound, error };
+
+// Reads a setup file of any generation into the setup (whose grid the caller has reset); a file
+// of another size is an error and leaves the setup as it was.
+SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup);
 
 // Loads setupFileName (after the Open dialog when withDialog). Returns 10 loaded, 11 not.
 std::uint16_t loadSetup(Context& ctx, bool withDialog);

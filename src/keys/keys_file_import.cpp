@@ -20,6 +20,44 @@ std::string lineText(std::string_view line) {
 
 }  // namespace
 
+bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
+                    const KeysLineErrorHandler& onError) {
+    const CharSet comma{','};
+    int counter = 0;
+    for (const std::string& line : lines) {
+        ++counter;
+        if (trimBlanks(line).empty()) continue;
+        auto error = [&](std::string_view what) { return onError(counter, what); };
+        const int row = toNumber(wordN(1, line, comma));
+        const int col = toNumber(wordN(2, line, comma));
+        const int level = toNumber(wordN(3, line, comma));
+        const bool rowOk = row >= 1 && row <= kRows;
+        const bool colOk = col >= 1 && col <= kColumns;
+        const bool levelOk = level >= 1 && level <= 3;
+        if (!rowOk && !error(" !!\r\rRow not in range !!\r")) return false;
+        if (!colOk && !error(" !!\r\rColumn not in range !!\r")) return false;
+        if (!levelOk && !error(" !!\r\rKey level not in range !!\r")) return false;
+        const std::string text = lineText(line);
+        std::string definition;
+        if (text.empty()) {
+            if (!error(" !!\r\rKey value not specified !!\r")) return false;
+        } else {
+            const auto converted =
+                BracketToDefinition(text, setup.options.language, [&](BracketError e) {
+                    return error(e == BracketError::InvalidKeyCharacter
+                                     ? " !!\r\rInvalid Key character input !!\r"
+                                     : " !!\r\rInvalid key input in [] !!\r");
+                });
+            if (!converted) return false;
+            definition = *converted;
+        }
+        if (rowOk && colOk && levelOk) {
+            setup.keyAt(row, col).level(static_cast<KeyLevel>(level)) = definition;
+        }
+    }
+    return true;
+}
+
 bool ImportKeysFile(Context& ctx) {
     const std::string& name = ctx.options.keysFileName.str();
     if (ctx.batchTalks()) ctx.console().writeLine("Analyzing keys input file : " + name);
@@ -32,48 +70,18 @@ bool ImportKeysFile(Context& ctx) {
         }
         return false;
     }
-    const CharSet comma{','};
-    int counter = 0;
-    for (const std::string& line : *lines) {
-        ++counter;
-        if (trimBlanks(line).empty()) continue;
-        bool stopped = false;
-        // Reports one error of this line; false when the user chose to stop.
-        auto error = [&](std::string_view what) {
-            const std::string text =
-                "Keys input file error in line " + intToStr(counter) + std::string(what);
-            if (reportError(ctx, kErrorOwnText, text) == cmdCancel) stopped = true;
-            return !stopped;
-        };
-        const int row = toNumber(wordN(1, line, comma));
-        const int col = toNumber(wordN(2, line, comma));
-        const int level = toNumber(wordN(3, line, comma));
-        const bool rowOk = row >= 1 && row <= kRows;
-        const bool colOk = col >= 1 && col <= kColumns;
-        const bool levelOk = level >= 1 && level <= 3;
-        if (!rowOk) error(" !!\r\rRow not in range !!\r");
-        if (!stopped && !colOk) error(" !!\r\rColumn not in range !!\r");
-        if (!stopped && !levelOk) error(" !!\r\rKey level not in range !!\r");
-        if (stopped) return false;
-        const std::string text = lineText(line);
-        std::string definition;
-        if (text.empty()) {
-            if (!error(" !!\r\rKey value not specified !!\r")) return false;
-        } else {
-            const auto converted =
-                BracketToDefinition(text, ctx.setup.options.language, [&](BracketError e) {
-                    return error(e == BracketError::InvalidKeyCharacter
-                                     ? " !!\r\rInvalid Key character input !!\r"
-                                     : " !!\r\rInvalid key input in [] !!\r");
-                });
-            if (!converted) return false;
-            definition = *converted;
-        }
-        if (rowOk && colOk && levelOk) {
-            ctx.setup.keyAt(row, col).level(static_cast<KeyLevel>(level)) = definition;
-        }
-    }
-    return true;
+    return mergeKeysLines(ctx.setup, *lines, [&](int line, std::string_view what) {
+        const std::string text =
+            "Keys input file error in line " + intToStr(line) + std::string(what);
+        return reportError(ctx, kErrorOwnText, text) != cmdCancel;
+    });
+}
+
+std::string keysErrorWords(std::string_view what) {
+    std::string words = trimBlanks(what);
+    if (words.starts_with("!!")) words = trimBlanks(words.substr(2));
+    if (words.ends_with("!!")) words = trimBlanks(words.substr(0, words.size() - 2));
+    return words;
 }
 
 }  // namespace talvo

@@ -1,0 +1,173 @@
+#include "keys/setup_text.h"
+
+#include "core/strings.h"
+#include "keys/definition_text.h"
+#include "platform/cp437.h"
+
+namespace talvo {
+namespace {
+
+constexpr const char* kLevelNames[3] = {"Lower", "Func1", "Func2"};
+
+std::string onOff(bool b) {
+    return b ? "on" : "off";
+}
+
+std::string bits(unsigned value, std::initializer_list<const char*> names) {
+    std::string out;
+    unsigned bit = 1;
+    for (const char* n : names) {
+        if (value & bit) out += (out.empty() ? "" : ", ") + std::string(n);
+        bit <<= 1;
+    }
+    return out.empty() ? "none" : out;
+}
+
+std::string shapeText(std::uint8_t shape) {
+    std::string out;
+    if (shape & kJoinBelow) out += " below";
+    if (shape & kJoinRight) out += " right";
+    if (shape & kJoinLeft) out += " left";
+    if (shape & kJoinAbove) out += " above";
+    return "joined" + out;
+}
+
+bool interesting(const KeyEntry& k) {
+    return !k.lower().empty() || !k.definition[1].empty() || !k.definition[2].empty() ||
+           k.repeatLevels != 0 || k.shape != 0;
+}
+
+nlohmann::json definitionJson(std::string_view definition, std::uint16_t language) {
+    nlohmann::json j;
+    const auto bracket = DefinitionToBracket(definition, language);
+    j["text"] = bracket ? nlohmann::json(cp437::toUtf8(*bracket)) : nlohmann::json(nullptr);
+    j["hex"] = hexBytes(definition);
+    return j;
+}
+
+}  // namespace
+
+std::string hexBytes(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += hexByte(static_cast<std::uint8_t>(c));
+    }
+    return out;
+}
+
+std::string_view languageName(std::uint16_t language) {
+    static constexpr const char* kNames[] = {"USA",    "UK",      "SPAIN",       "ITALY", "GERMANY",
+                                             "FRANCE", "BELGIUM", "SWITZERLAND", "POLISH"};
+    return language < 9 ? kNames[language] : "unknown";
+}
+
+std::string displayDefinition(std::string_view definition, std::uint16_t language) {
+    if (const auto bracket = DefinitionToBracket(definition, language)) return *bracket;
+    return "raw:" + hexBytes(definition);
+}
+
+std::vector<std::string> describeSetup(const KeyboardSetup& s) {
+    const KeyboardOptions& o = s.options;
+    const MsrSettings& m = s.msr;
+    const std::uint16_t lang = o.language;
+    std::vector<std::string> out = {
+        "keyboard type     " + intToStr(o.keyboardType) + " " +
+            std::string(keyboardTypeName(o.keyboardType)),
+        "key click         " + onOff(o.keyClick != 0),
+        "macro play delay  " + o.macroPlayDelay.str(),
+        "key delay time    " + o.keyDelayTime.str(),
+        "language          " + intToStr(o.language) + " " + std::string(languageName(lang)),
+        "tracks            " + bits(m.tracks, {"ISO 1", "ISO 2", "AAMVA 1", "AAMVA 2"}),
+        "reader options    " + bits(m.options, {"B/F+checksum", "sentinels", "lower case"}),
+        "data play delay   " + m.dataPlayDelay.str(),
+        "header key        " + displayDefinition(m.headerKey, lang),
+        "separator key     " + displayDefinition(m.separatorKey, lang),
+        "inter-tracks key  " + displayDefinition(m.interTrackKey, lang),
+        "trailer key       " + displayDefinition(m.trailerKey, lang),
+    };
+    for (int n = 1; n <= kKeyCount; ++n) {
+        const KeyEntry& k = s.key(n);
+        if (!interesting(k)) continue;
+        const KeyPosition p = keyPosition(n);
+        std::string head =
+            "key " + intToStr(p.row) + "," + intToStr(p.column) + "  code " + hexBytes(k.keyCode);
+        if (k.repeatLevels & 7) {
+            head += "  repeat " + bits(k.repeatLevels & 7, {"Lower", "Func1", "Func2"});
+        }
+        if (k.shape) head += "  " + shapeText(k.shape);
+        out.push_back(head);
+        for (int level = 0; level < 3; ++level) {
+            if (k.definition[level].empty()) continue;
+            out.push_back("  " + std::string(kLevelNames[level]) + "  " +
+                          displayDefinition(k.definition[level], lang));
+        }
+    }
+    return out;
+}
+
+nlohmann::json setupToJson(const KeyboardSetup& s) {
+    const std::uint16_t lang = s.options.language;
+    nlohmann::json j;
+    j["keyboard"] = {
+        {"type", s.options.keyboardType},
+        {"typeName", std::string(keyboardTypeName(s.options.keyboardType))},
+        {"keyClick", s.options.keyClick},
+        {"macroPlayDelay", cp437::toUtf8(s.options.macroPlayDelay.str())},
+        {"keyDelayTime", cp437::toUtf8(s.options.keyDelayTime.str())},
+        {"language", s.options.language},
+        {"languageName", std::string(languageName(lang))},
+    };
+    j["stripeReader"] = {
+        {"tracks", s.msr.tracks},
+        {"options", s.msr.options},
+        {"dataPlayDelay", cp437::toUtf8(s.msr.dataPlayDelay.str())},
+        {"headerKey", definitionJson(s.msr.headerKey, lang)},
+        {"separatorKey", definitionJson(s.msr.separatorKey, lang)},
+        {"interTrackKey", definitionJson(s.msr.interTrackKey, lang)},
+        {"trailerKey", definitionJson(s.msr.trailerKey, lang)},
+    };
+    nlohmann::json keys = nlohmann::json::array();
+    for (int n = 1; n <= kKeyCount; ++n) {
+        const KeyEntry& k = s.key(n);
+        if (!interesting(k)) continue;
+        const KeyPosition p = keyPosition(n);
+        nlohmann::json key = {{"row", p.row},
+                              {"column", p.column},
+                              {"keyCode", hexBytes(k.keyCode)},
+                              {"repeatLevels", k.repeatLevels},
+                              {"shape", k.shape},
+                              {"positionCode", k.positionCode}};
+        for (int level = 0; level < 3; ++level) {
+            key[kLevelNames[level]] = k.definition[level].empty()
+                                          ? nlohmann::json(nullptr)
+                                          : definitionJson(k.definition[level], lang);
+        }
+        keys.push_back(std::move(key));
+    }
+    j["keys"] = std::move(keys);
+    return j;
+}
+
+KeysExport exportKeysLines(const KeyboardSetup& s) {
+    KeysExport out;
+    for (int n = 1; n <= kKeyCount; ++n) {
+        const KeyEntry& k = s.key(n);
+        const KeyPosition p = keyPosition(n);
+        for (int level = 0; level < 3; ++level) {
+            const DefinitionText& d = k.definition[level];
+            if (d.empty()) continue;
+            const std::string where =
+                intToStr(p.row) + "," + intToStr(p.column) + "," + intToStr(level + 1);
+            if (const auto bracket = DefinitionToBracket(d, s.options.language)) {
+                out.lines.push_back(where + "," + *bracket);
+            } else {
+                out.problems.push_back(where + " (" + kLevelNames[level] +
+                                       "): no bracket form writes " + hexBytes(d));
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace talvo

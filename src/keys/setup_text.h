@@ -1,0 +1,35 @@
+// Setups as text, for people and for version control: a readable summary, JSON, and keys-file
+// lines that the import reads back to the same definitions.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/keyboard_setup.h"
+
+namespace talvo {
+
+// A definition for display: its bracket form, or its bytes in hexadecimal behind "raw:" when
+// the bracket form cannot write it.
+std::string displayDefinition(std::string_view definition, std::uint16_t language);
+
+// The options, the stripe reader's settings and every key that has a definition, a repeat flag
+// or a shape (CP437 text, one line per entry).
+std::vector<std::string> describeSetup(const KeyboardSetup& setup);
+
+// The same as JSON (strings in UTF-8).
+nlohmann::json setupToJson(const KeyboardSetup& setup);
+
+struct KeysExport {
+    std::vector<std::string> lines;     // "row,col,level,text", CP437
+    std::vector<std::string> problems;  // definitions the bracket form cannot write
+};
+KeysExport exportKeysLines(const KeyboardSetup& setup);
+
+std::string hexBytes(std::string_view bytes);
+std::string_view languageName(std::uint16_t language);
+
+}  // namespace talvo

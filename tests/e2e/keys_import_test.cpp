@@ -1,0 +1,128 @@
+// The keys-file import of the built talvo in batch mode, and kbdtool's text tools.
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+
+namespace talvo::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+ProgramResult runKbdtool(const TempDir& dir, const std::vector<std::string>& args) {
+    return runProgram(KBDTOOL_EXE, args, dir.path());
+}
+
+TEST(TalvoImport, BatchLines) {
+    struct Case {
+        const char* keys;  // nullptr: no keys file
+        int exitCode;
+        Lines after;  // lines after the banner
+    };
+    const Case cases[] = {
+        {"1,1,1,[F1]abc[Enter]\r\n",
+         0,
+         {"Analyzing keys input file : K.TXT", "Setup file is SETUP.KBD", "", "Programming ok.",
+          ""}},
+        {"8,1,1,a\r\n",
+         1,
+         {"Analyzing keys input file : K.TXT", "", "Error !! Keys input file error in line 1 !!",
+          "", "Row not in range !!", "", ""}},
+        {"1,1,1,a\r\n\r\n1,1,1,[Bogus]\r\n",
+         1,
+         {"Analyzing keys input file : K.TXT", "", "Error !! Keys input file error in line 3 !!",
+          "", "Invalid key input in [] !!", "", ""}},
+        {nullptr,
+         1,
+         {"Analyzing keys input file : K.TXT", "Error reading keys input file.", "",
+          "Errors found in keys definition input file !!", ""}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeSetup(dir, "SETUP.KBD", kReserved);
+        if (c.keys) dir.write("k.txt", c.keys);
+        const ProgramResult r = runTalvo(dir, {"SETUP", "/i=k.txt", "/B"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << (c.keys ? c.keys : "none");
+        EXPECT_EQ(r.lines(), withBanner(c.after)) << (c.keys ? c.keys : "none");
+    }
+}
+
+TEST(TalvoImport, EmptySwitchImportsNothingAndImportRescuesAMissingSetup) {
+    TempDir dir;
+    writeSetup(dir, "SETUP.KBD", kReserved);
+    ProgramResult r = runTalvo(dir, {"SETUP", "/I=", "/B"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lines(), withBanner({"Setup file is SETUP.KBD", "", "Programming ok.", ""}));
+
+    dir.write("K.TXT", "1,1,1,a\n");
+    r = runTalvo(dir, {"GONE", "/I=K.TXT", "/B", "/Q"});
+    EXPECT_EQ(r.out, "");  // quiet; the run goes on to programming with the imported keys
+}
+
+TEST(Kbdtool, ExportImportRoundTripAndConvert) {
+    TempDir dir;
+    dir.write(
+        "keys.txt",
+        "1,1,1,[F1]12[Enter]\r\n1,1,2,[[x]\r\n1,2,3,[Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98]\r\n"
+        "7,12,1,[#Left][^c][AltF4][SHTab][Delay] ,\r\n");
+    ProgramResult r = runKbdtool(dir, {"import", "NONE.KBD", "keys.txt", "A.KBD"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = runKbdtool(dir, {"export", "a.kbd"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, dir.read("keys.txt"));
+    r = runKbdtool(dir, {"import", "A.KBD", "keys.txt", "B.KBD"});
+    EXPECT_EQ(dir.read("A.KBD"), dir.read("B.KBD"));
+
+    r = runKbdtool(dir, {"convert", "A.KBD", "B.KBD"});
+    EXPECT_EQ(r.exitCode, 1);  // exists
+    dir.write("old.kbd", std::string(kGeneration1Size, '\0'));
+    r = runKbdtool(dir, {"convert", "old.kbd", "B.KBD", "--force"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("B.KBD").size(), kGeneration3Size);
+    r = runKbdtool(dir, {"show", "B.KBD", "--json"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\"format\": \"current\""), std::string::npos);
+    r = runKbdtool(dir, {"show", "old.kbd"});
+    EXPECT_NE(r.out.find("(old format)"), std::string::npos);
+    // Generation-1 keys hold the empty token, which the bracket form cannot write.
+    r = runKbdtool(dir, {"export", "old.kbd"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("key 1,1,1 (Lower): no bracket form writes F9 F9"), std::string::npos);
+}
+
+TEST(Kbdtool, BadKeysFileWritesNothing) {
+    TempDir dir;
+    dir.write("keys.txt", "1,1,1,ok\n0,1,1,a\n1,1,1,[Nope]\n");
+    const ProgramResult r = runKbdtool(dir, {"import", "NONE.KBD", "keys.txt", "OUT.KBD"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("keys.txt:2: Row not in range"), std::string::npos);
+    EXPECT_NE(r.err.find("keys.txt:3: Invalid key input in []"), std::string::npos);
+    EXPECT_FALSE(dir.exists("OUT.KBD"));
+}
+
+TEST(Kbdtool, KeycodeAndUsage) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* out;
+    };
+    const Case cases[] = {
+        {{"keycode", "F1"}, 0, "05 00\n"},
+        {{"keycode", "A"}, 0, "1C 10\n"},
+        {{"keycode", "z", "--language", "4"}, 0, "35 00\n"},
+        {{"keycode", "£", "--language", "1"}, 0, "26 10\n"},
+        {{"keycode", "Nothing"}, 1, ""},
+        {{"keycode"}, 2, ""},
+        {{"keycode", "a", "--language", "9"}, 2, ""},
+        {{"frobnicate"}, 2, ""},
+        {{"show", "missing.kbd"}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = runKbdtool(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+    }
+}
+
+}  // namespace
+}  // namespace talvo::test

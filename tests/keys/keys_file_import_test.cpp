@@ -1,0 +1,115 @@
+#include "keys/keys_file_import.h"
+
+#include <gtest/gtest.h>
+
+#include "keys/definition_text.h"
+#include "support/scripted_ui.h"
+#include "support/test_platform.h"
+
+namespace talvo {
+namespace {
+
+using Tokens = std::vector<std::string>;
+using test::ScriptedUi;
+using test::TestContext;
+
+struct Reported {
+    int line;
+    std::string words;
+};
+
+struct Merge {
+    KeyboardSetup setup;
+    std::vector<Reported> errors;
+    bool completed = false;
+    explicit Merge(std::vector<std::string> lines, int stopAt = 0) {
+        setup.newSetup();
+        completed = mergeKeysLines(setup, lines, [&](int line, std::string_view what) {
+            errors.push_back({line, keysErrorWords(what)});
+            return static_cast<int>(errors.size()) != stopAt;
+        });
+    }
+    Tokens tokens(int row, int col, KeyLevel level) const {
+        return definitionTokens(setup.keyAt(row, col).level(level));
+    }
+};
+
+TEST(KeysImport, LinesAreStoredByRowColumnAndLevel) {
+    const Merge m({"1,1,1,[F1]abc[Enter]", "2,3,2,[[x", "1,2,3", "", "  ", "7,12,3,a,b"});
+    EXPECT_TRUE(m.completed);
+    EXPECT_TRUE(m.errors.empty());
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::Lower), (Tokens{"F1", "a", "b", "c", "Enter"}));
+    EXPECT_EQ(m.tokens(2, 3, KeyLevel::Func1), (Tokens{"[", "x"}));
+    EXPECT_EQ(m.tokens(1, 2, KeyLevel::Func2), (Tokens{"3"}));
+    EXPECT_EQ(m.tokens(7, 12, KeyLevel::Func2), (Tokens{"a", ",", "b"}));
+}
+
+TEST(KeysImport, BadLinesAreReportedWithTheirNumbers) {
+    const Merge m({"8,1,1,a", "", "1,1,1,", "0,13,4,x",
+                   "1,1,2,a\x82"
+                   "b",
+                   "x,y,z,[Nope]c", "1,3,1," + std::string(40, '1')});
+    EXPECT_TRUE(m.completed);
+    const std::vector<std::pair<int, std::string>> want = {
+        {1, "Row not in range"},       {3, "Key value not specified"},
+        {4, "Row not in range"},       {4, "Column not in range"},
+        {4, "Key level not in range"}, {5, "Invalid Key character input"},
+        {6, "Row not in range"},       {6, "Column not in range"},
+        {6, "Key level not in range"}, {6, "Invalid key input in []"},
+    };
+    ASSERT_EQ(m.errors.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(m.errors[i].line, want[i].first) << i;
+        EXPECT_EQ(m.errors[i].words, want[i].second) << i;
+    }
+    EXPECT_TRUE(m.setup.keyAt(8 - 7, 1).lower().empty());  // the row-8 line stored nothing
+    EXPECT_TRUE(m.setup.keyAt(1, 1).lower().empty());      // emptied by "1,1,1,"
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::Func1), (Tokens{"a", "b"}));
+    EXPECT_EQ(m.setup.keyAt(1, 3).lower().size(), 60u);
+}
+
+TEST(KeysImport, StoppingKeepsEarlierLinesOnly) {
+    const Merge m({"1,1,1,a", "1,2,1,b\x82", "1,3,1,c"}, 1);
+    EXPECT_FALSE(m.completed);
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::Lower), (Tokens{"a"}));
+    EXPECT_TRUE(m.setup.keyAt(1, 2).lower().empty());
+    EXPECT_TRUE(m.setup.keyAt(1, 3).lower().empty());
+}
+
+TEST(KeysImport, InteractiveAnswersAndUnreadableFile) {
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    t.tp.dir.write("KEYS.TXT", "9,1,1,a\r\n1,1,1,ok\r\n9,9,9,x\r\n1,2,1,late\r\n");
+    t.ctx.options.keysFileName = "keys.txt";
+    ui.answers = {cmdOK, cmdCancel};
+    EXPECT_FALSE(ImportKeysFile(t.ctx));
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Error !! Keys input file error in line 1 !!\r\rRow not in range !!\r");
+    EXPECT_EQ(ui.boxes[1].text,
+              "Error !! Keys input file error in line 3 !!\r\rRow not in range !!\r");
+    EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 1).lower()), (Tokens{"o", "k"}));
+    EXPECT_TRUE(t.ctx.setup.keyAt(1, 2).lower().empty());
+
+    ui.boxes.clear();
+    t.ctx.options.keysFileName = "missing.txt";
+    EXPECT_FALSE(ImportKeysFile(t.ctx));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Error !! \r\rError reading keys input file.");
+}
+
+TEST(KeysImport, Utf8AndCp437FilesBothWork) {
+    for (const char* file : {"1,1,1,[Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98]\n",  // UTF-8 glyphs
+                             "1,1,1,[Pad \x11\xC4\xD9]\n"}) {                       // CP437 bytes
+        TestContext t;
+        t.tp.dir.write("K.TXT", file);
+        t.ctx.options.keysFileName = "K.TXT";
+        t.ctx.options.quietMode = true;
+        EXPECT_TRUE(ImportKeysFile(t.ctx));
+        EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9Pad \x11\xC4\xD9\xF9");
+    }
+}
+
+}  // namespace
+}  // namespace talvo
