@@ -244,11 +244,13 @@ SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup&
     const std::size_t size = static_cast<std::size_t>(file->size());
     const std::size_t recordSize = generation == 3 ? kRecordSize : kOldRecordSize;
     std::string bytes(size, '\0');
-    // Record by record: a failed read marks an error and reading goes on.
-    for (std::size_t at = 0; at < size; at += recordSize) {
-        if (!file->seek(at) || !file->read(bytes.data() + at, recordSize)) {
-            error = true;
-            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), recordSize, '\0');
+    if (!file->read(bytes.data(), size)) {
+        // Record by record: a failed read marks an error and reading goes on.
+        for (std::size_t at = 0; at < size; at += recordSize) {
+            if (!file->seek(at) || !file->read(bytes.data() + at, recordSize)) {
+                error = true;
+                std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), recordSize, '\0');
+            }
         }
     }
     decodeSetupFile(setup, generation, bytes);

@@ -85,9 +85,7 @@ int openPcSpeakerDevice() {
     return fd;
 }
 
-}  // namespace
-
-std::unique_ptr<Speaker> makeSystemSpeaker() {
+std::unique_ptr<Speaker> chooseBackend() {
     const int tty = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (tty >= 0) {
         int mode = 0;
@@ -100,6 +98,25 @@ std::unique_ptr<Speaker> makeSystemSpeaker() {
     if (tty >= 0) return std::make_unique<BellSpeaker>(tty);
     return std::make_unique<SilentSpeaker>();
 }
+
+// Picks its backend at the first tone, so that a run that never beeps opens no device.
+class LazySpeaker final : public Speaker {
+public:
+    void toneOn(std::uint16_t hz) override {
+        if (!backend_) backend_ = chooseBackend();
+        backend_->toneOn(hz);
+    }
+    void toneOff() override {
+        if (backend_) backend_->toneOff();
+    }
+
+private:
+    std::unique_ptr<Speaker> backend_;
+};
+
+}  // namespace
+
+std::unique_ptr<Speaker> makeSystemSpeaker() { return std::make_unique<LazySpeaker>(); }
 
 void RecordingSpeaker::toneOn(std::uint16_t frequencyHz) {
     if (on_) toneOff();

@@ -1,0 +1,18 @@
+// NameToKeyCode runs for every token of every programming run (goal: under 1 microsecond).
+#include <benchmark/benchmark.h>
+
+#include "keys/key_code.h"
+
+namespace {
+
+void BM_NameToKeyCode(benchmark::State& state) {
+    static const char* const kNames[] = {"a", "Enter", "F12", "AltF4", "#Left", "Open", "Bogus", "z"};
+    const auto language = static_cast<std::uint16_t>(state.range(0));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(talvo::NameToKeyCode(kNames[i++ & 7], language));
+    }
+}
+BENCHMARK(BM_NameToKeyCode)->Arg(0)->Arg(6);
+
+}  // namespace
