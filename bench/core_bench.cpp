@@ -11,7 +11,8 @@ using namespace talvo;
 void fillSetup(KeyboardSetup& s) {
     s.newSetup();
     for (auto& k : s.grid) {
-        for (auto& d : k.definition) d = std::string(60, 'x');
+        for (auto& d : k.definition)
+            d = std::string(60, 'x');
     }
 }
 
@@ -20,21 +21,24 @@ void BM_LoadSetup(benchmark::State& state) {
     fillSetup(t.ctx.setup);
     t.tp.dir.write("B.KBD", encodeSetupFile(t.ctx.setup));
     t.ctx.setup.setupFileName = "B.KBD";
-    for (auto _ : state) benchmark::DoNotOptimize(loadSetup(t.ctx, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadSetup(t.ctx, false));
 }
 BENCHMARK(BM_LoadSetup)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveSetup(benchmark::State& state) {
     test::TestContext t;
     fillSetup(t.ctx.setup);
-    for (auto _ : state) benchmark::DoNotOptimize(t.tp.files.writeFile("B.KBD", encodeSetupFile(t.ctx.setup)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.tp.files.writeFile("B.KBD", encodeSetupFile(t.ctx.setup)));
 }
 BENCHMARK(BM_SaveSetup)->Unit(benchmark::kMicrosecond);
 
 void BM_EncodeSetup(benchmark::State& state) {
     KeyboardSetup s;
     fillSetup(s);
-    for (auto _ : state) benchmark::DoNotOptimize(encodeSetupFile(s));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encodeSetupFile(s));
 }
 BENCHMARK(BM_EncodeSetup)->Unit(benchmark::kMicrosecond);
 

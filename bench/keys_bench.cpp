@@ -6,7 +6,8 @@
 namespace {
 
 void BM_NameToKeyCode(benchmark::State& state) {
-    static const char* const kNames[] = {"a", "Enter", "F12", "AltF4", "#Left", "Open", "Bogus", "z"};
+    static const char* const kNames[] = {"a",     "Enter", "F12",   "AltF4",
+                                         "#Left", "Open",  "Bogus", "z"};
     const auto language = static_cast<std::uint16_t>(state.range(0));
     std::size_t i = 0;
     for (auto _ : state) {

@@ -18,7 +18,8 @@ std::string interpreterPath(const Environment& environment) {
 bool SystemCommandInterpreter::runShell() {
     const std::string path = interpreterPath(environment_);
     // The shell gets the terminal's signals; the program waits for it undisturbed.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGINT, &ignore, &oldInt);
     ::sigaction(SIGQUIT, &ignore, &oldQuit);

@@ -9,7 +9,7 @@
 namespace talvo {
 
 class CommandInterpreter {
-public:
+  public:
     virtual ~CommandInterpreter() = default;
     // Runs the interpreter interactively with an empty command line and waits for it to end;
     // false when it could not be started.
@@ -20,17 +20,17 @@ public:
 std::string interpreterPath(const Environment& environment);
 
 class SystemCommandInterpreter final : public CommandInterpreter {
-public:
+  public:
     explicit SystemCommandInterpreter(const Environment& environment) : environment_(environment) {}
     bool runShell() override;
 
-private:
+  private:
     const Environment& environment_;
 };
 
 // Test implementation: records each call.
 class RecordingCommandInterpreter final : public CommandInterpreter {
-public:
+  public:
     bool runShell() override {
         ++calls;
         return succeeds;

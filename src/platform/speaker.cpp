@@ -101,7 +101,7 @@ std::unique_ptr<Speaker> chooseBackend() {
 
 // Picks its backend at the first tone, so that a run that never beeps opens no device.
 class LazySpeaker final : public Speaker {
-public:
+  public:
     void toneOn(std::uint16_t hz) override {
         if (!backend_) backend_ = chooseBackend();
         backend_->toneOn(hz);
@@ -110,13 +110,15 @@ public:
         if (backend_) backend_->toneOff();
     }
 
-private:
+  private:
     std::unique_ptr<Speaker> backend_;
 };
 
 }  // namespace
 
-std::unique_ptr<Speaker> makeSystemSpeaker() { return std::make_unique<LazySpeaker>(); }
+std::unique_ptr<Speaker> makeSystemSpeaker() {
+    return std::make_unique<LazySpeaker>();
+}
 
 void RecordingSpeaker::toneOn(std::uint16_t frequencyHz) {
     if (on_) toneOff();

@@ -1,0 +1,182 @@
+#include "support/pty_screen.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include <vterm.h>
+
+#include "platform/cp437.h"
+
+namespace talvo::test {
+namespace {
+
+void answerTerminal(const char* bytes, std::size_t len, void* user) {
+    const int fd = *static_cast<int*>(user);
+    if (fd >= 0) [[maybe_unused]]
+        auto n = ::write(fd, bytes, len);
+}
+
+int colourIndex(const VTermColor& c, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    return -2;
+}
+
+}  // namespace
+
+PtyScreen::PtyScreen(int rows, int cols) : rows_(rows), cols_(cols) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+    vterm_output_set_callback(vt_, answerTerminal, &master_);
+}
+
+PtyScreen::~PtyScreen() {
+    if (pid_ > 0 && running()) {
+        ::kill(pid_, SIGKILL);
+        waitExit(2000);
+    }
+    if (master_ >= 0) ::close(master_);
+    vterm_free(vt_);
+}
+
+void PtyScreen::start(const std::string& executable, const std::vector<std::string>& args,
+                      const std::string& workingDirectory,
+                      const std::map<std::string, std::string>& environment) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        if (::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
+        ::setenv("TERM", "xterm-256color", 1);
+        for (const auto& [k, v] : environment)
+            ::setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(executable.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(executable.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+void PtyScreen::feed(const char* bytes, std::size_t n) {
+    raw_.append(bytes, n);
+    vterm_input_write(vt_, bytes, n);
+}
+
+void PtyScreen::send(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else {
+            pump(5);
+        }
+    }
+}
+
+void PtyScreen::pump(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    char buf[8192];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              end - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0 || master_ < 0) return;
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) return;
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return;  // the program closed its terminal
+        feed(buf, static_cast<std::size_t>(n));
+    }
+}
+
+bool PtyScreen::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        pump(20);
+    }
+    return true;
+}
+
+bool PtyScreen::waitForText(std::string_view utf8, int timeoutMs) {
+    return waitFor([&] { return text().find(utf8) != std::string::npos; }, timeoutMs);
+}
+
+PtyScreen::Cell PtyScreen::cell(int row, int col) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
+    Cell out;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) {
+        cp437::appendUtf8CodePoint(out.text, c.chars[i]);
+    }
+    if (out.text.empty()) out.text = " ";
+    out.fg = colourIndex(c.fg, true);
+    out.bg = colourIndex(c.bg, false);
+    out.blink = c.attrs.blink;
+    out.bold = c.attrs.bold;
+    return out;
+}
+
+std::string PtyScreen::line(int row) const {
+    std::string s;
+    for (int col = 0; col < cols_; ++col)
+        s += cell(row, col).text;
+    return s;
+}
+
+std::string PtyScreen::text() const {
+    std::string s;
+    for (int row = 0; row < rows_; ++row)
+        s += line(row) + "\n";
+    return s;
+}
+
+void PtyScreen::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyScreen::signal(int sig) {
+    if (pid_ > 0) ::kill(pid_, sig);
+}
+
+bool PtyScreen::running() {
+    if (pid_ <= 0 || exitCode_ >= 0) return false;
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+int PtyScreen::waitExit(int timeoutMs) {
+    waitFor([&] { return !running(); }, timeoutMs);
+    pump(50);
+    return exitCode_;
+}
+
+}  // namespace talvo::test

@@ -1,0 +1,67 @@
+// A built program running in a pseudo-terminal, its screen kept by libvterm: the end-to-end
+// screen tests read what a person would see and type what a person would type.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace talvo::test {
+
+class PtyScreen {
+  public:
+    explicit PtyScreen(int rows = 25, int cols = 80);
+    ~PtyScreen();
+    PtyScreen(const PtyScreen&) = delete;
+    PtyScreen& operator=(const PtyScreen&) = delete;
+
+    void start(const std::string& executable, const std::vector<std::string>& args,
+               const std::string& workingDirectory,
+               const std::map<std::string, std::string>& environment = {});
+    void send(std::string_view bytes);
+    // Reads the program's output for up to `ms` milliseconds (less when it goes quiet).
+    void pump(int ms);
+    // Pumps until the condition holds; false after the time-out.
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+    bool waitForText(std::string_view utf8, int timeoutMs = 5000);
+
+    struct Cell {
+        std::string text;  // UTF-8
+        int fg = -1;       // palette index 0 to 15, -1 the default colour
+        int bg = -1;
+        bool blink = false;
+        bool bold = false;
+    };
+    Cell cell(int row, int col) const;
+    std::string line(int row) const;  // UTF-8, trailing blanks kept
+    std::string text() const;         // every line, joined with '\n'
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+    void resize(int rows, int cols);
+    void signal(int sig);
+    // Waits for the program to end; its exit code, 128 + signal, or -1 on time-out.
+    int waitExit(int timeoutMs = 5000);
+    bool running();
+    const std::string& rawOutput() const { return raw_; }
+
+  private:
+    void feed(const char* bytes, std::size_t n);
+
+    int rows_, cols_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    int exitCode_ = -1;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    std::string raw_;
+};
+
+}  // namespace talvo::test
