@@ -1,0 +1,17 @@
+#include "ui/status_title.h"
+
+#include "core/keyboard_setup.h"
+#include "core/strings.h"
+
+namespace talvo {
+
+std::string statusTitleText(std::string_view setupFileName, std::uint16_t keyboardType) {
+    const std::string bar = "\xB3";
+    std::string t = "TALVO V3.41 " + bar + " ~" + padRightBlank(justFileName(setupFileName), 12) +
+                    "~ " + bar + " ~" + padRightBlank(keyboardTypeName(keyboardType), 15) + "~ " +
+                    bar;
+    if (t.size() > kMaxString) t.resize(kMaxString);
+    return t;
+}
+
+}  // namespace talvo
