@@ -75,6 +75,7 @@ std::optional<std::uint16_t> KeyboardLink::WaitKey() {
 
 bool KeyboardLink::WaitForProgramMode() {
     ctx_.awaitingProgramMode = true;
+    keyboard_->programModeWait(true);
     waitSeconds_ = ctx_.options.waitSeconds;
     elapsed_ = 0;
     blinkPhase_ = false;
@@ -126,6 +127,7 @@ bool KeyboardLink::WaitForProgramMode() {
         con.newLine();
     }
     FlushPcKeyboard(false);
+    keyboard_->programModeWait(false);
     ctx_.awaitingProgramMode = false;
     return done;
 }

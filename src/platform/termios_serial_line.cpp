@@ -90,8 +90,10 @@ class TermiosLine final : public SerialLine {
             const ssize_t n = ::read(fd_, &b, 1);
             if (n == 1) return b;
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
-            // End of file or an I/O error: the device has vanished (a hung-up line).
+            // A raw terminal reads 0 bytes when none are there (also once it has hung up,
+            // which poll reports).
+            if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return std::nullopt;
+            // An I/O error: the device has vanished (a pseudo-terminal's master is gone).
             gone_ = true;
             return std::nullopt;
         }
