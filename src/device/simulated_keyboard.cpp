@@ -93,6 +93,13 @@ std::string SimulatedKeyboard::receive(std::uint8_t byte) {
     const auto low = static_cast<std::uint8_t>(pending_[1]);
     const auto high = static_cast<std::uint8_t>(pending_[2]);
     const auto data = static_cast<std::uint8_t>(pending_[3]);
+    if (high > 14 || (high & 1)) {
+        // The address's high byte is sent doubled, 0 to 14: this is no memory frame.
+        for (char c : pending_)
+            bad_.push_back(static_cast<std::uint8_t>(c));
+        pending_.clear();
+        return {};
+    }
     pending_.clear();
     memoryFrame(static_cast<std::uint16_t>(((high >> 1) << 8) | low), data);
     return answerFrame();
