@@ -25,7 +25,11 @@ struct SimRun {
     }
     Context& ctx() { return t.ctx; }
     KeyboardSetup& setup() { return t.ctx.setup; }
-    std::vector<std::string> lines() { return t.tp.lines(); }
+    // The console lines, the open one last (ended by the batch flow in a real run).
+    std::vector<std::string> lines() {
+        t.tp.console.finish();
+        return t.tp.lines();
+    }
     // Runs the setup's programming sequence; the exit code a batch error ends it with, else 0.
     int run(ProgrammingUi* ui = nullptr) {
         try {
