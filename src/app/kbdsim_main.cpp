@@ -6,7 +6,6 @@
 
 #include "device/link_backends.h"
 #include "device/serial_server.h"
-#include "platform/clock.h"
 #include "platform/pseudo_terminal.h"
 
 int main(int argc, char** argv) {
@@ -53,8 +52,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", pty->slavePath().c_str());
     std::fflush(stdout);
-    RealClock clock;
-    const int code = serveSerial(*pty, *keyboard, clock, keep);
+    const int code = serveSerial(*pty, *keyboard, keep);
     keyboard->endOfInput();
     return code;
 }

@@ -18,10 +18,8 @@ constexpr std::uint8_t kLowerSingle = 0x01;
 // Appends two bytes per token of `text` and two for the empty token after them; the number of
 // tokens.
 int appendSequence(FullImage& im, const TokenCoder& coder, std::string_view text) {
-    std::vector<std::string> tokens = definitionTokens(text);
-    tokens.emplace_back();
-    for (const std::string& t : tokens) {
-        KeyCode c = coder.code(t);
+    const auto put = [&](std::string_view token) {
+        KeyCode c = coder.code(token);
         if (c.isDelay()) {
             c.key = coder.keyDelay;
         } else {
@@ -30,8 +28,10 @@ int appendSequence(FullImage& im, const TokenCoder& coder, std::string_view text
         im.set(im.next, c.key);
         im.set(im.next + 1, c.flags);
         im.next += 2;
-    }
-    return static_cast<int>(tokens.size()) - 1;
+    };
+    const int count = forEachToken(text, put);
+    put({});
+    return count;
 }
 
 // Marks the last keystroke as the end of its sequence and drops the terminator, unless the
@@ -110,9 +110,11 @@ bool hasToggleKey(const KeyboardSetup& setup) {
 }
 
 bool isLoneModifier(std::string_view lower) {
-    for (const char* m :
-         {"RCtrl", "LCtrl", "Ctrl", "RAlt", "LAlt", "Alt", "RShft", "LShft", "Shft"}) {
-        if (lower == keyToken(m)) return true;
+    static const std::string kModifiers[] = {
+        keyToken("RCtrl"), keyToken("LCtrl"), keyToken("Ctrl"),  keyToken("RAlt"), keyToken("LAlt"),
+        keyToken("Alt"),   keyToken("RShft"), keyToken("LShft"), keyToken("Shft")};
+    for (const std::string& m : kModifiers) {
+        if (lower == m) return true;
     }
     return false;
 }

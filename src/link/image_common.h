@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 
@@ -11,15 +12,40 @@
 
 namespace talvo {
 
-// What translating a token needs from the setup.
-struct TokenCoder {
+// What translating a token needs from the setup. One-character tokens, most of any macro,
+// are looked up once.
+class TokenCoder {
+  public:
     std::uint16_t language = 0;
     std::uint8_t keyDelay = 0;  // numeric keyDelayTime, low byte: the key byte of a Delay
 
     explicit TokenCoder(const KeyboardSetup& setup);
     // The code of a token (00h 00h for the empty token).
-    KeyCode code(std::string_view token) const { return NameToKeyCode(token, language); }
+    KeyCode code(std::string_view token) const;
+
+  private:
+    mutable std::array<KeyCode, 256> single_{};
+    mutable std::bitset<256> known_;
 };
+
+// Calls `f` with each token of a definition text in order; the number of tokens.
+template <class F>
+int forEachToken(std::string_view text, F&& f) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == '\xF9')
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != '\xF9')
+            ++i;
+        if (i > start) {
+            f(text.substr(start, i - start));
+            ++count;
+        }
+    }
+    return count;
+}
 
 // The low byte of a numeric option held as text (not a number counts as 0).
 std::uint8_t numericOption(std::string_view text);

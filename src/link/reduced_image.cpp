@@ -19,18 +19,18 @@ std::uint16_t makeWord(std::uint8_t high, std::uint8_t low) {
 // tokens.
 int appendSequence(ReducedImage& im, const TokenCoder& coder, std::string_view text,
                    std::uint8_t repeatBit) {
-    std::vector<std::string> tokens = definitionTokens(text);
-    tokens.emplace_back();
-    for (const std::string& t : tokens) {
-        KeyCode c = coder.code(t);
+    const auto put = [&](std::string_view token) {
+        KeyCode c = coder.code(token);
         if (c.isDelay()) {
             c.key = coder.keyDelay;
         } else {
             c.flags = static_cast<std::uint8_t>(c.flags | repeatBit);
         }
         im.set(im.next++, makeWord(c.key, c.flags));
-    }
-    return static_cast<int>(tokens.size()) - 1;
+    };
+    const int count = forEachToken(text, put);
+    put({});
+    return count;
 }
 
 // Marks the last keystroke of a sequence as its end and drops the terminator, unless the last

@@ -38,26 +38,36 @@ std::unique_ptr<PseudoTerminal> PseudoTerminal::open() {
 }
 
 PseudoTerminal::~PseudoTerminal() {
-    ::close(slave_);
+    holdSlave(false);
     ::close(master_);
 }
 
-std::optional<std::string> PseudoTerminal::read(int timeoutMs) {
+void PseudoTerminal::holdSlave(bool hold) {
+    if (hold && slave_ < 0) {
+        slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    } else if (!hold && slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
+}
+
+PseudoTerminal::Input PseudoTerminal::read(int timeoutMs) {
     pollfd p{master_, POLLIN, 0};
     for (;;) {
         const int r = ::poll(&p, 1, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return std::nullopt;
-        if (r == 0) return std::string();
+        if (r < 0) return {Event::Failed, {}};
+        if (r == 0) return {Event::Timeout, {}};
         break;
     }
-    if (!(p.revents & POLLIN)) return std::nullopt;
+    if (!(p.revents & POLLIN)) return {p.revents & POLLHUP ? Event::HungUp : Event::Failed, {}};
     char buffer[256];
     for (;;) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        return std::string(buffer, static_cast<std::size_t>(n));
+        if (n < 0 && errno == EIO) return {Event::HungUp, {}};
+        if (n <= 0) return {Event::Failed, {}};
+        return {Event::Data, std::string(buffer, static_cast<std::size_t>(n))};
     }
 }
 
@@ -69,12 +79,6 @@ bool PseudoTerminal::write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-std::size_t PseudoTerminal::unreadBySlave() const {
-    int n = 0;
-    if (::ioctl(slave_, FIONREAD, &n) != 0 || n < 0) return 0;
-    return static_cast<std::size_t>(n);
 }
 
 }  // namespace talvo

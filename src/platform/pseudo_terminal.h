@@ -2,7 +2,6 @@
 // of a serial line (kbdsim): the slave's path is what the serial side opens.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,19 +18,28 @@ class PseudoTerminal {
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     const std::string& slavePath() const { return slavePath_; }
-    // Waits up to `timeoutMs` (negative: without limit) for bytes from the slave side; the bytes
-    // (empty on a time-out), or nullopt when the pseudo-terminal failed.
-    std::optional<std::string> read(int timeoutMs);
+
+    enum class Event { Data, Timeout, HungUp, Failed };
+    struct Input {
+        Event event;
+        std::string bytes;
+    };
+    // Waits up to `timeoutMs` (negative: without limit) for bytes from the slave side. HungUp:
+    // nobody has the slave side open (the client closed it while it is not held).
+    Input read(int timeoutMs);
     // Writes all bytes to the slave side's input; false on failure.
     bool write(std::string_view bytes);
-    // Bytes written that the slave side has not read yet.
-    std::size_t unreadBySlave() const;
+
+    // Holding the slave side open keeps the master usable while no client has it open;
+    // letting it go makes the client's closing visible as HungUp.
+    void holdSlave(bool hold);
+    bool holdingSlave() const { return slave_ >= 0; }
 
   private:
     PseudoTerminal(int master, int slave, std::string path)
         : master_(master), slave_(slave), slavePath_(std::move(path)) {}
     int master_;
-    int slave_;  // held open so that the master stays usable while no client has the slave open
+    int slave_;
     std::string slavePath_;
 };
 

@@ -20,9 +20,9 @@ TEST(TermiosLine, TalksOverAPseudoTerminal) {
         EXPECT_TRUE(line->send(static_cast<std::uint8_t>(c)));
     std::string got;
     while (got.size() < 7) {
-        auto part = pty->read(1000);
-        ASSERT_TRUE(part && !part->empty());
-        got += *part;
+        const auto in = pty->read(1000);
+        ASSERT_EQ(in.event, PseudoTerminal::Event::Data);
+        got += in.bytes;
     }
     EXPECT_EQ(got, "*041<00");  // raw: nothing translated
 
@@ -30,7 +30,16 @@ TEST(TermiosLine, TalksOverAPseudoTerminal) {
     EXPECT_EQ(line->receive(1000), '+');
     EXPECT_EQ(line->receive(1000), '\r');
     EXPECT_EQ(line->receiveNow(), '\n');
-    EXPECT_EQ(pty->unreadBySlave(), 0u);
+
+    // With the slave side let go, the client's closing shows on the master side.
+    pty->holdSlave(false);
+    EXPECT_EQ(pty->read(0).event, PseudoTerminal::Event::Timeout);
+    line.reset();
+    EXPECT_EQ(pty->read(1000).event, PseudoTerminal::Event::HungUp);
+    pty->holdSlave(true);
+    EXPECT_EQ(pty->read(0).event, PseudoTerminal::Event::Timeout);
+    line = openTermiosLine(pty->slavePath(), LineSettings{});
+    ASSERT_TRUE(line);
 
     // The other end vanishes: sends fail and receives end at once.
     pty.reset();
