@@ -101,7 +101,8 @@ constexpr double kByteMs = 10.0 / 9.6;  // start bit, 8 data bits, stop bit at 9
 // The floor of a run from its transcript. Serial: per frame its bytes (1 ms each plus the line
 // time), 10 ms before the answer and the answer's line time. Keyboard interface: per memory
 // frame one flush pass (50 ms for addresses 1 to 7, else 10 ms), 4 x 1 ms and 5 ms.
-double floorMs(const std::vector<std::string>& transcript, bool keyboardInterface) {
+double floorMs(const std::vector<std::string>& transcript, bool keyboardInterface,
+               double byteMs = kByteMs) {
     double ms = 0;
     for (const std::string& l : transcript) {
         const std::string kind = l.substr(0, 3);
@@ -115,7 +116,7 @@ double floorMs(const std::vector<std::string>& transcript, bool keyboardInterfac
         if (kind == "KEY") bytes = 7;
         if (kind == "MEM") bytes = 4;
         if (kind == "VER") bytes = 1;
-        ms += bytes * (1 + kByteMs) + 10 + kByteMs;
+        ms += bytes * (1 + byteMs) + 10 + byteMs;
     }
     return ms;
 }
@@ -212,8 +213,12 @@ pid_t startKbdsim(const Paths& p, const fs::path& dir, std::string& ptyPath) {
     return pid;
 }
 
-void report(benchmark::State& state, const Timing& t, double floor, const fs::path& dir) {
+// `pauses` is the floor without line times: a pseudo-terminal has none, so the wall time against
+// it shows what the program itself adds.
+void report(benchmark::State& state, const Timing& t, double floor, double pauses,
+            const fs::path& dir) {
     state.counters["wall_ms"] = t.wallMs;
+    state.counters["wall_per_pauses"] = pauses > 0 ? t.wallMs / pauses : 0;
     state.counters["floor_ms"] = floor;
     state.counters["wall_per_floor"] = floor > 0 ? t.wallMs / floor : 0;
     state.counters["cpu_pct_of_wall"] = t.wallMs > 0 ? 100.0 * t.cpuMs / t.wallMs : 0;
@@ -256,7 +261,9 @@ void serialRun(benchmark::State& state, const KeyboardSetup* setup, double fixed
         const Timing t = timeTalvo(p, dir.path, {"SETUP", "/B"}, {"TALVO_COM1=" + pty});
         int status = 0;
         ::waitpid(sim, &status, 0);
-        report(state, t, floorMs(readLines(dir.path / "kbdsim.txt"), false) + fixedMs, dir.path);
+        const auto transcript = readLines(dir.path / "kbdsim.txt");
+        report(state, t, floorMs(transcript, false) + fixedMs,
+               floorMs(transcript, false, 0) + fixedMs, dir.path);
     }
 }
 
@@ -293,7 +300,8 @@ void BM_Type2KeyboardInterfaceSimulated(benchmark::State& state) {
         // The handshake's flush passes and the user's press of the corner keys, the frames,
         // and the pause before the typematic restore.
         const double fixed = 50 + kCornersMs + 50 + 600;
-        report(state, t, floorMs(readLines(transcript), true) + fixed, dir.path);
+        const double floor = floorMs(readLines(transcript), true) + fixed;
+        report(state, t, floor, floor, dir.path);
     }
 }
 BENCHMARK(BM_Type2KeyboardInterfaceSimulated)->Iterations(1)->Unit(benchmark::kMillisecond);
