@@ -7,7 +7,9 @@
 
 #include "core/context.h"
 #include "core/startup.h"
+#include "device/link_backends.h"
 #include "keys/keys_file_import.h"
+#include "link/program_keyboard.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
     auto speaker = makeSystemSpeaker();
     PosixFileSystem files({}, true);
     SystemEnvironment environment;
+    const Warn warn = [](const std::string& message) {
+        std::fprintf(stderr, "talvo: %s\n", message.c_str());
+    };
+    // COM1 to COM4 from TALVO_COM1 to TALVO_COM4, the keyboard interface from TALVO_KBD.
+    auto serial = makeSerialPorts(environment, clock, warn);
+    auto keyboard = makePcKeyboard(environment, clock, warn, STDIN_FILENO);
 
     Platform platform;
     platform.clock = &clock;
@@ -34,6 +42,8 @@ int main(int argc, char** argv) {
     platform.speaker = speaker.get();
     platform.files = &files;
     platform.environment = &environment;
+    platform.serial = serial.get();
+    platform.keyboard = keyboard.get();
     Context ctx(platform);
 
     std::vector<std::string> parameters;
@@ -42,6 +52,7 @@ int main(int argc, char** argv) {
 
     StartupParts parts;
     parts.importKeysFile = ImportKeysFile;
+    parts.programKeyboard = [](Context& c) { ProgramKeyboard(c, nullptr); };
     parts.createApplication = [](Context&) -> std::unique_ptr<InteractiveApplication> {
         std::fputs("talvo: this build has no interactive mode; use /B for batch mode.\n", stderr);
         return nullptr;

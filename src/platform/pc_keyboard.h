@@ -40,6 +40,10 @@ class PcKeyboard {
     virtual bool enhanced() = 0;
     // Sends the keyboard's set-typematic command: rate field (0 to 31), delay field (0 to 3).
     virtual void setTypematic(std::uint8_t rate, std::uint8_t delay) = 0;
+    // The program starts (true) or stops (false) waiting for the keyboard to announce its
+    // program mode. A real keyboard knows nothing of it; the simulated one has its user press
+    // the corner keys in answer.
+    virtual void programModeWait(bool /*waiting*/) {}
 };
 
 }  // namespace talvo

@@ -1,0 +1,58 @@
+// kbdsim: the simulated programmable keyboard on a pseudo-terminal. Prints the slave device's
+// path on its first line; TALVO_COMn set to that path programs it over a termios serial line.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "device/link_backends.h"
+#include "device/serial_server.h"
+#include "platform/pseudo_terminal.h"
+
+int main(int argc, char** argv) {
+    using namespace talvo;
+    CLI::App app{"The simulated programmable keyboard on a pseudo-terminal.", "kbdsim"};
+    std::string transcript, version, fail, nak, badecho, corners;
+    bool keep = false;
+    app.add_option("--transcript", transcript, "write every frame received to FILE")
+        ->option_text("FILE");
+    app.add_option("--version", version, "ROM version answered to V (0 to 9, or none)")
+        ->option_text("N|none");
+    app.add_option("--fail", fail, "the N-th frame gets no answer")->option_text("N");
+    app.add_option("--nak", nak, "the N-th frame is answered with -")->option_text("N");
+    app.add_option("--badecho", badecho, "keyboard interface: the N-th echo is wrong")
+        ->option_text("N");
+    app.add_option("--corners", corners, "keyboard interface: signature delay in ms, or never")
+        ->option_text("MS|never");
+    app.add_flag("--keep", keep, "serve until killed, not only until the end frame");
+    CLI11_PARSE(app, argc, argv);
+
+    std::string options;
+    const auto add = [&](const char* key, const std::string& value) {
+        if (value.empty()) return;
+        if (!options.empty()) options += ',';
+        options += std::string(key) + "=" + value;
+    };
+    add("transcript", transcript);
+    add("version", version);
+    add("fail", fail);
+    add("nak", nak);
+    add("badecho", badecho);
+    add("corners", corners);
+
+    bool warned = false;
+    auto keyboard = makeSimulatedKeyboard(options, [&](const std::string& message) {
+        std::fprintf(stderr, "kbdsim: %s\n", message.c_str());
+        warned = true;
+    });
+    if (!keyboard || warned) return 2;
+    auto pty = PseudoTerminal::open();
+    if (!pty) {
+        std::fputs("kbdsim: cannot open a pseudo-terminal\n", stderr);
+        return 1;
+    }
+    std::printf("%s\n", pty->slavePath().c_str());
+    std::fflush(stdout);
+    const int code = serveSerial(*pty, *keyboard, keep);
+    keyboard->endOfInput();
+    return code;
+}

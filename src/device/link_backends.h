@@ -1,0 +1,46 @@
+// The devices behind the link, chosen by the environment:
+//   TALVO_COM1 .. TALVO_COM4  a serial device path (default /dev/ttyS0 .. /dev/ttyS3), or
+//                             "sim" / "sim:OPTIONS" for the simulated keyboard on that port;
+//   TALVO_KBD                 "sim" / "sim:OPTIONS" for the simulated keyboard on the keyboard
+//                             interface, "evdev:PATH" for a PS/2 keyboard's input-event device;
+//                             unset: the terminal (typematic commands go nowhere).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "device/simulated_keyboard.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/pc_keyboard.h"
+#include "platform/serial_ports.h"
+
+namespace talvo {
+
+using Warn = std::function<void(const std::string&)>;
+
+// The device path or simulator options a port resolves to.
+struct PortChoice {
+    bool simulated = false;
+    std::string path;     // device path, when not simulated
+    std::string options;  // simulator options, when simulated
+};
+PortChoice choosePort(const Environment& env, int port);
+
+// A transcript writer for the simulated keyboard: the file is created now; an empty writer
+// when `path` is empty (and, after a warning, when the file cannot be created).
+SimulatedKeyboard::Transcript openTranscript(const std::string& path, const Warn& warn);
+
+// A simulated keyboard made from an options text; nullptr after a warning when the options
+// are wrong.
+std::unique_ptr<SimulatedKeyboard> makeSimulatedKeyboard(std::string_view options,
+                                                         const Warn& warn);
+
+std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& clock, Warn warn);
+
+// `terminalFd` is where the terminal keyboard reads (standard input).
+std::unique_ptr<PcKeyboard> makePcKeyboard(const Environment& env, Clock& clock, Warn warn,
+                                           int terminalFd);
+
+}  // namespace talvo

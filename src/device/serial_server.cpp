@@ -1,0 +1,39 @@
+#include "device/serial_server.h"
+
+namespace talvo {
+namespace {
+
+// After the end frame, how long the client may keep the line open before the server ends.
+constexpr int kLingerMs = 2000;
+
+}  // namespace
+
+int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep) {
+    using Event = PseudoTerminal::Event;
+    pty.holdSlave(true);
+    for (;;) {
+        const bool ending = keyboard.finished() && !keep;
+        const PseudoTerminal::Input in = pty.read(ending ? kLingerMs : -1);
+        switch (in.event) {
+            case Event::Failed:
+                return 1;
+            case Event::Timeout:
+                return 0;  // only while ending
+            case Event::HungUp:
+                // The client closed the line: done, or wait for the next one.
+                if (ending) return 0;
+                pty.holdSlave(true);
+                continue;
+            case Event::Data:
+                break;
+        }
+        // A client has the line open: let the slave side go so that its closing shows.
+        pty.holdSlave(false);
+        std::string answer;
+        for (char c : in.bytes)
+            answer += keyboard.receive(static_cast<std::uint8_t>(c));
+        if (!answer.empty() && !pty.write(answer)) return 1;
+    }
+}
+
+}  // namespace talvo

@@ -1,0 +1,14 @@
+// Serving the simulated keyboard on the master side of a pseudo-terminal (kbdsim).
+#pragma once
+
+#include "device/simulated_keyboard.h"
+#include "platform/pseudo_terminal.h"
+
+namespace talvo {
+
+// Answers what arrives until the end frame has been answered and the client has closed the
+// line (or a while has passed); with `keep`, until the pseudo-terminal fails. 0 after the end
+// frame, 1 when the pseudo-terminal failed.
+int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep);
+
+}  // namespace talvo

@@ -1,0 +1,28 @@
+// The options of the simulated keyboard: "transcript=PATH,version=N,fail=N,nak=N,badecho=N,
+// corners=MS", each optional, in any order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvo {
+
+struct SimOptions {
+    std::string transcript;                        // host path of the transcript; empty: none
+    std::optional<int> version = 1;                // ROM version 0 to 9; nullopt: no answer
+    int fail = 0;                                  // this frame (from 1) gets no answer
+    int nak = 0;                                   // this frame is answered with '-'
+    int badEcho = 0;                               // this keyboard-interface frame's echo is wrong
+    std::optional<std::uint32_t> cornersMs = 500;  // signature delay; nullopt: never
+};
+
+struct SimOptionsParse {
+    std::optional<SimOptions> options;
+    std::string error;  // why there are none
+};
+
+SimOptionsParse parseSimOptions(std::string_view text);
+
+}  // namespace talvo

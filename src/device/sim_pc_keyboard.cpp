@@ -1,0 +1,53 @@
+#include "device/sim_pc_keyboard.h"
+
+#include <algorithm>
+
+namespace talvo {
+
+SimPcKeyboard::~SimPcKeyboard() = default;
+
+SimulatedKeyboard& SimPcKeyboard::keyboard() {
+    if (!keyboard_) keyboard_ = make_();
+    return *keyboard_;
+}
+
+bool SimPcKeyboard::keyWaiting() {
+    return keyboard().keyReady(clock_.nowMs()) || (user_ && user_->keyWaiting());
+}
+
+bool SimPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
+    const std::uint64_t end = clock_.nowMs() + timeoutMs;
+    for (;;) {
+        const std::uint64_t now = clock_.nowMs();
+        if (keyWaiting()) return true;
+        if (now >= end) return false;
+        std::uint64_t until = end;
+        if (auto next = keyboard().nextKeyAt()) until = std::min(until, std::max(*next, now));
+        const auto slice = static_cast<std::uint32_t>(until - now);
+        if (user_) {
+            if (user_->waitForKey(slice)) return true;
+        } else {
+            clock_.delayMs(slice);
+        }
+    }
+}
+
+std::uint16_t SimPcKeyboard::readKey() {
+    for (;;) {
+        if (keyboard().keyReady(clock_.nowMs())) return keyboard().takeKey();
+        if (user_ && user_->keyWaiting()) return user_->readKey();
+        const auto next = keyboard().nextKeyAt();
+        if (!next && !user_) return 0;  // nothing will ever be typed
+        waitForKey(1000);
+    }
+}
+
+void SimPcKeyboard::setTypematic(std::uint8_t rate, std::uint8_t delay) {
+    keyboard().typematic(rate, delay, clock_.nowMs());
+}
+
+void SimPcKeyboard::programModeWait(bool waiting) {
+    keyboard().programModeWait(waiting, clock_.nowMs());
+}
+
+}  // namespace talvo

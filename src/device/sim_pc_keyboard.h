@@ -1,0 +1,41 @@
+// The simulated keyboard plugged in as the PC's keyboard: typematic commands go to it, and
+// what it types is read as keystrokes, each when its time on the clock has come. Keys the user
+// types on another keyboard (`userKeys`, may be null) are read as well.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "device/simulated_keyboard.h"
+#include "platform/clock.h"
+#include "platform/pc_keyboard.h"
+
+namespace talvo {
+
+class SimPcKeyboard final : public PcKeyboard {
+  public:
+    using Factory = std::function<std::unique_ptr<SimulatedKeyboard>()>;
+    // The keyboard is made on first use (so that its transcript starts then).
+    SimPcKeyboard(Factory make, Clock& clock, PcKeyboard* userKeys = nullptr)
+        : make_(std::move(make)), clock_(clock), user_(userKeys) {}
+    ~SimPcKeyboard() override;
+
+    bool keyWaiting() override;
+    bool waitForKey(std::uint32_t timeoutMs) override;
+    std::uint16_t readKey() override;
+    std::uint8_t shiftFlags() override { return user_ ? user_->shiftFlags() : 0; }
+    std::uint8_t extendedShiftFlags() override { return user_ ? user_->extendedShiftFlags() : 0; }
+    bool enhanced() override { return true; }
+    void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
+    void programModeWait(bool waiting) override;
+
+    SimulatedKeyboard& keyboard();
+
+  private:
+    Factory make_;
+    Clock& clock_;
+    PcKeyboard* user_;
+    std::unique_ptr<SimulatedKeyboard> keyboard_;
+};
+
+}  // namespace talvo

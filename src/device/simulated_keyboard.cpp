@@ -1,0 +1,177 @@
+#include "device/simulated_keyboard.h"
+
+#include <cstdio>
+
+#include "platform/pc_key_words.h"
+
+namespace talvo {
+namespace {
+
+constexpr std::uint16_t kEndAddress = 0x7FF;
+constexpr char kHex[] = "0123456789abcdef";
+
+std::string format(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+}  // namespace
+
+SimulatedKeyboard::SimulatedKeyboard(SimOptions options, Transcript transcript)
+    : options_(std::move(options)), transcript_(std::move(transcript)) {}
+
+void SimulatedKeyboard::line(const std::string& text) {
+    if (transcript_) transcript_(text);
+}
+
+void SimulatedKeyboard::flushBad() {
+    if (bad_.empty()) return;
+    std::string text = "BAD";
+    for (std::uint8_t b : bad_)
+        text += format(" %02X", b);
+    bad_.clear();
+    line(text);
+}
+
+std::string SimulatedKeyboard::answerFrame() {
+    ++frames_;
+    if (frames_ == options_.fail) return {};
+    return frames_ == options_.nak ? "-" : "+";
+}
+
+void SimulatedKeyboard::keyFrame() {
+    std::uint8_t v[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto hi = static_cast<unsigned>(pending_[static_cast<std::size_t>(1 + 2 * i)] - '0');
+        const auto lo = static_cast<unsigned>(pending_[static_cast<std::size_t>(2 + 2 * i)] - '0');
+        v[i] = static_cast<std::uint8_t>((hi << 4) | lo);
+    }
+    line(format("KEY %02X %02X %02X", v[0], v[1], v[2]));
+    slots_[v[0]] = {v[1], v[2]};
+    if (v[0] == 0xFF && v[1] == 0xFF && v[2] == 0xFF) finished_ = true;
+}
+
+void SimulatedKeyboard::memoryFrame(std::uint16_t address, std::uint8_t data) {
+    line(format("MEM %03X %02X", address, data));
+    memory_[address & kEndAddress] = data;
+    if (address == kEndAddress && data == 0xFF) finished_ = true;
+}
+
+std::string SimulatedKeyboard::receive(std::uint8_t byte) {
+    if (pending_.empty()) {
+        if (byte == '*' || byte == '@') {
+            flushBad();
+            pending_.push_back(static_cast<char>(byte));
+            return {};
+        }
+        if (byte == 'V') {
+            flushBad();
+            line("VER");
+            if (!options_.version) return {};
+            return std::string(1, static_cast<char>(0xA4 + *options_.version));
+        }
+        bad_.push_back(byte);
+        return {};
+    }
+    if (pending_[0] == '*') {
+        if (byte < '0' || byte > '?') {
+            // Not a digit: the frame so far is garbage, and this byte starts afresh.
+            for (char c : pending_)
+                bad_.push_back(static_cast<std::uint8_t>(c));
+            pending_.clear();
+            return receive(byte);
+        }
+        pending_.push_back(static_cast<char>(byte));
+        if (pending_.size() < 7) return {};
+        keyFrame();
+        pending_.clear();
+        return answerFrame();
+    }
+    pending_.push_back(static_cast<char>(byte));
+    if (pending_.size() < 4) return {};
+    const auto low = static_cast<std::uint8_t>(pending_[1]);
+    const auto high = static_cast<std::uint8_t>(pending_[2]);
+    const auto data = static_cast<std::uint8_t>(pending_[3]);
+    if (high > 14 || (high & 1)) {
+        // The address's high byte is sent doubled, 0 to 14: this is no memory frame.
+        for (char c : pending_)
+            bad_.push_back(static_cast<std::uint8_t>(c));
+        pending_.clear();
+        return {};
+    }
+    pending_.clear();
+    memoryFrame(static_cast<std::uint16_t>(((high >> 1) << 8) | low), data);
+    return answerFrame();
+}
+
+void SimulatedKeyboard::endOfInput() {
+    for (char c : pending_)
+        bad_.push_back(static_cast<std::uint8_t>(c));
+    pending_.clear();
+    flushBad();
+}
+
+void SimulatedKeyboard::type(std::uint64_t atMs, std::string_view chars) {
+    for (char c : chars) {
+        const auto w = keyWordForAscii(static_cast<std::uint8_t>(c));
+        keys_.push_back(
+            {atMs, w.value_or(static_cast<std::uint16_t>(static_cast<unsigned char>(c)))});
+    }
+}
+
+void SimulatedKeyboard::programModeWait(bool waiting, std::uint64_t nowMs) {
+    if (waiting) {
+        if (inProgramMode(nowMs) || !options_.cornersMs) return;
+        const std::uint64_t at = nowMs + *options_.cornersMs;
+        programModeFrom_ = at;
+        keys_.push_back({at, 0x372A});  // keypad '*', '+', '-'
+        keys_.push_back({at, 0x4E2B});
+        keys_.push_back({at, 0x4A2D});
+    } else if (programModeFrom_ && nowMs < *programModeFrom_) {
+        // The program gave up before the user pressed the corner keys.
+        programModeFrom_.reset();
+        keys_.clear();
+    }
+}
+
+void SimulatedKeyboard::typematic(std::uint8_t rate, std::uint8_t delay, std::uint64_t nowMs) {
+    if (!inProgramMode(nowMs)) {
+        line(format("TYP %02X %X", rate, delay));
+        return;
+    }
+    values_.push_back(static_cast<std::uint8_t>(rate & 0x0F));
+    if (values_.size() < 5) return;
+    const auto data = static_cast<std::uint8_t>((values_[0] << 4) | values_[1]);
+    const auto address =
+        static_cast<std::uint16_t>((values_[4] << 8) | (values_[2] << 4) | values_[3]);
+    std::string echo;
+    for (std::uint8_t v : values_)
+        echo += kHex[v];
+    values_.clear();
+    memoryFrame(address, data);
+    ++frames_;
+    if (address == kEndAddress && data == 0xFF) programModeFrom_.reset();  // back to normal
+    if (frames_ == options_.fail) return;
+    if (frames_ == options_.badEcho) echo[0] = echo[0] == '0' ? '1' : '0';
+    echo += frames_ == options_.nak ? '-' : '=';
+    type(nowMs, echo);
+}
+
+std::optional<std::uint64_t> SimulatedKeyboard::nextKeyAt() const {
+    if (keys_.empty()) return std::nullopt;
+    return keys_.front().atMs;
+}
+
+bool SimulatedKeyboard::keyReady(std::uint64_t nowMs) const {
+    return !keys_.empty() && keys_.front().atMs <= nowMs;
+}
+
+std::uint16_t SimulatedKeyboard::takeKey() {
+    if (keys_.empty()) return 0;
+    const std::uint16_t w = keys_.front().word;
+    keys_.pop_front();
+    return w;
+}
+
+}  // namespace talvo

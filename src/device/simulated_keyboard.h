@@ -1,0 +1,81 @@
+// The programmable keyboard at the other end of the link, as a model: it takes key frames,
+// memory frames and the version query from a serial byte stream and answers them; over the
+// keyboard interface it takes typematic values, has its user press the corner keys (typing the
+// program-mode signature) and echoes each memory frame. It records its memory, and writes
+// every frame it receives to a transcript, one line each:
+//   KEY aa bb cc   key frame          MEM aaa dd   memory frame (either link)
+//   VER            version query      TYP rr d     typematic command outside a frame
+//   BAD xx xx ...  bytes that form no frame
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/sim_options.h"
+
+namespace talvo {
+
+class SimulatedKeyboard {
+  public:
+    using Transcript = std::function<void(std::string_view line)>;
+
+    SimulatedKeyboard(SimOptions options, Transcript transcript);
+
+    // Serial link: one byte from the PC; the bytes the keyboard answers.
+    std::string receive(std::uint8_t byte);
+    // The line is closed: a partial frame and pending stray bytes are written as BAD.
+    void endOfInput();
+
+    // Keyboard interface.
+    void typematic(std::uint8_t rate, std::uint8_t delay, std::uint64_t nowMs);
+    void programModeWait(bool waiting, std::uint64_t nowMs);
+    // The time the next typed keystroke is there, if any.
+    std::optional<std::uint64_t> nextKeyAt() const;
+    bool keyReady(std::uint64_t nowMs) const;
+    // Takes the next typed keystroke word (keyReady first).
+    std::uint16_t takeKey();
+
+    // What the keyboard holds: memory frames' bytes by address, key frames' last two bytes by
+    // their first.
+    const std::array<std::uint8_t, 2048>& memory() const { return memory_; }
+    const std::array<std::array<std::uint8_t, 2>, 256>& keySlots() const { return slots_; }
+    // Key and memory frames received so far (both links).
+    int frames() const { return frames_; }
+    // The end frame has come (serial key frame FF FF FF, or memory frame 7FFh FFh).
+    bool finished() const { return finished_; }
+    bool inProgramMode(std::uint64_t nowMs) const {
+        return programModeFrom_ && nowMs >= *programModeFrom_;
+    }
+
+  private:
+    struct Key {
+        std::uint64_t atMs;
+        std::uint16_t word;
+    };
+    std::string answerFrame();
+    void keyFrame();
+    void memoryFrame(std::uint16_t address, std::uint8_t data);
+    void flushBad();
+    void line(const std::string& text);
+    void type(std::uint64_t atMs, std::string_view chars);
+
+    SimOptions options_;
+    Transcript transcript_;
+    std::string pending_;            // a frame being received
+    std::vector<std::uint8_t> bad_;  // bytes that form no frame, not yet written
+    std::array<std::uint8_t, 2048> memory_{};
+    std::array<std::array<std::uint8_t, 2>, 256> slots_{};
+    int frames_ = 0;
+    bool finished_ = false;
+    std::optional<std::uint64_t> programModeFrom_;
+    std::vector<std::uint8_t> values_;  // typematic values of the frame being received
+    std::deque<Key> keys_;
+};
+
+}  // namespace talvo

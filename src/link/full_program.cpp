@@ -1,0 +1,77 @@
+#include "core/messages.h"
+#include "link/frames.h"
+#include "link/full_image.h"
+#include "link/keyboard_link.h"
+#include "link/program_keyboard.h"
+#include "link/programming_ui.h"
+#include "link/progress.h"
+#include "platform/clock.h"
+
+namespace talvo {
+
+void ProgramFullKeyboard(Context& ctx, ProgrammingUi* ui) {
+    ctx.linkTimedOut = false;
+    const FullImage image = buildFullImage(ctx.setup);
+    KeyboardLink link(ctx, ui);
+    TransferProgress progress(link);
+    bool handshakeFailed = false;
+    if (!image.overflow) {
+        if (!link.SelectLink()) return;
+        progress.announce();
+        if (link.isSerial()) {
+            link.QueryRomVersion();
+        } else if (link.link() == kKeyboardInterfaceLink && !link.WaitForProgramMode()) {
+            ctx.linkTimedOut = true;
+            handshakeFailed = true;
+        }
+    }
+    const bool marks = link.interactive() && ctx.layoutWindowOpen;
+    if (image.overflow || handshakeFailed) {
+        reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorMacrosExceeded);
+    } else {
+        progress.begin();
+        const int last = image.next;
+        bool failed = false;
+        for (int a = 1; a <= last && !failed; ++a) {
+            progress.show("Programming Keys... ", a, last);
+            if (marks && a <= kKeyCount && !ctx.setup.keypadMode) {
+                const KeyPosition p = keyPosition(a);
+                ui->markKey(p.row, p.column);
+            }
+            failed = !link.SendMemoryFrame(static_cast<std::uint16_t>(a), image.at(a));
+        }
+        if (!failed) failed = !link.SendMemoryFrame(kEndAddress, kEndData);
+        if (failed) {
+            reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
+        } else {
+            announceCompletion(link);
+        }
+    }
+    if (link.link() == kKeyboardInterfaceLink) {
+        if (ctx.options.batchMode) ctx.clock().delayMs(600);
+        link.SetTypematic(kRestoreRate, kRestoreDelay);
+    }
+    if (marks) ui->refreshLayout();
+}
+
+void ProgramKeyboard(Context& ctx, ProgrammingUi* ui) {
+    std::uint16_t type = ctx.setup.options.keyboardType;
+    if (type > kCherry) type = kPreh;
+    switch (type) {
+        case kNoMacros:
+            ProgramNoMacroKeyboard(ctx, ui);
+            break;
+        case kReducedMacros:
+            ProgramReducedKeyboard(ctx, ui);
+            break;
+        case kPreh:
+        case kSlatePad:
+        case kCherry:
+            ProgramFullKeyboard(ctx, ui);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace talvo

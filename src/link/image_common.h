@@ -1,0 +1,69 @@
+// Pieces the memory images of the macro keyboards share: token codes, the pad table, the
+// option flags.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string_view>
+
+#include "core/keyboard_setup.h"
+#include "keys/key_code.h"
+
+namespace talvo {
+
+// What translating a token needs from the setup. One-character tokens, most of any macro,
+// are looked up once.
+class TokenCoder {
+  public:
+    std::uint16_t language = 0;
+    std::uint8_t keyDelay = 0;  // numeric keyDelayTime, low byte: the key byte of a Delay
+
+    explicit TokenCoder(const KeyboardSetup& setup);
+    // The code of a token (00h 00h for the empty token).
+    KeyCode code(std::string_view token) const;
+
+  private:
+    mutable std::array<KeyCode, 256> single_{};
+    mutable std::bitset<256> known_;
+};
+
+// Calls `f` with each token of a definition text in order; the number of tokens.
+template <class F>
+int forEachToken(std::string_view text, F&& f) {
+    int count = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == '\xF9')
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] != '\xF9')
+            ++i;
+        if (i > start) {
+            f(text.substr(start, i - start));
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The low byte of a numeric option held as text (not a number counts as 0).
+std::uint8_t numericOption(std::string_view text);
+
+// Pad table: entries 1 to 10 the keys giving the digits 0 to 9, 11 Enter, 12 Esc; FFh unused.
+using PadTable = std::array<std::uint8_t, 12>;
+PadTable emptyPadTable();
+// Records a key with Lower definition `lower` and matrix number `matrix` (a later key
+// overwrites an earlier one).
+void notePadKey(PadTable& pad, std::string_view lower, std::uint8_t matrix);
+
+// Option flags: 80h, the keyboard type times 4, 02h with key click, 01h with the stripe
+// reader's B/F+checksum mode.
+std::uint8_t optionFlags(const KeyboardSetup& setup);
+
+// A Lower definition that sends the key's stored keyCode unchanged.
+inline bool sendsStoredCode(std::string_view lower) {
+    return !lower.empty() && lower.front() == '>';
+}
+
+}  // namespace talvo

@@ -1,0 +1,98 @@
+// The keyboard link of the programming runs: the port choice and set-up, the byte-level
+// primitives over the BIOS-style serial ports and the PC keyboard, the three frame kinds with
+// their acknowledgements, the program-mode handshake, the ROM version query and the debug log.
+// All waits go through the platform clock; the link value is ctx.options.linkPort and the
+// time-out flag ctx.linkTimedOut.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/context.h"
+
+namespace talvo {
+
+class ProgrammingUi;
+
+inline constexpr std::uint8_t kKeyboardInterfaceLink = 5;
+// BIOS keystroke words of the program-mode signature: keypad '*', '+', '-'.
+inline constexpr std::uint16_t kSignatureStar = 0x372A;
+inline constexpr std::uint16_t kSignaturePlus = 0x4E2B;
+inline constexpr std::uint16_t kSignatureMinus = 0x4A2D;
+// The typematic setting that gives the PC keyboard its normal repeat back.
+inline constexpr std::uint8_t kRestoreRate = 10;
+inline constexpr std::uint8_t kRestoreDelay = 1;
+
+inline constexpr const char* kDebugLogName = "KBD.DBG";
+
+class KeyboardLink {
+  public:
+    // `ui` is the interactive program's side; null in batch mode.
+    KeyboardLink(Context& ctx, ProgrammingUi* ui);
+    ~KeyboardLink();
+
+    Context& context() const { return ctx_; }
+    ProgrammingUi* ui() const { return ui_; }
+    // The interactive side is there to be used.
+    bool interactive() const { return ui_ != nullptr && !ctx_.options.batchMode; }
+    std::uint8_t link() const { return ctx_.options.linkPort; }
+    bool isSerial() const { return link() >= 1 && link() <= 4; }
+    std::string name() const;
+
+    // The port choice before a run; false only when the user cancelled the dialog.
+    bool SelectLink();
+
+    // Serial primitives on BIOS port link - 1.
+    std::uint16_t SerialSendByte(std::uint8_t byte);
+    bool SerialSendString(std::string_view bytes);
+    std::uint8_t SerialReceiveByte();
+    void DiscardSerialInput();
+
+    bool SendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    bool SendMemoryFrame(std::uint16_t address, std::uint8_t data);
+
+    // PC keyboard primitives.
+    void SetTypematic(std::uint8_t rate, std::uint8_t delay);
+    void FlushPcKeyboard(bool fast);
+    bool PcKeyWaiting();
+    std::uint16_t PcReadKey();
+
+    // Program-mode handshake (keyboard interface): true when the signature came in time.
+    bool WaitForProgramMode();
+    // One keystroke, or nullopt after about a second without one.
+    std::optional<std::uint16_t> WaitKey();
+    // ROM version query (serial services, whatever the link).
+    void QueryRomVersion();
+    std::optional<int> romVersion() const { return romVersion_; }
+    void LogEchoMismatch(std::string_view expected, std::string_view received);
+
+  private:
+    static constexpr std::uint32_t kWaitSliceMs = 1000;
+    bool sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data);
+    bool sendMemoryFrameKeyboard(std::uint16_t address, std::uint8_t data);
+    bool receiveAcknowledge();
+    int biosPort() const { return static_cast<int>(link()) - 1; }
+    // Handshake display.
+    void drawWaitPicture();
+    void showWaiting();
+    int secondsLeft() const { return waitSeconds_ - elapsed_; }
+
+    Context& ctx_;
+    ProgrammingUi* ui_;
+    std::unique_ptr<SerialPorts> noPorts_;
+    std::unique_ptr<PcKeyboard> noKeyboard_;
+    SerialPorts* serial_;
+    PcKeyboard* keyboard_;
+    std::optional<int> romVersion_;
+    // Handshake state.
+    int waitSeconds_ = 0;
+    int elapsed_ = 0;
+    bool blinkPhase_ = false;
+    int statusRow_ = 0;
+    int cornerColumns_[2] = {0, 0};
+};
+
+}  // namespace talvo

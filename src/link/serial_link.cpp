@@ -1,0 +1,106 @@
+// The port choice and the serial side of the link.
+#include "core/command_line.h"
+#include "core/messages.h"
+#include "link/frames.h"
+#include "link/keyboard_link.h"
+#include "link/programming_ui.h"
+#include "platform/clock.h"
+#include "platform/scripted_pc_keyboard.h"
+#include "platform/serial_ports.h"
+
+namespace talvo {
+
+KeyboardLink::KeyboardLink(Context& ctx, ProgrammingUi* ui)
+    : ctx_(ctx), ui_(ui), serial_(ctx.platform.serial), keyboard_(ctx.platform.keyboard) {
+    // Without a serial service every port is one the BIOS does not know; without a keyboard
+    // service nothing is ever typed.
+    if (!serial_) {
+        noPorts_ = std::make_unique<ComPorts>(nullptr);
+        serial_ = noPorts_.get();
+    }
+    if (!keyboard_) {
+        noKeyboard_ = std::make_unique<IdlePcKeyboard>(ctx.clock());
+        keyboard_ = noKeyboard_.get();
+    }
+}
+
+KeyboardLink::~KeyboardLink() = default;
+
+std::string KeyboardLink::name() const {
+    return linkName(link());
+}
+
+bool KeyboardLink::SelectLink() {
+    RunOptions& o = ctx_.options;
+    if (!o.batchMode && !o.portFromCommandLine && ui_) {
+        const std::uint16_t type = ctx_.setup.options.keyboardType;
+        const bool offerKeyboard = type == kPreh || type == kCherry;
+        const auto chosen = ui_->choosePort(static_cast<int>(o.linkPort) - 1, offerKeyboard);
+        if (!chosen) return false;
+        o.linkPort = static_cast<std::uint8_t>(*chosen + 1);
+    }
+    if (!isSerial()) return true;
+    serial_->initialise(biosPort(), o.serialParameters);
+    const std::uint16_t status = serial_->status(biosPort());
+    if ((status >> 8) == kLineStatusNoPort) reportError(ctx_, kErrorComPort);
+    if (serial_->baseAddress(biosPort()) != 0) serial_->writeModemControl(biosPort(), 0x03);
+    DiscardSerialInput();
+    return true;
+}
+
+std::uint16_t KeyboardLink::SerialSendByte(std::uint8_t byte) {
+    return serial_->sendByte(biosPort(), byte);
+}
+
+bool KeyboardLink::SerialSendString(std::string_view bytes) {
+    ctx_.linkTimedOut = false;
+    for (char c : bytes) {
+        const std::uint16_t status = SerialSendByte(static_cast<std::uint8_t>(c));
+        ctx_.clock().delayMs(1);
+        if ((status >> 8) & kLineTimeout) {
+            ctx_.linkTimedOut = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint8_t KeyboardLink::SerialReceiveByte() {
+    ctx_.linkTimedOut = false;
+    const std::uint16_t r = serial_->receiveByte(biosPort());
+    if ((r >> 8) & kLineTimeout) {
+        ctx_.linkTimedOut = true;
+        return 0;
+    }
+    return static_cast<std::uint8_t>(r & 0xFF);
+}
+
+void KeyboardLink::DiscardSerialInput() {
+    if (serial_->baseAddress(biosPort()) != 0) serial_->readData(biosPort());
+}
+
+bool KeyboardLink::receiveAcknowledge() {
+    ctx_.clock().delayMs(10);
+    return SerialReceiveByte() == kAcknowledge;
+}
+
+bool KeyboardLink::SendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    const std::string frame = keyFrameBytes(a, b, c);
+    DiscardSerialInput();
+    if (!SerialSendString(frame)) return false;
+    return receiveAcknowledge();
+}
+
+bool KeyboardLink::SendMemoryFrame(std::uint16_t address, std::uint8_t data) {
+    if (link() >= kKeyboardInterfaceLink) return sendMemoryFrameKeyboard(address, data);
+    return sendMemoryFrameSerial(address, data);
+}
+
+bool KeyboardLink::sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data) {
+    const std::string frame = serialMemoryFrameBytes(address, data);
+    DiscardSerialInput();
+    if (!SerialSendString(frame)) return false;
+    return receiveAcknowledge();
+}
+
+}  // namespace talvo

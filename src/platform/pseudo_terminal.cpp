@@ -1,0 +1,84 @@
+#include "platform/pseudo_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace talvo {
+
+std::unique_ptr<PseudoTerminal> PseudoTerminal::open() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return nullptr;
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ::close(master);
+        return nullptr;
+    }
+    const char* name = ::ptsname(master);
+    if (!name) {
+        ::close(master);
+        return nullptr;
+    }
+    std::string path(name);
+    const int slave = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        ::close(master);
+        return nullptr;
+    }
+    termios t{};
+    if (::tcgetattr(slave, &t) == 0) {
+        ::cfmakeraw(&t);
+        ::tcsetattr(slave, TCSANOW, &t);
+    }
+    return std::unique_ptr<PseudoTerminal>(new PseudoTerminal(master, slave, std::move(path)));
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    holdSlave(false);
+    ::close(master_);
+}
+
+void PseudoTerminal::holdSlave(bool hold) {
+    if (hold && slave_ < 0) {
+        slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    } else if (!hold && slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
+}
+
+PseudoTerminal::Input PseudoTerminal::read(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, timeoutMs);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return {Event::Failed, {}};
+        if (r == 0) return {Event::Timeout, {}};
+        break;
+    }
+    if (!(p.revents & POLLIN)) return {p.revents & POLLHUP ? Event::HungUp : Event::Failed, {}};
+    char buffer[256];
+    for (;;) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EIO) return {Event::HungUp, {}};
+        if (n <= 0) return {Event::Failed, {}};
+        return {Event::Data, std::string(buffer, static_cast<std::size_t>(n))};
+    }
+}
+
+bool PseudoTerminal::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace talvo

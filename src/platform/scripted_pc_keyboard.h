@@ -1,0 +1,83 @@
+// PC keyboards without a person at them: the scripted one of the tests (keystrokes at given
+// times on the clock, typematic commands recorded) and the idle one (nothing ever typed).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/pc_keyboard.h"
+
+namespace talvo {
+
+class ScriptedPcKeyboard final : public PcKeyboard {
+  public:
+    struct Typematic {
+        std::uint8_t rate;
+        std::uint8_t delay;
+        std::uint64_t atMs;
+        bool operator==(const Typematic&) const = default;
+    };
+
+    explicit ScriptedPcKeyboard(Clock& clock) : clock_(clock) {}
+
+    // Keystrokes that become waiting at virtual time `atMs` (kept in time order).
+    void addKeys(std::uint64_t atMs, std::initializer_list<std::uint16_t> words);
+    void addKey(std::uint64_t atMs, std::uint16_t word) { addKeys(atMs, {word}); }
+    // Called on every typematic command, e.g. to script the keyboard's answer.
+    std::function<void(std::uint8_t rate, std::uint8_t delay)> onTypematic;
+
+    const std::vector<Typematic>& typematics() const { return typematics_; }
+    std::size_t keysLeft() const { return keys_.size(); }
+    std::size_t keysRead() const { return read_; }
+    void setEnhanced(bool e) { enhanced_ = e; }
+    void setShiftFlags(std::uint8_t flags, std::uint8_t extended) {
+        shift_ = flags;
+        extendedShift_ = extended;
+    }
+
+    bool keyWaiting() override;
+    bool waitForKey(std::uint32_t timeoutMs) override;
+    std::uint16_t readKey() override;
+    std::uint8_t shiftFlags() override { return shift_; }
+    std::uint8_t extendedShiftFlags() override { return extendedShift_; }
+    bool enhanced() override { return enhanced_; }
+    void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
+
+  private:
+    struct Key {
+        std::uint64_t atMs;
+        std::uint16_t word;
+    };
+    Clock& clock_;
+    std::deque<Key> keys_;
+    std::vector<Typematic> typematics_;
+    std::size_t read_ = 0;
+    bool enhanced_ = true;
+    std::uint8_t shift_ = 0;
+    std::uint8_t extendedShift_ = 0;
+};
+
+// No keys ever; typematic commands go nowhere. Waits pass on the clock.
+class IdlePcKeyboard final : public PcKeyboard {
+  public:
+    explicit IdlePcKeyboard(Clock& clock) : clock_(clock) {}
+    bool keyWaiting() override { return false; }
+    bool waitForKey(std::uint32_t timeoutMs) override {
+        clock_.delayMs(timeoutMs);
+        return false;
+    }
+    std::uint16_t readKey() override { return 0; }
+    std::uint8_t shiftFlags() override { return 0; }
+    std::uint8_t extendedShiftFlags() override { return 0; }
+    bool enhanced() override { return true; }
+    void setTypematic(std::uint8_t, std::uint8_t) override {}
+
+  private:
+    Clock& clock_;
+};
+
+}  // namespace talvo

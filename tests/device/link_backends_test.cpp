@@ -1,0 +1,71 @@
+#include "device/link_backends.h"
+
+#include <gtest/gtest.h>
+
+#include "device/sim_pc_keyboard.h"
+#include "platform/evdev_keyboard.h"
+#include "platform/scripted_pc_keyboard.h"
+#include "platform/terminal_pc_keyboard.h"
+#include "support/temp_dir.h"
+
+namespace talvo {
+namespace {
+
+TEST(LinkBackends, PortsFromTheEnvironment) {
+    FixedEnvironment env({{"TALVO_COM2", "sim"},
+                          {"TALVO_COM3", "sim:version=3,nak=2"},
+                          {"TALVO_COM4", "/dev/ttyUSB0"}});
+    EXPECT_EQ(choosePort(env, 0).path, "/dev/ttyS0");
+    EXPECT_FALSE(choosePort(env, 0).simulated);
+    EXPECT_TRUE(choosePort(env, 1).simulated);
+    EXPECT_EQ(choosePort(env, 1).options, "");
+    EXPECT_EQ(choosePort(env, 2).options, "version=3,nak=2");
+    EXPECT_EQ(choosePort(env, 3).path, "/dev/ttyUSB0");
+
+    VirtualClock clock;
+    std::vector<std::string> warnings;
+    test::TempDir dir;
+    env.set("TALVO_COM1", "sim:transcript=" + dir.file("t.txt") + ",bogus=1");
+    env.set("TALVO_COM2", "sim:transcript=" + dir.file("t.txt"));
+    auto ports = makeSerialPorts(env, clock, [&](const std::string& w) { warnings.push_back(w); });
+    EXPECT_EQ(ports->initialise(0, 0xE3) >> 8, kLineStatusNoPort);  // wrong options: no port
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("unknown option"), std::string::npos);
+    EXPECT_FALSE(dir.exists("t.txt"));
+    EXPECT_NE(ports->initialise(1, 0xE3) >> 8, kLineStatusNoPort);
+    EXPECT_TRUE(dir.exists("t.txt"));  // created when the port opens
+    ports->sendByte(1, 'V');
+    EXPECT_EQ(ports->receiveByte(1) & 0xFF, 0xA5);
+}
+
+TEST(LinkBackends, KeyboardFromTheEnvironment) {
+    VirtualClock clock;
+    std::vector<std::string> warnings;
+    const Warn warn = [&](const std::string& w) { warnings.push_back(w); };
+    const auto kind = [&](std::map<std::string, std::string> vars) {
+        auto k = makePcKeyboard(FixedEnvironment(std::move(vars)), clock, warn, -1);
+        if (dynamic_cast<SimPcKeyboard*>(k.get())) return "sim";
+        if (dynamic_cast<EvdevPcKeyboard*>(k.get())) return "evdev";
+        if (dynamic_cast<TerminalPcKeyboard*>(k.get())) return "terminal";
+        if (dynamic_cast<IdlePcKeyboard*>(k.get())) return "idle";
+        return "?";
+    };
+    EXPECT_STREQ(kind({}), "terminal");
+    EXPECT_STREQ(kind({{"TALVO_KBD", "sim:corners=300"}}), "sim");
+    EXPECT_STREQ(kind({{"TALVO_KBD", "evdev:/dev/input/event3"}}), "evdev");
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_STREQ(kind({{"TALVO_KBD", "sim:corners=soon"}}), "idle");
+    EXPECT_STREQ(kind({{"TALVO_KBD", "usb"}}), "terminal");
+    EXPECT_EQ(warnings.size(), 2u);
+
+    // An input-event device that cannot be opened types nothing, after one warning.
+    warnings.clear();
+    EvdevPcKeyboard missing("/nonexistent/event0", clock, warn);
+    EXPECT_FALSE(missing.waitForKey(100));
+    missing.setTypematic(1, 0);
+    EXPECT_EQ(clock.nowMs(), 100u);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace talvo

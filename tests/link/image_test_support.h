@@ -1,0 +1,25 @@
+// Building setups for the image tests: keys by bracket text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/keyboard_setup.h"
+#include "keys/definition_text.h"
+
+namespace talvo::test {
+
+inline std::string def(std::string_view bracket) {
+    return BracketToDefinition(bracket, 0).value_or(std::string());
+}
+
+inline KeyboardSetup newSetupOfType(std::uint16_t type) {
+    KeyboardSetup s;
+    s.newSetup();
+    s.options.keyboardType = type;
+    s.keypadMode = type == 4;
+    if (s.keypadMode) s.applyKeypadRule();
+    return s;
+}
+
+}  // namespace talvo::test
