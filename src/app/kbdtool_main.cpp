@@ -13,6 +13,7 @@
 #include "keys/key_code.h"
 #include "keys/keys_file_import.h"
 #include "keys/setup_text.h"
+#include "link/image_dump.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 
@@ -25,8 +26,18 @@ int fail(const std::string& message) {
     return 1;
 }
 
+// CP437 text for the terminal; line ends stay line ends.
 std::string show(const std::string& cp437) {
-    return cp437::toUtf8(cp437);
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= cp437.size(); ++i) {
+        if (i == cp437.size() || cp437[i] == '\n') {
+            out += cp437::toUtf8(std::string_view(cp437).substr(start, i - start));
+            if (i < cp437.size()) out += '\n';
+            start = i + 1;
+        }
+    }
+    return out;
 }
 
 // Reads a setup file of any generation; false with a message on failure.
@@ -115,6 +126,14 @@ int main(int argc, char** argv) {
     keycodeCmd->add_option("--language", language, "Keyboard language 0 (USA) to 8 (POLISH)")
         ->check(CLI::Range(0, 8));
 
+    int imageType = -1;
+    auto* imageCmd = app.add_subcommand(
+        "image",
+        "Show what a keyboard would receive: the memory image or the frames, without a device");
+    imageCmd->add_option("setup", inFile, "Setup file (any generation)")->required();
+    imageCmd->add_option("--type", imageType, "Keyboard type 0 to 5 (default: the setup's own)")
+        ->check(CLI::Range(0, 5));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -176,6 +195,14 @@ int main(int argc, char** argv) {
         if (!readSetup(fs, inFile, setup, false, error)) return fail(error);
         if (!writeSetup(fs, outFile, setup, force, error)) return fail(error);
         return 0;
+    }
+    if (*imageCmd) {
+        if (!readSetup(fs, inFile, setup, false, error)) return fail(error);
+        const ImageDump dump = imageType < 0
+                                   ? DumpMemoryImage(setup)
+                                   : DumpMemoryImage(setup, static_cast<std::uint16_t>(imageType));
+        std::cout << show(dump.text);
+        return dump.overflow || dump.refused ? 1 : 0;
     }
     if (*keycodeCmd) {
         const KeyCode code = NameToKeyCode(cp437::fromUtf8(keyName),

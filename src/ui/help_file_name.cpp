@@ -12,8 +12,8 @@ std::string HelpFileName(FileSystem& files, const Environment& environment) {
     const std::string program = cp437::fromUtf8(environment.programPath());
     std::string dir = justPathName(program);
     if (dir.empty()) return {};
-    for (const std::string& candidate :
-         {addBackslash(dir) + kHelpFileName, addBackslash(dir) + "../share/talvo/" + kHelpFileName}) {
+    for (const std::string& candidate : {addBackslash(dir) + kHelpFileName,
+                                         addBackslash(dir) + "../share/talvo/" + kHelpFileName}) {
         if (files.openRead(candidate)) return candidate;
     }
     return {};

@@ -99,6 +99,32 @@ TEST(Kbdtool, BadKeysFileWritesNothing) {
     EXPECT_FALSE(dir.exists("OUT.KBD"));
 }
 
+TEST(Kbdtool, ImageOfEachType) {
+    TempDir dir;
+    dir.write("keys.txt", "1,1,1,[F1]12\n");
+    ASSERT_EQ(runKbdtool(dir, {"import", "NONE.KBD", "keys.txt", "A.KBD"}).exitCode, 0);
+    ProgramResult r = runKbdtool(dir, {"image", "A.KBD"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lines().front(), "Keyboard type 2 (ORVEK-E/Preh): 2048-byte image, P = 213 (0D5h)");
+    EXPECT_EQ(r.lines().back(), "end: 7FF FF");
+    r = runKbdtool(dir, {"image", "A.KBD", "--type", "1"});
+    EXPECT_EQ(r.lines().front(),
+              "Keyboard type 1 (Reduced Macros): 256-word image, P = 107 (06Bh)");
+    r = runKbdtool(dir, {"image", "A.KBD", "--type", "0"});
+    EXPECT_EQ(r.exitCode, 1);  // a macro key: nothing would be sent
+    EXPECT_EQ(r.lines().back(), " Layout contains MACROS !!");
+    // Every key a long macro: the reduced memory overflows.
+    std::string many;
+    for (int row = 1; row <= 7; ++row) {
+        many += std::to_string(row) + ",1,1," + std::string(30, 'x') + "\n";
+    }
+    dir.write("many.txt", many);
+    ASSERT_EQ(runKbdtool(dir, {"import", "NONE.KBD", "many.txt", "B.KBD"}).exitCode, 0);
+    r = runKbdtool(dir, {"image", "B.KBD", "--type", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.lines().back(), "Macros exceeded available space.");
+}
+
 TEST(Kbdtool, KeycodeAndUsage) {
     TempDir dir;
     struct Case {
