@@ -51,17 +51,7 @@ bool EncodeFullKey(FullImage& im, const TokenCoder& coder, std::uint8_t matrix,
     const auto rep = static_cast<std::uint8_t>(repeatLevels & 1);
     const int e = 2 * matrix + 1;
     if (func1.empty() && func2.empty() && definitionToken(2, lower).empty()) {
-        KeyCode c;
-        if (sendsStoredCode(lower)) {
-            c = keyCodeFromBytes(storedCode);
-        } else {
-            c = coder.code(definitionToken(1, lower));
-            if (c.isDelay()) {
-                c.key = coder.keyDelay;
-            } else {
-                c.flags = static_cast<std::uint8_t>(c.flags | rep);
-            }
-        }
+        const KeyCode c = plainKeyCode(coder, lower, storedCode, rep);
         im.set(e, c.key);
         im.set(e + 1, c.flags);
     } else {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/strings.h"
+#include "keys/definition_text.h"
 
 namespace talvo {
 namespace {
@@ -60,6 +61,18 @@ std::uint8_t optionFlags(const KeyboardSetup& setup) {
     if (setup.options.keyClick != 0) f |= 0x02;
     if (setup.msr.options & 1) f |= 0x01;
     return static_cast<std::uint8_t>(f);
+}
+
+KeyCode plainKeyCode(const TokenCoder& coder, std::string_view lower, std::string_view storedCode,
+                     std::uint8_t repeatBit) {
+    if (sendsStoredCode(lower)) return keyCodeFromBytes(storedCode);
+    KeyCode c = coder.code(definitionToken(1, lower));
+    if (c.isDelay()) {
+        c.key = coder.keyDelay;
+    } else {
+        c.flags = static_cast<std::uint8_t>(c.flags | repeatBit);
+    }
+    return c;
 }
 
 }  // namespace talvo

@@ -66,4 +66,9 @@ inline bool sendsStoredCode(std::string_view lower) {
     return !lower.empty() && lower.front() == '>';
 }
 
+// The code of a plain key: the stored code for a '>' definition, else the code of its first
+// token, with the delay time as the key byte of a Delay, or with the Lower repeat bit.
+KeyCode plainKeyCode(const TokenCoder& coder, std::string_view lower, std::string_view storedCode,
+                     std::uint8_t repeatBit);
+
 }  // namespace talvo

@@ -50,17 +50,7 @@ bool EncodeReducedKey(ReducedImage& im, const TokenCoder& coder, int slot, std::
                       std::uint8_t repeatLevels) {
     const auto rep = static_cast<std::uint8_t>(repeatLevels & 1);
     if (definitionToken(1, func1).empty() && definitionToken(2, lower).empty()) {
-        KeyCode c;
-        if (sendsStoredCode(lower)) {
-            c = keyCodeFromBytes(storedCode);
-        } else {
-            c = coder.code(definitionToken(1, lower));
-            if (c.isDelay()) {
-                c.key = coder.keyDelay;
-            } else {
-                c.flags = static_cast<std::uint8_t>(c.flags | rep);
-            }
-        }
+        const KeyCode c = plainKeyCode(coder, lower, storedCode, rep);
         im.set(slot, makeWord(c.key, c.flags));
     } else {
         const int m = im.next;
