@@ -118,11 +118,21 @@ std::uint16_t MenuBar::openBox(int index, Event& next) {
     return 0;
 }
 
+std::uint16_t MenuBar::finish0(std::uint16_t command) {
+    setCurrentItem(-1);
+    return command;
+}
+
 std::uint16_t MenuBar::execute() {
     own_.update();
     current_ = -1;
     setCurrentItem(item(startItem_) ? startItem_ : nextItem(-1, 1));
     bool open = startOpen_;
+    if (open && !startMouse_) {
+        // Alt and the hot letter of a command item chooses it at once.
+        const MenuItem* it = item(current_);
+        if (it && !it->submenu) return finish0(it->disabled ? 0 : it->command);
+    }
     Event pending;
     if (startMouse_) pending = startEvent_;
     bool tracking = startMouse_;  // the button that opened the bar is still held

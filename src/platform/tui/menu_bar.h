@@ -22,6 +22,7 @@ class MenuBar : public MenuView {
 
   private:
     std::uint16_t openBox(int index, Event& next);
+    std::uint16_t finish0(std::uint16_t command);
     Menu own_;
     int startItem_ = 0;
     bool startOpen_ = false;
