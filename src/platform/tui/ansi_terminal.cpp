@@ -256,6 +256,7 @@ void AnsiTerminal::readInput() {
 bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
     if (!started_) return !events_.empty();
     const std::uint64_t end = clock_.nowMs() + timeoutMs;
+    const std::size_t before = events_.size();
     const std::uint8_t flagsBefore = decoder_.shiftFlags();
     const std::uint8_t flags2Before = decoder_.shiftFlags2();
     for (;;) {
@@ -273,7 +274,7 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
                 events_.push_back(e);
             }
         }
-        if (!events_.empty()) return true;
+        if (events_.size() > before) return true;
         if (decoder_.shiftFlags() != flagsBefore || decoder_.shiftFlags2() != flags2Before)
             return false;
         const std::uint64_t now = clock_.nowMs();
@@ -295,7 +296,7 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
             decoder_.expire(clock_.nowMs());
             while (decoder_.next(e))
                 if (e.kind == InputKind::key || e.kind == InputKind::mouse) events_.push_back(e);
-            return !events_.empty();
+            return events_.size() > before;
         }
     }
 }

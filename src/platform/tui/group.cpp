@@ -79,7 +79,12 @@ void Group::insertView(View* p) {
         p->state |= sfVisible;
         p->draw();
         invalidate(Rect(p->origin_, p->origin_ + p->size_ + kShadowSize));
-        if (p->options & ofSelectable) resetCurrent();
+        if ((p->options & ofSelectable) && (!current_ || (p->options & ofTopSelect))) {
+            if (p->options & ofTopSelect)
+                setCurrent(p, SelectMode::normal);
+            else
+                resetCurrent();
+        }
         endUpdate();
     }
     if (saved & sfActive) p->setState(sfActive, true);
@@ -134,13 +139,15 @@ void Group::setCurrent(View* p, SelectMode mode) {
 }
 
 void Group::resetCurrent() {
-    // The bottom view first, then from the top down, as the classic framework searches.
+    // The topmost window-like view (one that comes to the front when selected), else the first
+    // selectable view in insertion order.
     auto ok = [](const View* v) {
         return (v->state & sfVisible) && (v->options & ofSelectable) && !(v->state & sfDisabled);
     };
     View* found = nullptr;
-    if (!children_.empty() && ok(children_.front())) found = children_.front();
     for (auto it = children_.rbegin(); !found && it != children_.rend(); ++it)
+        if (ok(*it) && ((*it)->options & ofTopSelect)) found = *it;
+    for (auto it = children_.begin(); !found && it != children_.end(); ++it)
         if (ok(*it)) found = *it;
     setCurrent(found, SelectMode::normal);
 }
@@ -233,8 +240,10 @@ void Group::changeBounds(const Rect& bounds) {
         for (View* v : children_) {
             Rect r;
             v->calcBounds(r, d);
-            v->setBounds(r);
-            if (v->isGroup_) static_cast<Group*>(v)->changeBounds(r);
+            if (v->isGroup_)
+                static_cast<Group*>(v)->changeBounds(r);
+            else
+                v->setBounds(r);
         }
         drawView();
     }

@@ -25,8 +25,8 @@ class Terminal {
     // Shows the whole screen and the cursor; only what changed is sent.
     virtual void present(const CellBuffer& cells, const CursorState& cursor) = 0;
 
-    // Waits at most `timeoutMs` for input (sleeping, never spinning) and decodes what came;
-    // true when an event is queued. A change of the shift flags alone also ends the wait.
+    // Waits at most `timeoutMs` for new input (sleeping, never spinning) and decodes what came;
+    // true when it queued an event. A change of the shift flags alone also ends the wait.
     virtual bool poll(std::uint32_t timeoutMs) = 0;
     std::deque<InputEvent>& events() { return events_; }
 

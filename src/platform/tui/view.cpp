@@ -105,7 +105,9 @@ void View::setState(std::uint16_t flag, bool enable) {
     if (flag & (sfVisible | sfShadow)) {
         // Shown or hidden: the owner shows what is under (or over) it now.
         owner_->invalidate(Rect(origin_, origin_ + size_ + kShadowSize));
-        if ((flag & sfVisible) && (options & ofSelectable)) owner_->resetCurrent();
+        if ((flag & sfVisible) && (options & ofSelectable) &&
+            (!enable ? owner_->current() == this : !owner_->current()))
+            owner_->resetCurrent();
     }
     if (flag & (sfCursorVis | sfCursorIns)) invalidate(Rect());
     if (flag & sfFocused) {

@@ -18,7 +18,7 @@ void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor
 }
 
 bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
-    if (!events_.empty()) return true;
+    const std::size_t before = events_.size();
     while (!script_.empty()) {
         Step step = std::move(script_.front());
         script_.pop_front();
@@ -27,6 +27,7 @@ bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
             events_.push_back(*e);
             return true;
         }
+        const std::uint8_t f1 = decoder_.shiftFlags(), f2 = decoder_.shiftFlags2();
         if (auto* raw = std::get_if<std::string>(&step)) {
             decoder_.feed(*raw, clock_.nowMs());
             if (!decoder_.pending() && decoder_.deadline()) {
@@ -36,11 +37,12 @@ bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
             InputEvent e;
             while (decoder_.next(e))
                 events_.push_back(e);
-            if (!events_.empty()) return true;
+            if (events_.size() > before) return true;
+            if (decoder_.shiftFlags() != f1 || decoder_.shiftFlags2() != f2) return false;
             continue;
         }
         std::get<std::function<void()>>(step)();
-        if (!events_.empty()) return true;
+        if (events_.size() > before) return true;
     }
     clock_.delayMs(timeoutMs);
     if (++starved_ > 10000) {
