@@ -1,0 +1,27 @@
+// The on-screen keyboard inside the layout window. While it exists, no second layout window
+// can be opened; when it goes, the commands and menu items the layout window disabled return.
+#pragma once
+
+#include "core/context.h"
+#include "layout/shell_menu.h"
+#include "platform/tui/view.h"
+
+namespace talvo {
+
+class LayoutView : public tui::View {
+  public:
+    LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu);
+    ~LayoutView() override;
+
+    void draw() override;
+    tui::Palette getPalette() const override;
+
+    // Seconds left while waiting for program mode; 0 shows none.
+    std::int16_t SecondsLeft = 0;
+
+  private:
+    Context& ctx_;
+    ShellMenu& menu_;
+};
+
+}  // namespace talvo

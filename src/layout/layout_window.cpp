@@ -1,0 +1,31 @@
+#include "layout/layout_window.h"
+
+namespace talvo {
+
+LayoutWindow::LayoutWindow(Context& ctx, ShellMenu& menu)
+    : tui::Window(tui::Rect(0, 0, 80, 23), "Define Keyboard Layout"), ctx_(ctx) {
+    if (!ctx_.awaitingProgramMode) ctx_.layoutWindowOpen = true;
+    flags = tui::wfMove | tui::wfClose;
+    growMode = 0;
+    palette = tui::WindowPalette::blue;
+    setState(tui::sfShadow, false);
+    ctx_.currentRow = 1;
+    ctx_.currentColumn = 1;
+    if (ctx_.setup.keypadMode) {
+        ctx_.currentRow = 2;
+        ctx_.currentColumn = 5;
+    }
+    disableCommands(tui::CommandSet{3, 101, 103, 104, 112});
+    ShellMenu::mark(menu.keyboardItem, true);
+    ShellMenu::mark(menu.msrItem, true);
+    menu.redraw();
+    auto view = std::make_unique<LayoutView>(interior(), ctx_, menu);
+    view->helpCtx = 2000;
+    view_ = insert(std::move(view));
+}
+
+LayoutWindow::~LayoutWindow() {
+    if (!ctx_.awaitingProgramMode) ctx_.layoutWindowOpen = false;
+}
+
+}  // namespace talvo

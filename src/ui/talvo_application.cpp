@@ -1,0 +1,258 @@
+#include "ui/talvo_application.h"
+
+#include <iostream>
+
+#include "core/last_file.h"
+#include "core/messages.h"
+#include "core/setup_file.h"
+#include "layout/layout_window.h"
+#include "platform/clock.h"
+#include "platform/command_interpreter.h"
+#include "platform/console.h"
+#include "platform/tui/commands.h"
+#include "platform/tui/desktop.h"
+#include "platform/tui/key_codes.h"
+#include "ui/commands.h"
+#include "ui/status_title.h"
+
+namespace talvo {
+
+using tui::Event;
+
+TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx)
+    : tui::Application(terminal), ctx_(ctx) {}
+
+std::unique_ptr<tui::MenuBar> TalvoApplication::initMenuBar(const tui::Rect& bounds) {
+    using tui::menuItem;
+    using tui::menuLine;
+    using tui::subMenu;
+    tui::Rect r = bounds;
+    r.b.y = r.a.y + 1;
+    tui::Menu file{{
+        menuItem("~N~ew", cmdNew, 0, hcFileNew),
+        menuItem("~O~pen...", cmdOpen, tui::kbF3, hcFileOpen, "F3"),
+        menuItem("~S~ave", cmdSave, tui::kbF2, hcFileSave, "F2"),
+        menuItem("S~a~ve as...", cmdSaveAs, 0, hcFileSaveAs),
+        menuLine(),
+        menuItem("~C~hange dir...", cmdChangeDir, 0, hcFileChangeDir),
+        menuItem("~D~OS shell", cmdDosShell, 0, hcFileDosShell),
+        menuItem("E~x~it", cmdExit, tui::kbAltX, hcFileExit, "Alt+X"),
+    }};
+    tui::Menu keyboard{{
+        menuItem("~C~onfigure      F6", cmdConfigureKeyboard, tui::kbF6, hcKeyboardConfigure),
+        menuLine(),
+        menuItem("~D~efine layout  F8", cmdDefineLayout, tui::kbF8, hcDefineLayout),
+    }};
+    tui::Menu msr{{menuItem("~C~onfigure   F4", cmdConfigureMsr, tui::kbF4, hcMsrConfigure)}};
+    tui::Menu bar{{
+        menuItem("~\xF0~", cmdAbout, 0, hcAbout),
+        subMenu("~F~ile", hcFileMenu, std::move(file)),
+        subMenu("~K~eyboard", hcKeyboardMenu, std::move(keyboard)),
+        subMenu("~M~SR-reader", hcMsrMenu, std::move(msr)),
+        menuItem("~T~est-window", cmdTestWindow, tui::kbF7, hcTestWindow),
+        menuItem("~P~rogram-kbd", cmdProgramKeyboard, tui::kbF10, hcProgramKeyboard),
+        menuItem("F1-~H~elp", cmdHelp, tui::kbF1, hcNoContext),
+    }};
+    auto menuBar = std::make_unique<tui::MenuBar>(r, std::move(bar));
+    menu_.bar = menuBar.get();
+    menu_.fileItem = menuBar->items().findByHotLetter('F');
+    menu_.keyboardItem = menuBar->items().findByHotLetter('K');
+    menu_.msrItem = menuBar->items().findByHotLetter('M');
+    return menuBar;
+}
+
+std::unique_ptr<tui::StatusLine> TalvoApplication::initStatusLine(const tui::Rect& bounds) {
+    tui::Rect r = bounds;
+    r.a.y = r.b.y - 1;
+    builtTitle_ = statusTitleText(ctx_.setup.setupFileName, ctx_.setup.options.keyboardType);
+    tui::StatusDef def{0, 0xFFFF,
+                       {
+                           {builtTitle_, 0, 0},
+                           {"", tui::kbF1, cmdHelp},
+                           {"", tui::kbF5, cmdProgramKeyboard},
+                           {"~F10~-Program Kbd", tui::kbF10, cmdProgramKeyboard},
+                           {"~Alt-F3~ Close", tui::kbAltF3, cmdClose},
+                       }};
+    return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{def});
+}
+
+void TalvoApplication::UpdateStatusTitle() {
+    if (statusLine()) {
+        statusLine()->setItemText(
+            0, statusTitleText(ctx_.setup.setupFileName, ctx_.setup.options.keyboardType));
+    }
+}
+
+void TalvoApplication::restoreStatusTitle() {
+    if (statusLine()) statusLine()->setItemText(0, builtTitle_);
+}
+
+LayoutWindow* TalvoApplication::layoutWindow() const {
+    if (!desktop()) return nullptr;
+    for (tui::View* v : desktop()->children()) {
+        if (auto* w = dynamic_cast<LayoutWindow*>(v)) return w;
+    }
+    return nullptr;
+}
+
+void TalvoApplication::getEvent(Event& event) {
+    tui::Application::getEvent(event);
+    if (ctx_.rawKeyCapture && captureHook) captureHook(event);
+    helpRequest(event);
+    // Right and middle buttons, and left and right together, do nothing anywhere.
+    if (event.what == tui::evMouseDown && event.mouse.buttons != tui::kMouseLeft) {
+        event.what = tui::evNothing;
+    }
+}
+
+void TalvoApplication::helpRequest(Event& event) {
+    if (event.what != tui::evCommand || event.message.command != cmdHelp) return;
+    if (ctx_.rawKeyCapture || helpInUse_) return;
+    helpInUse_ = true;
+    const std::uint16_t context = getHelpCtx();
+    if (dialogs.help) dialogs.help(context);
+    clearEvent(event);
+    helpInUse_ = false;
+}
+
+void TalvoApplication::handleEvent(Event& event) {
+    tui::Application::handleEvent(event);
+    if (event.what == tui::evKeyDown && event.keyDown.keyCode == tui::kbAltF3) {
+        clearEvent(event);
+        putEvent(Event::command(cmdClose));
+        return;
+    }
+    if (event.what != tui::evCommand) return;
+    const std::uint16_t command = event.message.command;
+    switch (command) {
+        case cmdNew:
+            ctx_.setup.newSetup();
+            ctx_.setup.setupFileName = kNewSetupName;
+            rememberSetupFileName(ctx_);
+            UpdateStatusTitle();
+            putEvent(Event::command(cmdDefineLayout));
+            break;
+        case cmdOpen: {
+            const std::uint16_t loaded = loadSetup(ctx_, true);
+            rememberSetupFileName(ctx_);
+            UpdateStatusTitle();
+            if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
+            if (ctx_.layoutWindowOpen) {
+                if (LayoutWindow* w = layoutWindow()) w->view()->drawView();
+            }
+            break;
+        }
+        case cmdSave:
+            saveSetup(ctx_, false);
+            break;
+        case cmdSaveAs:
+            saveSetup(ctx_, true);
+            rememberSetupFileName(ctx_);
+            UpdateStatusTitle();
+            break;
+        case cmdChangeDir:
+            if (dialogs.changeDirectory) dialogs.changeDirectory();
+            break;
+        case cmdDosShell:
+            dosShell();
+            break;
+        case cmdExit:
+            if (ctx_.ui && ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::Information,
+                                               kButtonYes | kButtonCancel) == cmdYes) {
+                putEvent(Event::command(cmdQuit));
+            }
+            break;
+        case cmdDefineLayout:
+            defineLayout();
+            break;
+        case cmdAbout:
+            if (dialogs.about) dialogs.about();
+            break;
+        case cmdConfigureKeyboard:
+            disableCommand(cmdProgramKeyboard);
+            menu_.redraw();
+            if (dialogs.configureKeyboard) dialogs.configureKeyboard();
+            enableCommand(cmdProgramKeyboard);
+            menu_.redraw();
+            break;
+        case cmdConfigureMsr:
+            disableCommand(cmdProgramKeyboard);
+            menu_.redraw();
+            if (dialogs.configureMsr) dialogs.configureMsr();
+            enableCommand(cmdProgramKeyboard);
+            menu_.redraw();
+            break;
+        case cmdProgramKeyboard:
+            if (dialogs.programKeyboard) dialogs.programKeyboard();
+            break;
+        case cmdTestWindow:
+            if (dialogs.testWindow) dialogs.testWindow();
+            break;
+        default:
+            break;
+    }
+    clearEvent(event);
+}
+
+void TalvoApplication::defineLayout() {
+    if (ctx_.setup.options.keyboardType != kCherry) {
+        bool shapes = false;
+        for (const KeyEntry& k : ctx_.setup.grid) shapes = shapes || k.shape != 0;
+        if (shapes) {
+            if (!ctx_.ui ||
+                ctx_.ui->messageBox("Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
+                                    MessageKind::Confirmation, kButtonYes | kButtonCancel) != cmdYes) {
+                return;
+            }
+            for (KeyEntry& k : ctx_.setup.grid) k.shape = 0;
+            beep(ctx_, 2000, 200);
+            ctx_.ui->messageBox("Key Shape definitions cleared!!\r\rUse different name for setup.",
+                                MessageKind::Information, kButtonOK);
+        }
+    }
+    openLayoutWindow();
+}
+
+void TalvoApplication::openLayoutWindow() {
+    auto window = std::make_unique<LayoutWindow>(ctx_, menu_);
+    window->helpCtx = hcDefineLayout;
+    window->options |= tui::ofCentered;
+    insertWindow(std::move(window));
+}
+
+void TalvoApplication::idle() {
+    tui::Application::idle();
+    bool tileable = false;
+    if (desktop()) {
+        for (tui::View* v : desktop()->children()) {
+            tileable = tileable || ((v->options & tui::ofTileable) && v->getState(tui::sfVisible));
+        }
+    }
+    const tui::CommandSet tiling{tui::cmdTile, tui::cmdCascade};
+    if (tileable) {
+        enableCommands(tiling);
+    } else {
+        disableCommands(tiling);
+    }
+}
+
+void TalvoApplication::outOfMemory() {
+    if (ctx_.ui) {
+        ctx_.ui->messageBox("Not enough memory available to complete operation.", MessageKind::Error,
+                            kButtonOK);
+    }
+}
+
+void TalvoApplication::writeShellMsg() {
+    ctx_.console().write("Type EXIT to return to TALVO...");
+}
+
+void TalvoApplication::dosShell() {
+    CommandInterpreter* interpreter = ctx_.platform.shell;
+    // A shell that cannot be started is not reported: the program simply comes back.
+    shell([&] {
+        if (interpreter) interpreter->runShell();
+    });
+}
+
+}  // namespace talvo

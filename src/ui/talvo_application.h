@@ -1,0 +1,63 @@
+// The interactive program: menu bar, status line with the setup's title, desktop, and every
+// command of the menus, the status line and the hot keys.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/context.h"
+#include "layout/shell_menu.h"
+#include "platform/tui/application.h"
+
+namespace talvo {
+
+class LayoutWindow;
+
+// The dialogs and windows the shell opens, supplied by the parts that build them.
+struct ShellDialogs {
+    std::function<void()> about;                // the About box
+    std::function<void()> changeDirectory;      // the change-directory dialog
+    std::function<void(std::uint16_t)> help;    // the help window on a context
+    std::function<void()> configureKeyboard;    // the Keyboard Configure dialog
+    std::function<void()> configureMsr;         // the MSR Configure dialog
+    std::function<void()> programKeyboard;      // programming from the menu
+    std::function<void()> testWindow;           // the test window
+};
+
+class TalvoApplication : public tui::Application {
+  public:
+    TalvoApplication(tui::Terminal& terminal, Context& ctx);
+
+    std::unique_ptr<tui::MenuBar> initMenuBar(const tui::Rect& bounds) override;
+    std::unique_ptr<tui::StatusLine> initStatusLine(const tui::Rect& bounds) override;
+    void getEvent(tui::Event& event) override;
+    void handleEvent(tui::Event& event) override;
+    void idle() override;
+    void outOfMemory() override;
+    void writeShellMsg() override;
+
+    // Rebuilds the status-line title from the setup file name and the keyboard type.
+    void UpdateStatusTitle();
+    // Puts the status line's own first item text back (before the application goes).
+    void restoreStatusTitle();
+    // The capture part of the event fetch, run while RawKeyCapture is set.
+    std::function<void(tui::Event&)> captureHook;
+
+    ShellMenu& shellMenu() { return menu_; }
+    ShellDialogs dialogs;
+    // The layout window while it is open.
+    LayoutWindow* layoutWindow() const;
+
+  private:
+    void defineLayout();
+    void openLayoutWindow();
+    void helpRequest(tui::Event& event);
+    void dosShell();
+
+    Context& ctx_;
+    ShellMenu menu_;
+    bool helpInUse_ = false;
+    std::string builtTitle_;  // the first status item's text as the status line was built
+};
+
+}  // namespace talvo
