@@ -204,14 +204,15 @@ void Group::handleEvent(Event& e) {
     View::handleEvent(e);
     const std::vector<View*> snapshot = children_;
     if (e.what & evFocused) {
+        // In insertion order, so that of two views sharing a hot letter the first wins.
         phase_ = Phase::preProcess;
-        for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-            deliver(*it, e);
+        for (View* v : snapshot)
+            deliver(v, e);
         phase_ = Phase::focused;
         deliver(current_, e);
         phase_ = Phase::postProcess;
-        for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it)
-            deliver(*it, e);
+        for (View* v : snapshot)
+            deliver(v, e);
         phase_ = Phase::focused;
     } else {
         phase_ = Phase::focused;
