@@ -11,11 +11,13 @@
 #include "keys/keys_file_import.h"
 #include "link/program_keyboard.h"
 #include "platform/clock.h"
+#include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/speaker.h"
+#include "ui/interactive_program.h"
 
 int main(int argc, char** argv) {
     using namespace talvo;
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     platform.environment = &environment;
     platform.serial = serial.get();
     platform.keyboard = keyboard.get();
+    SystemCommandInterpreter interpreter(environment);
+    platform.shell = &interpreter;
     Context ctx(platform);
 
     std::vector<std::string> parameters;
@@ -53,9 +57,10 @@ int main(int argc, char** argv) {
     StartupParts parts;
     parts.importKeysFile = ImportKeysFile;
     parts.programKeyboard = [](Context& c) { ProgramKeyboard(c, nullptr); };
-    parts.createApplication = [](Context&) -> std::unique_ptr<InteractiveApplication> {
-        std::fputs("talvo: this build has no interactive mode; use /B for batch mode.\n", stderr);
-        return nullptr;
+    // Without TALVO_KBD the PC keyboard is the terminal the interactive program reads.
+    const bool terminalKeyboard = !environment.get("TALVO_KBD").has_value();
+    parts.createApplication = [terminalKeyboard](Context& c) {
+        return makeTerminalProgram(c, terminalKeyboard);
     };
     const int code = runTalvo(ctx, parameters, parts);
     console.finish();

@@ -26,11 +26,14 @@ LayoutView::~LayoutView() {
     menu_.redraw();
 }
 
-tui::Palette LayoutView::getPalette() const { return kLayoutPalette; }
+tui::Palette LayoutView::getPalette() const {
+    return kLayoutPalette;
+}
 
 void LayoutView::draw() {
     writeChar(0, 0, ' ', 1, size().x);
-    for (int y = 1; y < size().y; ++y) writeChar(0, y, ' ', 1, size().x);
+    for (int y = 1; y < size().y; ++y)
+        writeChar(0, y, ' ', 1, size().x);
     (void)ctx_;
 }
 

@@ -65,7 +65,8 @@ std::unique_ptr<tui::StatusLine> TalvoApplication::initStatusLine(const tui::Rec
     tui::Rect r = bounds;
     r.a.y = r.b.y - 1;
     builtTitle_ = statusTitleText(ctx_.setup.setupFileName, ctx_.setup.options.keyboardType);
-    tui::StatusDef def{0, 0xFFFF,
+    tui::StatusDef def{0,
+                       0xFFFF,
                        {
                            {builtTitle_, 0, 0},
                            {"", tui::kbF1, cmdHelp},
@@ -157,13 +158,20 @@ void TalvoApplication::handleEvent(Event& event) {
             dosShell();
             break;
         case cmdExit:
-            if (ctx_.ui && ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::Information,
-                                               kButtonYes | kButtonCancel) == cmdYes) {
+            if (ctx_.ui &&
+                ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::Information,
+                                    kButtonYes | kButtonCancel) == cmdYes) {
                 putEvent(Event::command(cmdQuit));
             }
             break;
         case cmdDefineLayout:
-            defineLayout();
+            // The command is disabled while a layout window exists: a posted one (after New
+            // or Open) shows the new setup in that window instead of opening a second one.
+            if (commandEnabled(cmdDefineLayout)) {
+                defineLayout();
+            } else if (LayoutWindow* w = layoutWindow()) {
+                w->view()->drawView();
+            }
             break;
         case cmdAbout:
             if (dialogs.about) dialogs.about();
@@ -197,14 +205,16 @@ void TalvoApplication::handleEvent(Event& event) {
 void TalvoApplication::defineLayout() {
     if (ctx_.setup.options.keyboardType != kCherry) {
         bool shapes = false;
-        for (const KeyEntry& k : ctx_.setup.grid) shapes = shapes || k.shape != 0;
+        for (const KeyEntry& k : ctx_.setup.grid)
+            shapes = shapes || k.shape != 0;
         if (shapes) {
-            if (!ctx_.ui ||
-                ctx_.ui->messageBox("Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
-                                    MessageKind::Confirmation, kButtonYes | kButtonCancel) != cmdYes) {
+            if (!ctx_.ui || ctx_.ui->messageBox(
+                                "Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
+                                MessageKind::Confirmation, kButtonYes | kButtonCancel) != cmdYes) {
                 return;
             }
-            for (KeyEntry& k : ctx_.setup.grid) k.shape = 0;
+            for (KeyEntry& k : ctx_.setup.grid)
+                k.shape = 0;
             beep(ctx_, 2000, 200);
             ctx_.ui->messageBox("Key Shape definitions cleared!!\r\rUse different name for setup.",
                                 MessageKind::Information, kButtonOK);
@@ -238,13 +248,14 @@ void TalvoApplication::idle() {
 
 void TalvoApplication::outOfMemory() {
     if (ctx_.ui) {
-        ctx_.ui->messageBox("Not enough memory available to complete operation.", MessageKind::Error,
-                            kButtonOK);
+        ctx_.ui->messageBox("Not enough memory available to complete operation.",
+                            MessageKind::Error, kButtonOK);
     }
 }
 
 void TalvoApplication::writeShellMsg() {
     ctx_.console().write("Type EXIT to return to TALVO...");
+    ctx_.console().finish();  // out before the interpreter starts
 }
 
 void TalvoApplication::dosShell() {

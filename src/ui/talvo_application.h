@@ -15,13 +15,13 @@ class LayoutWindow;
 
 // The dialogs and windows the shell opens, supplied by the parts that build them.
 struct ShellDialogs {
-    std::function<void()> about;                // the About box
-    std::function<void()> changeDirectory;      // the change-directory dialog
-    std::function<void(std::uint16_t)> help;    // the help window on a context
-    std::function<void()> configureKeyboard;    // the Keyboard Configure dialog
-    std::function<void()> configureMsr;         // the MSR Configure dialog
-    std::function<void()> programKeyboard;      // programming from the menu
-    std::function<void()> testWindow;           // the test window
+    std::function<void()> about;              // the About box
+    std::function<void()> changeDirectory;    // the change-directory dialog
+    std::function<void(std::uint16_t)> help;  // the help window on a context
+    std::function<void()> configureKeyboard;  // the Keyboard Configure dialog
+    std::function<void()> configureMsr;       // the MSR Configure dialog
+    std::function<void()> programKeyboard;    // programming from the menu
+    std::function<void()> testWindow;         // the test window
 };
 
 class TalvoApplication : public tui::Application {

@@ -1,0 +1,74 @@
+#include "ui/interactive_program.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/tui/ansi_terminal.h"
+#include "platform/tui/dialog.h"
+#include "ui/about_box.h"
+#include "ui/commands.h"
+
+namespace talvo {
+
+InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard)
+    : ctx_(ctx), app_(terminal, ctx) {
+    app_.init();
+    if (terminalKeyboard) {
+        keyboard_ = std::make_unique<tui::TerminalKeyboard>(terminal);
+        previousKeyboard_ = ctx_.platform.keyboard;
+        ctx_.platform.keyboard = keyboard_.get();
+    }
+    app_.dialogs.about = [this] {
+        auto box = makeAboutBox();
+        app_.executeDialog(*box);
+    };
+}
+
+InteractiveProgram::~InteractiveProgram() {
+    if (keyboard_) ctx_.platform.keyboard = previousKeyboard_;
+}
+
+void InteractiveProgram::run() {
+    ctx_.clock().delayMs(250);
+    app_.putEvent(tui::Event::command(cmdDefineLayout));
+    app_.run();
+}
+
+namespace {
+
+// Owns the terminal for as long as the program runs on it.
+class TerminalProgram final : public InteractiveApplication {
+  public:
+    explicit TerminalProgram(std::unique_ptr<tui::AnsiTerminal> terminal)
+        : terminal_(std::move(terminal)) {}
+    void attach(std::unique_ptr<InteractiveProgram> program) { program_ = std::move(program); }
+    ~TerminalProgram() override {
+        program_.reset();
+        terminal_->stop();
+    }
+    UiServices& ui() override { return program_->ui(); }
+    void refreshStatusLine() override { program_->refreshStatusLine(); }
+    void run() override { program_->run(); }
+    void restoreStatusLine() override { program_->restoreStatusLine(); }
+
+  private:
+    std::unique_ptr<tui::AnsiTerminal> terminal_;
+    std::unique_ptr<InteractiveProgram> program_;
+};
+
+}  // namespace
+
+std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx, bool terminalKeyboard) {
+    auto terminal = std::make_unique<tui::AnsiTerminal>(ctx.clock());
+    if (!terminal->start()) {
+        std::fputs("talvo: the interactive program needs a terminal; use /B for batch mode.\n",
+                   stderr);
+        return nullptr;
+    }
+    tui::AnsiTerminal& t = *terminal;
+    auto holder = std::make_unique<TerminalProgram>(std::move(terminal));
+    holder->attach(std::make_unique<InteractiveProgram>(ctx, t, terminalKeyboard));
+    return holder;
+}
+
+}  // namespace talvo

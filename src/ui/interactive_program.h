@@ -1,0 +1,41 @@
+// The interactive program as the start-up runs it: the application on a terminal, the message
+// boxes and dialogs the loader and the import show, the event loop.
+#pragma once
+
+#include <memory>
+
+#include "core/startup.h"
+#include "platform/tui/terminal.h"
+#include "platform/tui/terminal_keyboard.h"
+#include "ui/talvo_application.h"
+#include "ui/tui_ui_services.h"
+
+namespace talvo {
+
+class InteractiveProgram final : public InteractiveApplication {
+  public:
+    // On a terminal the caller keeps alive. With `terminalKeyboard` the PC keyboard service of
+    // the context reads the same terminal input as the framework.
+    InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard);
+    ~InteractiveProgram() override;
+
+    UiServices& ui() override { return ui_; }
+    void refreshStatusLine() override { app_.UpdateStatusTitle(); }
+    void run() override;
+    void restoreStatusLine() override { app_.restoreStatusTitle(); }
+
+    TalvoApplication& application() { return app_; }
+
+  private:
+    Context& ctx_;
+    TalvoApplication app_;
+    TuiUiServices ui_;
+    std::unique_ptr<tui::TerminalKeyboard> keyboard_;
+    PcKeyboard* previousKeyboard_ = nullptr;
+};
+
+// The interactive program on the process's terminal; nullptr (after saying why on standard
+// error) when standard input and output are not a terminal.
+std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx, bool terminalKeyboard);
+
+}  // namespace talvo

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "core/last_file.h"
+#include "platform/cp437.h"
+#include "ui/talvo_application.h"
+#include "ui/ui_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+TEST_F(UiFixture, StartUpShowsMenusTitleAndTheLayoutWindow) {
+    writeSetup("SHOP.KBD", kCherry);
+    snap();
+    quit();
+    EXPECT_EQ(run({"shop"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    const auto& s = snaps[0];
+    EXPECT_EQ(s[0].substr(0, 66),
+              "  \xF0  File  Keyboard  MSR-reader  Test-window  Program-kbd  F1-Help");
+    EXPECT_NE(s[1].find("Define Keyboard Layout"), std::string::npos);
+    EXPECT_EQ(s[24].substr(1, 46), "TALVO V3.41 \xB3 SHOP.KBD     \xB3 ORVEK-E/Cherry  \xB3");
+    EXPECT_TRUE(t.ctx.setup.setupFileName == "SHOP.KBD");
+    EXPECT_FALSE(t.ctx.layoutWindowOpen);  // the window went with the application
+}
+
+TEST_F(UiFixture, ExitAsksOnceAndEscapeStays) {
+    vt.key(tui::kbAltX);
+    snap();
+    vt.key(tui::kbEsc);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 2u);
+    bool asked = false;
+    for (const auto& row : snaps[0])
+        asked |= row.find("Quit ? Are you sure ?") != std::string::npos;
+    EXPECT_TRUE(asked);
+    bool still = false;
+    for (const auto& row : snaps[1])
+        still |= row.find("Quit ?") != std::string::npos;
+    EXPECT_FALSE(still);
+}
+
+TEST_F(UiFixture, MissingSetupIsReportedInABoxAndNewRenamesTheSetup) {
+    snap();  // the not-found box is up before the event loop runs
+    vt.key(tui::kbEnter);
+    vt.keys({static_cast<std::uint16_t>(0x2100) /* Alt-F */, 'n'});
+    snap();
+    quit();
+    EXPECT_EQ(run({"GONE"}), 0);
+    EXPECT_EQ(t.ctx.setup.setupFileName, "NONAME.KBD");
+    EXPECT_EQ(t.tp.dir.read("LASTFILE.DAT"), "NONAME.KBD\r\n");
+    ASSERT_GE(snaps.size(), 2u);
+    EXPECT_NE(snaps[1][24].find("NONAME.KBD"), std::string::npos);
+}
+
+TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
+    writeSetup("S.KBD", kPreh, [](KeyboardSetup& s) {
+        s.keyAt(2, 2).shape = kJoinRight;
+        s.keyAt(2, 3).shape = kJoinLeft;
+    });
+    // Start-up posts Define layout: the question comes first; Cancel opens nothing.
+    snap();
+    vt.key(tui::kbEsc);
+    snap();
+    quit();
+    EXPECT_EQ(run({"S"}), 0);
+    auto has = [](const std::vector<std::string>& rows, std::string_view text) {
+        for (const auto& r : rows) {
+            if (r.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(snaps[0], "Found Key Shape definitions !!"));
+    EXPECT_FALSE(has(snaps[1], "Define Keyboard Layout"));
+    EXPECT_EQ(t.ctx.setup.keyAt(2, 2).shape, kJoinRight);
+    EXPECT_TRUE(t.tp.speaker.tones().empty());
+}
+
+TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
+    writeSetup("S.KBD", kPreh, [](KeyboardSetup& s) { s.keyAt(7, 12).shape = kJoinAbove; });
+    vt.key(tui::kbEnter);  // Yes
+    snap();
+    vt.key(tui::kbEnter);  // OK
+    snap();
+    quit();
+    EXPECT_EQ(run({"S"}), 0);
+    EXPECT_EQ(t.ctx.setup.keyAt(7, 12).shape, 0);
+    EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{2000, 200}}));
+    bool told = false;
+    for (const auto& r : snaps[0])
+        told |= r.find("Key Shape definitions cleared!!") != std::string::npos;
+    EXPECT_TRUE(told);
+    bool open = false;
+    for (const auto& r : snaps[1])
+        open |= r.find("Define Keyboard Layout") != std::string::npos;
+    EXPECT_TRUE(open);
+}
+
+TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
+    int programmed = 0;
+    vt.keys({tui::kbF10, tui::kbF5});
+    vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
+    quit();
+    parts.createApplication = [&](Context& c) {
+        auto p = std::make_unique<InteractiveProgram>(c, vt, false);
+        program = p.get();
+        p->application().dialogs.programKeyboard = [&] { ++programmed; };
+        return p;
+    };
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_EQ(programmed, 2);
+}
+
+TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {
+    snap();
+    vt.key(tui::kbAltF3);
+    snap();
+    vt.key(tui::kbF8);  // Define layout again
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    auto open = [](const std::vector<std::string>& rows) {
+        return rows[1].find("Define Keyboard Layout") != std::string::npos;
+    };
+    EXPECT_TRUE(open(snaps[0]));
+    EXPECT_FALSE(open(snaps[1]));
+    EXPECT_TRUE(open(snaps[2]));
+}
+
+TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
+    vt.keys({static_cast<std::uint16_t>(0x2100), 'd'});
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_EQ(interpreter.calls, 1);
+    EXPECT_EQ(vt.suspends(), 1);
+    EXPECT_EQ(vt.resumes(), 1);
+    EXPECT_EQ(t.tp.output, "Type EXIT to return to TALVO...");
+}
+
+}  // namespace
+}  // namespace talvo::test

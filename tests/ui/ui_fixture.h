@@ -1,0 +1,68 @@
+// The interactive program on the virtual terminal, started the way talvo starts it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/keyboard_setup.h"
+#include "core/setup_file.h"
+#include "core/startup.h"
+#include "platform/command_interpreter.h"
+#include "platform/tui/key_codes.h"
+#include "platform/tui/virtual_terminal.h"
+#include "support/test_platform.h"
+#include "ui/interactive_program.h"
+
+namespace talvo::test {
+
+struct UiFixture : ::testing::Test {
+    TestContext t{false};
+    tui::VirtualTerminal vt{t.tp.clock};
+    RecordingCommandInterpreter interpreter;
+    InteractiveProgram* program = nullptr;
+    StartupParts parts;
+    // Screens captured by `snap`, in order.
+    std::vector<std::vector<std::string>> snaps;
+
+    UiFixture() {
+        writeSetup("X.KBD", kPreh);  // the setup most tests start on
+        t.ctx.platform.shell = &interpreter;
+        vt.onStarved = [this] {
+            std::string screen;
+            for (int y = 0; y < 25; ++y)
+                screen += vt.text(y) + "\n";
+            throw std::runtime_error("the program waits for input the script does not give:\n" +
+                                     screen);
+        };
+        parts.createApplication = [this](Context& c) {
+            auto p = std::make_unique<InteractiveProgram>(c, vt, false);
+            program = p.get();
+            return p;
+        };
+    }
+
+    void writeSetup(const std::string& name, std::uint16_t type,
+                    void (*edit)(KeyboardSetup&) = nullptr) {
+        KeyboardSetup s;
+        s.newSetup();
+        s.options.keyboardType = type;
+        if (edit) edit(s);
+        t.tp.dir.write(name, encodeSetupFile(s));
+    }
+    // Records the screen when the script reaches this point.
+    void snap() {
+        vt.action([this] {
+            program->application().flushScreen();
+            std::vector<std::string> rows;
+            for (int y = 0; y < 25; ++y)
+                rows.push_back(vt.text(y));
+            snaps.push_back(std::move(rows));
+        });
+    }
+    void quit() { vt.keys({tui::kbAltX, tui::kbEnter}); }
+    int run(std::vector<std::string> args) { return runTalvo(t.ctx, args, parts); }
+};
+
+}  // namespace talvo::test
