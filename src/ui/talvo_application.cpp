@@ -22,6 +22,18 @@ using tui::Event;
 TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx)
     : tui::Application(terminal), ctx_(ctx) {}
 
+TalvoApplication::~TalvoApplication() {
+    if (desktop()) {
+        std::vector<tui::View*> windows;
+        for (tui::View* v : desktop()->children()) {
+            if (dynamic_cast<tui::Window*>(v)) windows.push_back(v);
+        }
+        for (tui::View* w : windows)
+            desktop()->remove(w).reset();
+    }
+    menu_ = ShellMenu{};
+}
+
 std::unique_ptr<tui::MenuBar> TalvoApplication::initMenuBar(const tui::Rect& bounds) {
     using tui::menuItem;
     using tui::menuLine;

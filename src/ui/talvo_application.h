@@ -27,6 +27,8 @@ struct ShellDialogs {
 class TalvoApplication : public tui::Application {
   public:
     TalvoApplication(tui::Terminal& terminal, Context& ctx);
+    // Closes the desktop's windows while the menu bar they restore still exists.
+    ~TalvoApplication() override;
 
     std::unique_ptr<tui::MenuBar> initMenuBar(const tui::Rect& bounds) override;
     std::unique_ptr<tui::StatusLine> initStatusLine(const tui::Rect& bounds) override;
