@@ -1,0 +1,44 @@
+// Any bytes as terminal input, in pieces at any times: the decoder must never crash, every
+// event it gives must be well formed, and the shift flags stay bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/tui/input_decoder.h"
+#include "platform/tui/screen_encoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace talvo::tui;
+    if (size == 0) return 0;
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    for (int kitty = 0; kitty < 2; ++kitty) {
+        InputDecoder d(50);
+        d.setKittyMode(kitty != 0);
+        std::uint64_t now = 0;
+        std::size_t pos = 0;
+        // The first byte chooses the piece sizes, so that sequences split anywhere.
+        const std::size_t step = 1 + data[0] % 7;
+        while (pos < size) {
+            const std::size_t n = std::min(step, size - pos);
+            d.feed(all.substr(pos, n), now);
+            pos += n;
+            now += (data[pos - 1] & 1) ? 60 : 1;
+            d.expire(now);
+        }
+        d.expire(now + 1000);
+        InputEvent e;
+        while (d.next(e)) {
+            if (e.kind == InputKind::mouse && (e.mouse.x < -1 || e.mouse.y < -1)) std::abort();
+        }
+        if (d.deadline()) std::abort();  // nothing may be kept back after the time-out
+    }
+    // The same bytes as screen cells must encode without trouble.
+    CellBuffer cells(16, 4);
+    for (std::size_t i = 0; i + 1 < size && i / 2 < 64; i += 2)
+        cells.at(static_cast<int>((i / 2) % 16), static_cast<int>((i / 2) / 16)) =
+            Cell{data[i], data[i + 1]};
+    ScreenEncoder enc;
+    enc.encode(cells, CursorState{data[0] % 16, data[size - 1] % 4, (data[0] & 1) != 0, false});
+    return 0;
+}
