@@ -29,12 +29,13 @@ test: deps build $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# TALVO on the bundled sample setup, in a scratch folder so that LASTFILE.DAT and saved
+# The interactive TALVO on the bundled sample setup with the simulated keyboard on COM1 (unless
+# TALVO_COM1 is set), in a scratch folder so that LASTFILE.DAT and saved
 # setups stay out of the source tree.
 run: deps build
 	@mkdir -p $(RUN_DIR)
 	@[ -f $(RUN_DIR)/SAMPLE.KBD ] || cp examples/SAMPLE.KBD $(RUN_DIR)/
-	cd $(RUN_DIR) && TALVO_COM1=$${TALVO_COM1:-sim} $(CURDIR)/$(BUILD)/src/app/talvo SAMPLE /B
+	cd $(RUN_DIR) && TALVO_COM1=$${TALVO_COM1:-sim} $(CURDIR)/$(BUILD)/src/app/talvo SAMPLE
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON -DTALVO_TESTS=OFF

@@ -4,12 +4,12 @@
 
 #include "platform/clock.h"
 #include "platform/tui/ansi_terminal.h"
-#include "platform/tui/dialog.h"
 #include "platform/tui/change_dir_dialog.h"
+#include "platform/tui/dialog.h"
 #include "platform/tui/file_dialog.h"
 #include "ui/about_box.h"
-#include "ui/help_request.h"
 #include "ui/commands.h"
+#include "ui/help_request.h"
 
 namespace talvo {
 
@@ -28,9 +28,9 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
     app_.dialogs.changeDirectory = [this] { tui::changeDirDialog(ctx_.files()); };
     app_.dialogs.help = [this](std::uint16_t context) { showHelp(ctx_, app_, context); };
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
-        return tui::fileDialog(ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel,
-                                                                     r.openButton, r.historyId,
-                                                                     r.helpContext});
+        return tui::fileDialog(
+            ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,
+                                                 r.historyId, r.helpContext});
     };
 }
 

@@ -1,0 +1,132 @@
+// The interactive program in a pseudo-terminal, as a person sees and uses it.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+#include "support/pty_screen.h"
+
+namespace talvo::test {
+namespace {
+
+// Keys as a terminal sends them.
+constexpr const char* kEnter = "\r";
+constexpr const char* kEsc = "\x1b";
+constexpr const char* kF1 = "\x1bOP";
+constexpr const char* kF2 = "\x1bOQ";
+constexpr const char* kF3 = "\x1bOR";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kAltF =
+    "\x1b"
+    "f";
+constexpr const char* kAltX =
+    "\x1b"
+    "x";
+
+struct Interactive : ::testing::Test {
+    TempDir dir;
+    PtyScreen screen;
+
+    void start(std::vector<std::string> args) {
+        screen.start(TALVO_EXE, std::move(args), dir.path(), {{"TALVO_COM1", "sim"}});
+        ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+    }
+    // Sends keys one by one, leaving the lone-Esc time-out between them.
+    void keys(std::initializer_list<const char*> ks) {
+        for (const char* k : ks) {
+            screen.send(k);
+            screen.pump(120);
+        }
+    }
+    void quit() {
+        keys({kAltX});
+        ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?")) << screen.text();
+        keys({kEnter});
+        EXPECT_EQ(screen.waitExit(), 0);
+    }
+};
+
+TEST_F(Interactive, StartUpScreenAndExitConfirmation) {
+    writeSetup(dir, "SHOP.KBD", kCherry);
+    start({"SHOP"});
+    EXPECT_EQ(
+        screen.line(0).find("  ≡  File  Keyboard  MSR-reader  Test-window  Program-kbd  F1-Help"),
+        0u);
+    EXPECT_NE(screen.line(1).find("╔═[■]"), std::string::npos);
+    EXPECT_NE(screen.line(24).find("TALVO V3.41 │ SHOP.KBD     │ ORVEK-E/Cherry  │"),
+              std::string::npos);
+    EXPECT_NE(screen.line(24).find("F10-Program Kbd"), std::string::npos);
+    // The menu bar is grey with red hot letters.
+    EXPECT_EQ(screen.cell(0, 6).bg, 7);
+    EXPECT_EQ(screen.cell(0, 5).fg, 1);  // the F of File
+    keys({kAltF});
+    ASSERT_TRUE(screen.waitForText("Open...    F3"));
+    keys({kEsc, kEsc});
+    keys({kAltX});
+    ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?"));
+    keys({kEsc});
+    ASSERT_TRUE(screen.waitFor([&] { return screen.text().find("Quit ?") == std::string::npos; }));
+    quit();
+    // The main screen is back and the terminal's modes are undone.
+    EXPECT_NE(screen.rawOutput().rfind("\x1b[?1049l"), std::string::npos);
+}
+
+TEST_F(Interactive, OpenMissingFileAndSaveAsOverAnExistingOne) {
+    writeSetup(dir, "A.KBD", kPreh);
+    writeSetup(dir, "B.KBD", kPreh);
+    start({"A"});
+    keys({kF3});
+    ASSERT_TRUE(screen.waitForText("Load keys setup file"));
+    screen.send("GONE.KBD");
+    keys({kEnter});
+    ASSERT_TRUE(screen.waitForText("GONE.KBD not found !!")) << screen.text();
+    EXPECT_TRUE(screen.waitForText("Creating New setup !"));
+    keys({kEnter});
+    ASSERT_TRUE(screen.waitForText("│ GONE.KBD     │")) << screen.text();
+    EXPECT_EQ(dir.read("LASTFILE.DAT"), dir.path() + "/GONE.KBD\r\n");
+
+    keys({kAltF, "a"});
+    ASSERT_TRUE(screen.waitForText("Save file as"));
+    for (int i = 0; i < 30; ++i)
+        screen.send("\x7f");  // clear the name line
+    screen.send("B.KBD");
+    keys({kEnter});
+    ASSERT_TRUE(screen.waitForText("File exists !  Overwrite file ?")) << screen.text();
+    keys({kEnter});
+    ASSERT_TRUE(screen.waitForText("Keys layout saved.")) << screen.text();
+    keys({kEnter});
+    quit();
+    EXPECT_EQ(dir.read("B.KBD").size(), kGeneration3Size);
+}
+
+TEST_F(Interactive, OldFormatQuestionAndHelpOnTheAboutItem) {
+    dir.write("OLD.KBD", std::string(kGeneration1Size, '\0'));
+    start({"OLD"});
+    keys({kF2});
+    ASSERT_TRUE(screen.waitForText("Layout was loaded in old format.")) << screen.text();
+    keys({kEsc});  // Cancel
+    ASSERT_TRUE(screen.waitForText("Keys layout not saved !!"));
+    keys({kEnter});
+    keys({kAltF, kLeft, kF1});
+    ASSERT_TRUE(screen.waitForText("About TALVO")) << screen.text();
+    keys({kEsc, kEsc});
+    quit();
+}
+
+TEST_F(Interactive, TerminationAndResizeLeaveTheTerminalUsable) {
+    writeSetup(dir, "X.KBD", kPreh);
+    start({"X"});
+    screen.resize(30, 100);
+    ASSERT_TRUE(screen.waitFor([&] {
+        return screen.line(29).find("TALVO V3.41") != std::string::npos;
+    })) << screen.text();
+    screen.signal(SIGTERM);
+    const int code = screen.waitExit();
+    EXPECT_NE(code, -1);
+    const std::string& out = screen.rawOutput();
+    EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);  // main screen back
+    EXPECT_NE(out.rfind("\x1b[?25h"), std::string::npos);    // cursor shown
+}
+
+}  // namespace
+}  // namespace talvo::test
