@@ -42,6 +42,7 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/talvo_bench
 	bench/run-startup $(BENCH_BUILD)/src/app/talvo
+	bench/run-interactive $(BENCH_BUILD)/src/app/talvo
 
 # libFuzzer builds of every fuzz target (clang); run one with e.g.
 #   build-fuzz/fuzz/fuzz_setup_file -max_total_time=60 fuzz/corpus/setup_file
