@@ -138,5 +138,34 @@ TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
     EXPECT_EQ(t.tp.output, "Type EXIT to return to TALVO...");
 }
 
+TEST_F(UiFixture, HelpWithoutAHelpFileSaysSo) {
+    vt.key(tui::kbF1);
+    snap();
+    vt.key(tui::kbEnter);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    bool said = false;
+    for (const auto& r : snaps[0])
+        said |= r.find("Could not open help file.") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+TEST_F(UiFixture, OnlyTheLeftMouseButtonActs) {
+    // The right button on the menu bar's File item does nothing; the left one opens it.
+    vt.mouse(tui::MouseAction::press, 7, 0, tui::kMouseRight);
+    vt.mouse(tui::MouseAction::release, 7, 0, 0);
+    snap();
+    vt.click(7, 0);
+    snap();
+    vt.key(tui::kbEsc);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    auto menuOpen = [](const std::vector<std::string>& rows) {
+        return rows[3].find("Open...") != std::string::npos;
+    };
+    EXPECT_FALSE(menuOpen(snaps[0]));
+    EXPECT_TRUE(menuOpen(snaps[1]));
+}
+
 }  // namespace
 }  // namespace talvo::test
