@@ -23,8 +23,9 @@ class AnsiTerminal final : public Terminal {
     AnsiTerminal& operator=(const AnsiTerminal&) = delete;
 
     // Takes the terminal; false when the descriptors are not a terminal. Only one instance can
-    // be started at a time.
-    bool start();
+    // be started at a time. Without `fullScreen` only the input is taken (raw keys, keypad and
+    // kitty keyboard), for a program that writes lines to the console and reads keys.
+    bool start(bool fullScreen = true);
     // Gives the terminal back as it was (also done by the destructor).
     void stop();
 
@@ -48,6 +49,7 @@ class AnsiTerminal final : public Terminal {
     int in_;
     int out_;
     bool started_ = false;
+    bool fullScreen_ = true;
     bool suspended_ = false;
     bool notice_ = false;
     Point size_{kMinWidth, kMinHeight};
