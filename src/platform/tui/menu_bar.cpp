@@ -59,6 +59,7 @@ void MenuBar::handleEvent(Event& event) {
             const char alt = altKeyChar(event.keyDown.keyCode);
             if (MenuItem* it = alt ? own_.findByHotLetter(alt) : nullptr) {
                 clearEvent(event);
+                if (it->disabled) break;  // a greyed item does not open
                 const std::uint16_t c = run(static_cast<int>(it - own_.items.data()), true);
                 if (c != 0 && commandEnabled(c)) putEvent(Event::command(c));
             } else if (const MenuItem* hk = hotKey(event.keyDown.keyCode)) {
