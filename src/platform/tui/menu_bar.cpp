@@ -25,6 +25,7 @@ Rect MenuBar::getItemRect(int index) const {
 }
 
 void MenuBar::draw() {
+    own_.update();  // greyed as the enabled-command set stands now
     const int w = size().x;
     DrawBuffer b(w);
     b.moveChar(0, ' ', static_cast<Attr>(getColor(0x0301) & 0xFF), w);
