@@ -192,6 +192,13 @@ void Application::idle() {
     }
 }
 
+void Application::waitMouseRelease() {
+    while (buttons_) {
+        Event e;
+        if (!fetchInput(e, idleIntervalMs) && !buttons_) break;
+    }
+}
+
 void Application::outOfMemory() {}
 
 void Application::writeShellMsg() {}
