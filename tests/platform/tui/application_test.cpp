@@ -113,3 +113,36 @@ TEST_F(TuiTest, AltDigitSelectsANumberedWindowAndZoomFillsTheDesktop) {
 
 }  // namespace
 }  // namespace talvo::tui::test
+
+namespace talvo::tui::test {
+namespace {
+
+// A window that reaches the menu bar when it goes, as the layout window does.
+class TouchesMenuBar : public Window {
+  public:
+    explicit TouchesMenuBar(bool& seen) : Window(Rect(0, 0, 20, 6), "W"), seen_(seen) {}
+    ~TouchesMenuBar() override {
+        Application* a = Application::current();
+        seen_ = a && a->menuBar();
+        if (seen_) a->menuBar()->drawView();
+    }
+
+  private:
+    bool& seen_;
+};
+
+TEST(ApplicationEnd, WindowsGoWhileTheMenuBarStillExists) {
+    VirtualClock clock;
+    VirtualTerminal term(clock);
+    bool seen = false;
+    {
+        TestApp app(term);
+        app.init();
+        app.insertWindow(std::make_unique<TouchesMenuBar>(seen));
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(Application::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace talvo::tui::test
