@@ -269,6 +269,7 @@ void AnsiTerminal::readInput() {
     for (;;) {
         const ssize_t n = ::read(in_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (n < 0 && errno != EAGAIN)) hungUp_ = true;
         if (n <= 0) break;
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), clock_.nowMs());
         pollfd pfd{in_, POLLIN, 0};
@@ -305,7 +306,8 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
         std::uint64_t wait = end > now ? end - now : 0;
         if (const auto d = decoder_.deadline())
             wait = std::min<std::uint64_t>(wait, *d > now ? *d - now : 0);
-        pollfd fds[2] = {{in_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
+        // After a hang-up only the wake-up pipe is waited on, so the wait still sleeps.
+        pollfd fds[2] = {{hungUp_ ? -1 : in_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
         const int r = ::poll(fds, 2, static_cast<int>(wait));
         if (r > 0 && (fds[1].revents & POLLIN)) {
             char drain[64];

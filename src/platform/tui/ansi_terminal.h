@@ -39,6 +39,8 @@ class AnsiTerminal final : public Terminal {
     Clock& clock() override { return clock_; }
 
     bool kittyKeyboard() const { return decoder_.kittyMode(); }
+    // The input side was closed (no more keys will come).
+    bool hungUp() const { return hungUp_; }
 
   private:
     void writeAll(std::string_view bytes);
@@ -52,6 +54,7 @@ class AnsiTerminal final : public Terminal {
     bool fullScreen_ = true;
     bool suspended_ = false;
     bool notice_ = false;
+    bool hungUp_ = false;
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
