@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.expire(now + 1000);
         InputEvent e;
         while (d.next(e)) {
-            if (e.kind == InputKind::mouse && (e.mouse.x < -1 || e.mouse.y < -1)) std::abort();
+            if (e.kind == InputKind::mouse && (e.mouse.x < 0 || e.mouse.y < 0)) std::abort();
         }
         if (d.deadline()) std::abort();  // nothing may be kept back after the time-out
     }

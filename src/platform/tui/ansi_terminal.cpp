@@ -23,11 +23,15 @@ constexpr const char kKittyPop[] = "\x1b[<u";
 constexpr const char kLeave[] =
     "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 constexpr const char kQueries[] = "\x1b[?u\x1b[c";
+// Input only (for reading keys while the console writes lines): the keypad, nothing else.
+constexpr const char kEnterInput[] = "\x1b=";
+constexpr const char kLeaveInput[] = "\x1b>";
 
 // What the signal handlers need, in storage they can reach without locks.
 struct SignalState {
     std::atomic<bool> active{false};
     std::atomic<bool> kitty{false};
+    bool fullScreen = true;
     int in = -1;
     int out = -1;
     termios saved{};
@@ -55,13 +59,19 @@ void rawWrite(const char* s, std::size_t n) {
 
 void leaveTerminal() {
     if (g.kitty.load()) rawWrite(kKittyPop, sizeof kKittyPop - 1);
-    rawWrite(kLeave, sizeof kLeave - 1);
+    if (g.fullScreen)
+        rawWrite(kLeave, sizeof kLeave - 1);
+    else
+        rawWrite(kLeaveInput, sizeof kLeaveInput - 1);
     ::tcsetattr(g.in, TCSAFLUSH, &g.saved);
 }
 
 void enterTerminal() {
     ::tcsetattr(g.in, TCSAFLUSH, &g.raw);
-    rawWrite(kEnter, sizeof kEnter - 1);
+    if (g.fullScreen)
+        rawWrite(kEnter, sizeof kEnter - 1);
+    else
+        rawWrite(kEnterInput, sizeof kEnterInput - 1);
     if (g.kitty.load()) rawWrite(kKittyPush, sizeof kKittyPush - 1);
 }
 
@@ -82,6 +92,11 @@ void onStop(int) {
     const int saved = errno;
     if (g.active.load()) leaveTerminal();
     ::signal(SIGTSTP, SIG_DFL);
+    // The signal is blocked while its handler runs: let it through, so that it stops us here.
+    sigset_t set;
+    ::sigemptyset(&set);
+    ::sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
     ::raise(SIGTSTP);
     // Continued: take the terminal again and have everything redrawn.
     struct sigaction sa {};
@@ -125,8 +140,8 @@ void install(int sig, void (*handler)(int)) {
 }  // namespace
 
 std::string smallScreenNotice(int width, int height) {
-    std::string s = "TALVO needs a terminal of at least 80 x 25 characters (this one has " +
-                    std::to_string(width) + " x " + std::to_string(height) + ").";
+    std::string s = "TALVO needs an 80 x 25 terminal; this one is " + std::to_string(width) +
+                    " x " + std::to_string(height) + ".";
     if (width > 0 && s.size() > static_cast<std::size_t>(width))
         s.resize(static_cast<std::size_t>(width));
     return s;
@@ -139,14 +154,17 @@ AnsiTerminal::~AnsiTerminal() {
     stop();
 }
 
-bool AnsiTerminal::start() {
+bool AnsiTerminal::start(bool fullScreen) {
     if (started_ || g.active.load()) return false;
+    g.fullScreen = fullScreen;
+    fullScreen_ = fullScreen;
     if (!::isatty(in_) || !::isatty(out_)) return false;
     if (::tcgetattr(in_, &g.saved) != 0) return false;
     g.in = in_;
     g.out = out_;
     g.raw = g.saved;
     ::cfmakeraw(&g.raw);
+    if (!fullScreen) g.raw.c_oflag |= OPOST | ONLCR;  // the console's line ends stay as they are
     g.raw.c_cc[VMIN] = 1;
     g.raw.c_cc[VTIME] = 0;
     int pipeFds[2];
@@ -205,8 +223,13 @@ void AnsiTerminal::takeSignals() {
         if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
             size_ = {ws.ws_col, ws.ws_row};
         }
+        // The terminal may have moved or dropped what it showed: everything again (or the notice).
         encoder_.invalidate();
         notice_ = false;
+        if (last_.width() > 0 && !suspended_) {
+            writeAll("\x1b[0m\x1b[2J");
+            present(last_, lastCursor_);
+        }
     }
     if (g.redraw.exchange(false)) {
         encoder_.invalidate();
@@ -221,7 +244,7 @@ Point AnsiTerminal::size() {
 }
 
 void AnsiTerminal::present(const CellBuffer& cells, const CursorState& cursor) {
-    if (!started_ || suspended_) return;
+    if (!started_ || suspended_ || !fullScreen_) return;
     if (&cells != &last_) {
         last_ = cells;
         lastCursor_ = cursor;
@@ -246,6 +269,7 @@ void AnsiTerminal::readInput() {
     for (;;) {
         const ssize_t n = ::read(in_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (n < 0 && errno != EAGAIN)) hungUp_ = true;
         if (n <= 0) break;
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), clock_.nowMs());
         pollfd pfd{in_, POLLIN, 0};
@@ -282,7 +306,8 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
         std::uint64_t wait = end > now ? end - now : 0;
         if (const auto d = decoder_.deadline())
             wait = std::min<std::uint64_t>(wait, *d > now ? *d - now : 0);
-        pollfd fds[2] = {{in_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
+        // After a hang-up only the wake-up pipe is waited on, so the wait still sleeps.
+        pollfd fds[2] = {{hungUp_ ? -1 : in_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
         const int r = ::poll(fds, 2, static_cast<int>(wait));
         if (r > 0 && (fds[1].revents & POLLIN)) {
             char drain[64];

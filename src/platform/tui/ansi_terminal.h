@@ -23,8 +23,9 @@ class AnsiTerminal final : public Terminal {
     AnsiTerminal& operator=(const AnsiTerminal&) = delete;
 
     // Takes the terminal; false when the descriptors are not a terminal. Only one instance can
-    // be started at a time.
-    bool start();
+    // be started at a time. Without `fullScreen` only the input is taken (raw keys, keypad and
+    // kitty keyboard), for a program that writes lines to the console and reads keys.
+    bool start(bool fullScreen = true);
     // Gives the terminal back as it was (also done by the destructor).
     void stop();
 
@@ -38,6 +39,8 @@ class AnsiTerminal final : public Terminal {
     Clock& clock() override { return clock_; }
 
     bool kittyKeyboard() const { return decoder_.kittyMode(); }
+    // The input side was closed (no more keys will come).
+    bool hungUp() const { return hungUp_; }
 
   private:
     void writeAll(std::string_view bytes);
@@ -48,8 +51,10 @@ class AnsiTerminal final : public Terminal {
     int in_;
     int out_;
     bool started_ = false;
+    bool fullScreen_ = true;
     bool suspended_ = false;
     bool notice_ = false;
+    bool hungUp_ = false;
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;

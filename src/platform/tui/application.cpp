@@ -25,8 +25,8 @@ Application::Application(Terminal& terminal, AppPalette aPalette)
     g_current = this;
     state |= sfSelected | sfFocused | sfActive | sfModal;
     const Point s = screenSize();
-    View::changeBounds(Rect(0, 0, s.x, s.y));
     screen_.resize(s.x, s.y);
+    View::changeBounds(Rect(0, 0, s.x, s.y));
     enabledCommands() = [] {
         CommandSet c = CommandSet::all();
         c.disable(CommandSet{cmdZoom, cmdClose, cmdResize, cmdNext, cmdPrev});
@@ -35,8 +35,14 @@ Application::Application(Terminal& terminal, AppPalette aPalette)
 }
 
 Application::~Application() {
-    if (g_current == this) g_current = previous_;
     emptyTrash();
+    // The windows go first, while the menu bar and status line they may touch still exist.
+    ++updateDepth_;
+    state &= static_cast<std::uint16_t>(~sfFocused);  // no focus broadcasts while going down
+    if (desktop_) remove(desktop_).reset();
+    desktop_ = nullptr;
+    emptyTrash();
+    if (g_current == this) g_current = previous_;
 }
 
 Point Application::screenSize() {
@@ -189,6 +195,13 @@ void Application::idle() {
     if (commandSetChanged()) {
         commandSetChanged() = false;
         message(this, evBroadcast, cmdCommandSetChanged, nullptr);
+    }
+}
+
+void Application::waitMouseRelease() {
+    while (buttons_) {
+        Event e;
+        if (!fetchInput(e, idleIntervalMs) && !buttons_) break;
     }
 }
 

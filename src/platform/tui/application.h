@@ -66,6 +66,14 @@ class Application : public Group {
     void resume();
     void shell(const std::function<void()>& runInterpreter);
 
+    // The mouse buttons held now (kMouse* bits); a terminal always has a mouse.
+    std::uint8_t mouseButtons() const { return buttons_; }
+    bool mousePresent() const { return true; }
+    // Waits until the mouse buttons are let go (events on the way are dropped).
+    void waitMouseRelease();
+    // The first BIOS shift-flag byte as the terminal input stands.
+    std::uint8_t shiftState() { return terminal_.shiftFlags(); }
+
     // Puts pending drawing on the screen now.
     void flushScreen();
     // How long the event fetch sleeps between idle calls.

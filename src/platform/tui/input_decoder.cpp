@@ -1,5 +1,6 @@
 #include "platform/tui/input_decoder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -441,8 +442,9 @@ InputDecoder::Parse InputDecoder::parseCsi(std::size_t start, std::size_t& pos,
 void InputDecoder::mouseReport(int b, int x, int y, bool release) {
     InputEvent e;
     e.kind = InputKind::mouse;
-    e.mouse.x = x - 1;
-    e.mouse.y = y - 1;
+    // Reports count from 1; a broken one never gives a position left of or above the screen.
+    e.mouse.x = std::clamp(x - 1, 0, 0x7FFF);
+    e.mouse.y = std::clamp(y - 1, 0, 0x7FFF);
     std::uint8_t mods = 0;
     if (b & 4) mods |= kModShift;
     if (b & 8) mods |= kModAlt;

@@ -25,6 +25,7 @@ Rect MenuBar::getItemRect(int index) const {
 }
 
 void MenuBar::draw() {
+    own_.update();  // greyed as the enabled-command set stands now
     const int w = size().x;
     DrawBuffer b(w);
     b.moveChar(0, ' ', static_cast<Attr>(getColor(0x0301) & 0xFF), w);
@@ -59,6 +60,7 @@ void MenuBar::handleEvent(Event& event) {
             const char alt = altKeyChar(event.keyDown.keyCode);
             if (MenuItem* it = alt ? own_.findByHotLetter(alt) : nullptr) {
                 clearEvent(event);
+                if (it->disabled) break;  // a greyed item does not open
                 const std::uint16_t c = run(static_cast<int>(it - own_.items.data()), true);
                 if (c != 0 && commandEnabled(c)) putEvent(Event::command(c));
             } else if (const MenuItem* hk = hotKey(event.keyDown.keyCode)) {

@@ -65,6 +65,7 @@ void MenuBox::drawFrame() {
 }
 
 void MenuBox::draw() {
+    if (menu_) menu_->update();
     drawFrame();
     const Attr normal = static_cast<Attr>(getColor(0x0301) & 0xFF);
     const int w = size().x;
@@ -122,6 +123,7 @@ std::uint16_t MenuBox::choose(int index, const Event& e) {
 
 std::uint16_t MenuBox::execute() {
     exit_ = MenuExit::none;
+    if (menu_) menu_->update();
     if (!item(current_) || item(current_)->isSeparator()) {
         current_ = menu_ && menu_->defaultItem < menu_->items.size() &&
                            !menu_->items[menu_->defaultItem].isSeparator()

@@ -2,6 +2,7 @@
 #include "platform/tui/dialog.h"
 #include "platform/tui/button.h"
 #include "platform/tui/cluster.h"
+#include "platform/tui/history.h"
 #include "platform/tui/input_line.h"
 #include "platform/tui/label.h"
 #include "platform/tui/message_box.h"
@@ -215,6 +216,31 @@ TEST_F(TuiTest, ButtonsPressByMouseAndFocusedButtonsTakeEnter) {
         term.key(kbTab);  // to Cancel, which takes over Enter while focused
     term.key(kbEnter);
     EXPECT_EQ(app.executeDialog(*c2.d, &r), cmdCancel);
+}
+
+TEST_F(TuiTest, HistoryListsRememberConfirmedTextPerId) {
+    historyClear();
+    auto build = [](Dialog& d) {
+        auto* line = d.insert(std::make_unique<InputLine>(Rect(2, 2, 20, 3), 20));
+        d.insert(std::make_unique<History>(Rect(20, 2, 23, 3), line, 7));
+        d.insert(std::make_unique<Button>(Rect(2, 4, 12, 6), "O~K~", cmdOK, bfDefault));
+        return line;
+    };
+    for (const char* text : {"first", "second"}) {
+        Dialog d(Rect(0, 0, 40, 8), "");
+        build(d);
+        term.type(text);
+        term.key(kbEnter);
+        app.executeDialog(d);
+    }
+    EXPECT_EQ(historyList(7), (std::vector<std::string>{"second", "first"}));
+    EXPECT_TRUE(historyList(8).empty());
+    Dialog d(Rect(0, 0, 40, 8), "");
+    InputLine* line = build(d);
+    term.keys({kbDown, kbDown, kbEnter});  // opens the list, goes to the older entry, takes it
+    term.action([&] { EXPECT_EQ(line->data, "first"); });
+    term.key(kbEnter);
+    EXPECT_EQ(app.executeDialog(d), cmdOK);
 }
 
 struct BoxCase {

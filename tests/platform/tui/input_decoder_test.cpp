@@ -118,6 +118,11 @@ TEST(InputDecoder, SgrMouseReportsPressDragRelease) {
     EXPECT_EQ(e.mouse.buttons, kMouseRight);
     ASSERT_TRUE(d.next(e));
     EXPECT_EQ(e.mouse.action, MouseAction::wheelDown);
+    d.feed("\x1b[<0;0;0M\x1b[M\x10\x10\x10", 0);  // broken positions stay on the screen
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.x, 0);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.y, 0);
 }
 
 struct KittyCase {

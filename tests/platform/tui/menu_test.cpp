@@ -51,6 +51,11 @@ TEST_F(TuiTest, DisabledCommandsAreGreyedAndIgnored) {
     });
     term.keys({kbEnter, 'o', kbEsc, kbEsc});
     runUntilQuit();
+    // Redrawing the bar is enough to grey a command item of its own.
+    View::disableCommand(cmdTest);
+    app.menuBar()->drawView();
+    app.flushScreen();
+    EXPECT_EQ(term.attr(22, 0), 0x78);
     EXPECT_TRUE(app.commands.empty());
     // Saving and restoring the whole set.
     const CommandSet saved = View::getCommands();
@@ -116,7 +121,6 @@ TEST_F(PopupTest, DigitsEnterAndEscChooseOrCancel) {
 
 TEST_F(PopupTest, DisabledItemsAreShownButNotChosen) {
     View::disableCommand(171);
-    menu.update();
     term.type("2");  // highlights the item but does not choose it
     term.key(kbEnter);
     term.action([this] {

@@ -132,9 +132,8 @@ TEST_F(TuiTest, ResizingKeepsWindowsWithoutGrowModeInPlace) {
 }
 
 TEST(SmallScreen, NoticeNamesTheSizes) {
-    EXPECT_EQ(smallScreenNotice(79, 20),
-              "TALVO needs a terminal of at least 80 x 25 characters (this one has 79 x 20).");
-    EXPECT_EQ(smallScreenNotice(20, 5).size(), 20u);
+    EXPECT_EQ(smallScreenNotice(60, 20), "TALVO needs an 80 x 25 terminal; this one is 60 x 20.");
+    EXPECT_EQ(smallScreenNotice(20, 5).size(), 20u);  // cut to the width
 }
 
 }  // namespace

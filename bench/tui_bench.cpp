@@ -1,0 +1,170 @@
+// Speed and output size of the text-mode framework: bytes sent to the terminal per screen
+// update and time per event, on the virtual terminal (which counts the bytes an ANSI terminal
+// would get).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/tui/application.h"
+#include "platform/tui/button.h"
+#include "platform/tui/commands.h"
+#include "platform/tui/dialog.h"
+#include "platform/tui/input_decoder.h"
+#include "platform/tui/input_line.h"
+#include "platform/tui/key_codes.h"
+#include "platform/tui/menu_box.h"
+#include "platform/tui/virtual_terminal.h"
+
+namespace {
+
+using namespace talvo::tui;
+
+class BenchApp : public Application {
+  public:
+    using Application::Application;
+    std::unique_ptr<MenuBar> initMenuBar(const Rect& r) override {
+        Menu file{{menuItem("~N~ew", 30), menuItem("~O~pen...", 31, kbF3, 0, "F3"),
+                   menuItem("~S~ave", 32, kbF2, 0, "F2"), menuItem("S~a~ve as...", 33), menuLine(),
+                   menuItem("~C~hange dir...", 35), menuItem("~D~OS shell", 36),
+                   menuItem("E~x~it", 100, kbAltX, 0, "Alt+X")}};
+        Menu m{{subMenu("~F~ile", 1100, file), menuItem("~T~est-window", 111, kbF7)}};
+        return std::make_unique<MenuBar>(r, std::move(m));
+    }
+};
+
+Menu keyMenu() {
+    return Menu{{menuItem("~1~. Key Lower definition", 170),
+                 menuItem("~2~. Key Upper 1 def (Func1+Key)", 171),
+                 menuItem("~3~. Key Upper 2 def (Func2+Key)", 172),
+                 menuItem("~4~. Func 1 Key", 173), menuItem("~5~. Func 2 Key", 174),
+                 menuItem("~6~. Func 1 Toggle Key", 175)}};
+}
+
+// A key press moving the highlight of a menu box by one item.
+void BM_MenuHighlightMove(benchmark::State& state) {
+    talvo::VirtualClock clock;
+    VirtualTerminal term(clock);
+    BenchApp app(term);
+    app.init();
+    Menu menu = keyMenu();
+    constexpr int kKeys = 60;
+    std::size_t bytes = 0;
+    int events = 0;
+    for (auto _ : state) {
+        MenuBox box(Rect(28, 6, 55, 14), menu);
+        std::size_t start = 0;
+        term.action([&] { start = term.bytesSent(); });
+        for (int i = 0; i < kKeys; ++i)
+            term.key(kbDown);
+        term.action([&] { bytes += term.bytesSent() - start; });
+        term.key(kbEsc);
+        app.execView(&box);
+        events += kKeys + 1;
+    }
+    state.counters["bytes_per_key"] = benchmark::Counter(
+        static_cast<double>(bytes) / static_cast<double>(state.iterations() * kKeys));
+    // Seconds per event (the time of a key press reaching the box and the screen updated).
+    state.counters["time_per_event"] = benchmark::Counter(
+        static_cast<double>(events), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MenuHighlightMove)->Unit(benchmark::kMicrosecond);
+
+// Opening and closing a menu box, against what its own area costs: the UTF-8 bytes of the
+// cells the box and its shadow cover, sent once.
+void BM_MenuOpenClose(benchmark::State& state) {
+    talvo::VirtualClock clock;
+    VirtualTerminal term(clock);
+    BenchApp app(term);
+    app.init();
+    app.flushScreen();
+    Menu menu = keyMenu();
+    const Rect r = MenuBox::boundsFor(Rect(28, 6, 55, 14), menu);
+    std::size_t opened = 0, closed = 0, area = 0;
+    for (auto _ : state) {
+        const std::size_t before = term.bytesSent();
+        std::size_t mid = 0;
+        MenuBox box(Rect(28, 6, 55, 14), menu);
+        term.action([&] {
+            mid = term.bytesSent();
+            if (area == 0) {
+                std::string glyphs;
+                for (int y = r.a.y; y < r.b.y + 1; ++y)
+                    for (int x = r.a.x; x < r.b.x + 2; ++x)
+                        talvo::cp437::appendUtf8(glyphs, term.cells().at(x, y).ch);
+                area = glyphs.size();
+            }
+        });
+        term.key(kbEsc);
+        app.execView(&box);
+        opened += mid - before;
+        closed += term.bytesSent() - mid;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["bytes_open"] = benchmark::Counter(static_cast<double>(opened) / n);
+    state.counters["bytes_close"] = benchmark::Counter(static_cast<double>(closed) / n);
+    state.counters["area_bytes"] = benchmark::Counter(static_cast<double>(area));
+}
+BENCHMARK(BM_MenuOpenClose)->Unit(benchmark::kMicrosecond);
+
+// A typed character reaching the focused input line of a dialog, and the screen updated.
+void BM_KeyToInputLine(benchmark::State& state) {
+    talvo::VirtualClock clock;
+    VirtualTerminal term(clock);
+    BenchApp app(term);
+    app.init();
+    constexpr int kKeys = 40;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Dialog d(Rect(0, 0, 60, 10), "Bench");
+        d.options |= ofCentered;
+        auto* line = d.insert(std::make_unique<InputLine>(Rect(3, 2, 40, 3), 200));
+        d.insert(std::make_unique<Button>(Rect(3, 5, 13, 7), "O~K~", cmdOK, bfDefault));
+        (void)line;
+        std::size_t start = 0;
+        term.action([&] { start = term.bytesSent(); });
+        for (int i = 0; i < kKeys; ++i)
+            term.key(0x1E61);
+        term.action([&] { bytes += term.bytesSent() - start; });
+        term.key(kbEsc);
+        app.executeDialog(d);
+    }
+    state.counters["bytes_per_key"] = benchmark::Counter(
+        static_cast<double>(bytes) / static_cast<double>(state.iterations() * kKeys));
+    state.counters["time_per_event"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * (kKeys + 1)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_KeyToInputLine)->Unit(benchmark::kMicrosecond);
+
+// The whole screen sent once (start-up, resume).
+void BM_FullScreen(benchmark::State& state) {
+    CellBuffer cells(80, 25, Cell{0xB0, 0x71});
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ScreenEncoder enc;
+        bytes = enc.encode(cells, {}).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes));
+}
+BENCHMARK(BM_FullScreen)->Unit(benchmark::kMicrosecond);
+
+// Decoding terminal input.
+void BM_DecodeInput(benchmark::State& state) {
+    const std::string bytes = "abc\x1b[A\x1b[1;5P\x1b[<0;10;5M\x1b[<0;10;5m\x1b[97;2u\x1b[57441;2u";
+    for (auto _ : state) {
+        InputDecoder d;
+        d.feed(bytes, 0);
+        InputEvent e;
+        int n = 0;
+        while (d.next(e))
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DecodeInput);
+
+}  // namespace
