@@ -4,11 +4,10 @@
 #include <cstdint>
 
 #include "core/context.h"
-#include "platform/tui/application.h"
 
 namespace talvo {
 
-// Shows the help topic of `context` modally on the application's desktop.
-void showHelp(Context& ctx, tui::Application& app, std::uint16_t context);
+// Shows the help topic of `context` modally on the running application's desktop.
+void showHelp(Context& ctx, std::uint16_t context);
 
 }  // namespace talvo

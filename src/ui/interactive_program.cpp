@@ -26,7 +26,7 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
         app_.executeDialog(*box);
     };
     app_.dialogs.changeDirectory = [this] { tui::changeDirDialog(ctx_.files()); };
-    app_.dialogs.help = [this](std::uint16_t context) { showHelp(ctx_, app_, context); };
+    app_.dialogs.help = [this](std::uint16_t context) { showHelp(ctx_, context); };
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
         return tui::fileDialog(
             ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,
