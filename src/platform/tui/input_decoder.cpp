@@ -1,5 +1,7 @@
 #include "platform/tui/input_decoder.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <charconv>
 #include <vector>
@@ -275,6 +277,56 @@ InputDecoder::Parse InputDecoder::parseEscape(std::size_t& pos, bool final) {
     return Parse::done;
 }
 
+namespace {
+
+// The cursor and function keys that SS3 and CSI sequences both end with.
+std::optional<NamedKey> cursorOrFunctionKey(char final) {
+    switch (final) {
+        case 'A':
+            return NamedKey::up;
+        case 'B':
+            return NamedKey::down;
+        case 'C':
+            return NamedKey::right;
+        case 'D':
+            return NamedKey::left;
+        case 'H':
+            return NamedKey::home;
+        case 'F':
+            return NamedKey::end;
+        case 'E':
+            return NamedKey::center;
+        case 'P':
+            return NamedKey::f1;
+        case 'Q':
+            return NamedKey::f2;
+        case 'R':
+            return NamedKey::f3;
+        case 'S':
+            return NamedKey::f4;
+        default:
+            return std::nullopt;
+    }
+}
+
+// rxvt's modified arrows: a to d (with Ctrl after SS3, with Shift after CSI).
+std::optional<NamedKey> rxvtArrow(char final) {
+    switch (final) {
+        case 'a':
+            return NamedKey::up;
+        case 'b':
+            return NamedKey::down;
+        case 'c':
+            return NamedKey::right;
+        case 'd':
+            return NamedKey::left;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 InputDecoder::Parse InputDecoder::parseSs3(std::size_t start, std::size_t& pos,
                                            std::uint8_t extraMods) {
     // SS3 with an optional modifier: "Esc O P", "Esc O 5 P", "Esc O 1 ; 5 P".
@@ -301,52 +353,15 @@ InputDecoder::Parse InputDecoder::parseSs3(std::size_t start, std::size_t& pos,
             named(k, true);
         }
     };
+    if (const auto k = cursorOrFunctionKey(f)) {
+        named(*k);
+        return Parse::done;
+    }
+    if (const auto k = rxvtArrow(f)) {
+        pushKey(namedKeyCode(*k, kModCtrl), kModCtrl);
+        return Parse::done;
+    }
     switch (f) {
-        case 'P':
-            named(NamedKey::f1);
-            break;
-        case 'Q':
-            named(NamedKey::f2);
-            break;
-        case 'R':
-            named(NamedKey::f3);
-            break;
-        case 'S':
-            named(NamedKey::f4);
-            break;
-        case 'A':
-            named(NamedKey::up);
-            break;
-        case 'B':
-            named(NamedKey::down);
-            break;
-        case 'C':
-            named(NamedKey::right);
-            break;
-        case 'D':
-            named(NamedKey::left);
-            break;
-        case 'H':
-            named(NamedKey::home);
-            break;
-        case 'F':
-            named(NamedKey::end);
-            break;
-        case 'E':
-            named(NamedKey::center);
-            break;
-        case 'a':
-            pushKey(namedKeyCode(NamedKey::up, kModCtrl), kModCtrl);
-            break;  // rxvt Ctrl
-        case 'b':
-            pushKey(namedKeyCode(NamedKey::down, kModCtrl), kModCtrl);
-            break;
-        case 'c':
-            pushKey(namedKeyCode(NamedKey::right, kModCtrl), kModCtrl);
-            break;
-        case 'd':
-            pushKey(namedKeyCode(NamedKey::left, kModCtrl), kModCtrl);
-            break;
         case 'M':
             named(NamedKey::padEnter, true);
             break;
@@ -585,54 +600,17 @@ void InputDecoder::csiSequence(std::string_view params, char final, std::uint8_t
     if (kitty_) syncHeld(action == KeyAction::release ? 0 : mods);
     if (action == KeyAction::release) return;  // releases of the grey and function keys
     auto named = [&](NamedKey k) { pushKey(namedKeyCode(k, mods), mods, false, action); };
+    if (const auto k = cursorOrFunctionKey(final)) {
+        named(*k);
+        return;
+    }
+    if (const auto k = rxvtArrow(final)) {
+        pushKey(namedKeyCode(*k, kModShift), kModShift);
+        return;
+    }
     switch (final) {
-        case 'A':
-            named(NamedKey::up);
-            break;
-        case 'B':
-            named(NamedKey::down);
-            break;
-        case 'C':
-            named(NamedKey::right);
-            break;
-        case 'D':
-            named(NamedKey::left);
-            break;
-        case 'H':
-            named(NamedKey::home);
-            break;
-        case 'F':
-            named(NamedKey::end);
-            break;
-        case 'E':
-            named(NamedKey::center);
-            break;
-        case 'P':
-            named(NamedKey::f1);
-            break;
-        case 'Q':
-            named(NamedKey::f2);
-            break;
-        case 'R':
-            named(NamedKey::f3);
-            break;
-        case 'S':
-            named(NamedKey::f4);
-            break;
         case 'Z':
             pushKey(kbShiftTab, static_cast<std::uint8_t>(mods | kModShift));
-            break;
-        case 'a':
-            pushKey(namedKeyCode(NamedKey::up, kModShift), kModShift);
-            break;  // rxvt Shift
-        case 'b':
-            pushKey(namedKeyCode(NamedKey::down, kModShift), kModShift);
-            break;
-        case 'c':
-            pushKey(namedKeyCode(NamedKey::right, kModShift), kModShift);
-            break;
-        case 'd':
-            pushKey(namedKeyCode(NamedKey::left, kModShift), kModShift);
             break;
         case '~':
             if (ps.get(0) == 27) {  // xterm's modifyOtherKeys: 27 ; mods ; char ~
