@@ -11,6 +11,10 @@
 
 namespace talvo {
 
+// The non-empty components of a path, split at any of `separators` (program names use both
+// '\' and '/'; host paths only '/').
+std::vector<std::string> pathComponents(std::string_view path, std::string_view separators = "/\\");
+
 class InputFile {
   public:
     virtual ~InputFile() = default;

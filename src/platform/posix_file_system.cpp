@@ -64,33 +64,11 @@ std::vector<std::string> components(std::string_view name, bool& absolute) {
         name.remove_prefix(2);
     }
     absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : name) {
-        if (c == '/' || c == '\\') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) parts.push_back(cur);
-    return parts;
+    return pathComponents(name);
 }
 
 std::vector<std::string> splitHost(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '/') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) parts.push_back(cur);
-    return parts;
+    return pathComponents(path, "/");
 }
 
 std::string joinHost(const std::vector<std::string>& parts) {
@@ -124,6 +102,21 @@ std::string matchEntry(const std::string& dir, const std::string& component) {
 }
 
 }  // namespace
+
+std::vector<std::string> pathComponents(std::string_view path, std::string_view separators) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (separators.find(c) != std::string_view::npos) {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
 
 PosixFileSystem::PosixFileSystem(std::string startDirectory, bool followProcess)
     : followProcess_(followProcess) {

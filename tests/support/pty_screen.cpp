@@ -14,6 +14,7 @@
 #include <vterm.h>
 
 #include "platform/cp437.h"
+#include "support/run_program.h"
 
 namespace talvo::test {
 namespace {
@@ -58,17 +59,8 @@ void PtyScreen::start(const std::string& executable, const std::vector<std::stri
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-        if (::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
         ::setenv("TERM", "xterm-256color", 1);
-        for (const auto& [k, v] : environment)
-            ::setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(executable.c_str()));
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(executable.c_str(), argv.data());
-        ::_exit(127);
+        execInChild(executable, args, workingDirectory, environment);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }

@@ -26,6 +26,21 @@ std::vector<std::string> ProgramResult::lines() const {
     return result;
 }
 
+void execInChild(const std::string& executable, const std::vector<std::string>& args,
+                 const std::string& workingDirectory,
+                 const std::map<std::string, std::string>& environment) {
+    if (::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
+    for (const auto& [k, v] : environment)
+        ::setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(executable.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(executable.c_str(), argv.data());
+    ::_exit(127);
+}
+
 ProgramResult runProgram(const std::string& executable, const std::vector<std::string>& args,
                          const std::string& workingDirectory,
                          const std::map<std::string, std::string>& environment,
@@ -40,16 +55,7 @@ ProgramResult runProgram(const std::string& executable, const std::vector<std::s
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
-        if (::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
-        for (const auto& [k, v] : environment)
-            ::setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(executable.c_str()));
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(executable.c_str(), argv.data());
-        ::_exit(127);
+        execInChild(executable, args, workingDirectory, environment);
     }
     ::close(out[1]);
     ::close(err[1]);

@@ -15,6 +15,12 @@ struct ProgramResult {
     std::vector<std::string> lines() const;  // standard output split at line ends
 };
 
+// In a forked child: moves to the folder, sets the extra environment and runs the program;
+// never returns (exit code 127 when it cannot be started).
+[[noreturn]] void execInChild(const std::string& executable, const std::vector<std::string>& args,
+                              const std::string& workingDirectory,
+                              const std::map<std::string, std::string>& environment);
+
 ProgramResult runProgram(const std::string& executable, const std::vector<std::string>& args,
                          const std::string& workingDirectory,
                          const std::map<std::string, std::string>& environment = {},

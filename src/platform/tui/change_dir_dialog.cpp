@@ -20,19 +20,7 @@ void DirectoryTree::newDirectory(talvo::FileSystem& files, const std::string& di
     paths_.push_back("/");
     std::string path;
     int level = 0;
-    std::string rest = directory;
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : rest) {
-        if (c == '/' || c == '\\') {
-            if (!cur.empty()) parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) parts.push_back(cur);
-    for (const auto& p : parts) {
+    for (const auto& p : talvo::pathComponents(directory)) {
         path += "/" + p;
         lines_.push_back(std::string(static_cast<std::size_t>(2 * level), ' ') + "\xC0\xC4\xC2" +
                          p);
