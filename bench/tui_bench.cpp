@@ -7,15 +7,15 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
-#include "platform/tui/application.h"
-#include "platform/tui/button.h"
-#include "platform/tui/commands.h"
-#include "platform/tui/dialog.h"
-#include "platform/tui/input_decoder.h"
-#include "platform/tui/input_line.h"
-#include "platform/tui/key_codes.h"
-#include "platform/tui/menu_box.h"
-#include "platform/tui/virtual_terminal.h"
+#include "tui/application.h"
+#include "tui/button.h"
+#include "tui/commands.h"
+#include "tui/dialog.h"
+#include "tui/input_decoder.h"
+#include "tui/input_line.h"
+#include "tui/key_codes.h"
+#include "tui/menu_box.h"
+#include "tui/virtual_terminal.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/tui/event.h"
-#include "platform/tui/help_file.h"
-#include "platform/tui/help_window.h"
-#include "platform/tui/key_codes.h"
+#include "tui/event.h"
+#include "tui/help_file.h"
+#include "tui/help_window.h"
+#include "tui/key_codes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talvo::tui;

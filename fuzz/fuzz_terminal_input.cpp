@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/tui/input_decoder.h"
-#include "platform/tui/screen_encoder.h"
+#include "tui/input_decoder.h"
+#include "tui/screen_encoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talvo::tui;

@@ -14,6 +14,10 @@ namespace {
 
 const std::string kEmptyToken = "\xF9\xF9";
 
+// The file dialogs' history lists.
+constexpr std::uint16_t kOpenHistory = 100;
+constexpr std::uint16_t kSaveAsHistory = 101;
+
 // A length-prefixed text field of `capacity` characters at `offset`; a length byte beyond the
 // capacity (a damaged file) is taken as the capacity.
 std::string readText(std::string_view record, std::size_t offset, std::size_t capacity) {
@@ -264,8 +268,8 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
     if (withDialog) {
         std::optional<std::string> chosen;
         if (ctx.ui) {
-            chosen = ctx.ui->fileDialog(
-                FileDialogRequest{kSetupMask, "Load keys setup file", "~N~ame", true, 100, 1101});
+            chosen = ctx.ui->fileDialog(FileDialogRequest{
+                kSetupMask, "Load keys setup file", "~N~ame", true, kOpenHistory, hcFileDialog});
         }
         if (chosen) {
             s.setupFileName = *chosen;
@@ -326,7 +330,8 @@ bool saveSetup(Context& ctx, bool withDialog) {
             std::optional<std::string> chosen;
             if (ui) {
                 chosen = ui->fileDialog(FileDialogRequest{s.setupFileName.str(), "Save file as",
-                                                          "~N~ame", false, 101, 1101});
+                                                          "~N~ame", false, kSaveAsHistory,
+                                                          hcFileDialog});
             }
             if (!chosen) {
                 box(kNotSaved, MessageKind::Error, kButtonOK);

@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace talvo {
+#include "core/commands.h"
 
-// Command numbers that dialogs and message boxes answer with.
-inline constexpr std::uint16_t cmdOK = 10;
-inline constexpr std::uint16_t cmdCancel = 11;
-inline constexpr std::uint16_t cmdYes = 12;
-inline constexpr std::uint16_t cmdNo = 13;
+namespace talvo {
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/tui/commands.h"
+#include "core/commands.h"
 
 namespace talvo {
 namespace {
@@ -14,13 +14,13 @@ constexpr std::array<std::uint8_t, 2> kLayoutPalette = {6, 7};
 
 LayoutView::LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
     : tui::View(bounds), ctx_(ctx), menu_(menu) {
-    disableCommand(101);
+    disableCommand(cmdDefineLayout);
     menu_.redraw();
     options |= tui::ofSelectable;
 }
 
 LayoutView::~LayoutView() {
-    enableCommands(tui::CommandSet{3, 9, 101, 103, 104, 107, 111, 112});
+    enableCommands(tui::CommandSet(kLayoutViewRestores));
     ShellMenu::mark(menu_.keyboardItem, false);
     ShellMenu::mark(menu_.msrItem, false);
     menu_.redraw();

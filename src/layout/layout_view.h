@@ -4,7 +4,7 @@
 
 #include "core/context.h"
 #include "layout/shell_menu.h"
-#include "platform/tui/view.h"
+#include "tui/view.h"
 
 namespace talvo {
 

@@ -1,5 +1,7 @@
 #include "layout/layout_window.h"
 
+#include "core/commands.h"
+
 namespace talvo {
 
 LayoutWindow::LayoutWindow(Context& ctx, ShellMenu& menu)
@@ -15,12 +17,12 @@ LayoutWindow::LayoutWindow(Context& ctx, ShellMenu& menu)
         ctx_.currentRow = 2;
         ctx_.currentColumn = 5;
     }
-    disableCommands(tui::CommandSet{3, 101, 103, 104, 112});
+    disableCommands(tui::CommandSet(kLayoutWindowCommands));
     ShellMenu::mark(menu.keyboardItem, true);
     ShellMenu::mark(menu.msrItem, true);
     menu.redraw();
     auto view = std::make_unique<LayoutView>(interior(), ctx_, menu);
-    view->helpCtx = 2000;
+    view->helpCtx = hcLayoutView;
     view_ = insert(std::move(view));
 }
 

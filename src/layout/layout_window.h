@@ -5,7 +5,7 @@
 #include "core/context.h"
 #include "layout/layout_view.h"
 #include "layout/shell_menu.h"
-#include "platform/tui/window.h"
+#include "tui/window.h"
 
 namespace talvo {
 

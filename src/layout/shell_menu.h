@@ -2,8 +2,8 @@
 // while its windows are open.
 #pragma once
 
-#include "platform/tui/menu.h"
-#include "platform/tui/menu_bar.h"
+#include "tui/menu.h"
+#include "tui/menu_bar.h"
 
 namespace talvo {
 

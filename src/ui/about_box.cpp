@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/tui/button.h"
-#include "platform/tui/commands.h"
-#include "platform/tui/static_text.h"
-#include "ui/commands.h"
+#include "core/commands.h"
+#include "tui/button.h"
+#include "tui/commands.h"
+#include "tui/static_text.h"
 
 namespace talvo {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/tui/dialog.h"
+#include "tui/dialog.h"
 
 namespace talvo {
 

@@ -1,6 +1,6 @@
 #include "ui/help_request.h"
 
-#include "platform/tui/help_window.h"
+#include "tui/help_window.h"
 #include "ui/help_file_name.h"
 
 namespace talvo {

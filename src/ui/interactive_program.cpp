@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "core/commands.h"
 #include "platform/clock.h"
-#include "platform/tui/ansi_terminal.h"
-#include "platform/tui/change_dir_dialog.h"
-#include "platform/tui/dialog.h"
-#include "platform/tui/file_dialog.h"
+#include "tui/ansi_terminal.h"
+#include "tui/change_dir_dialog.h"
+#include "tui/dialog.h"
+#include "tui/file_dialog.h"
 #include "ui/about_box.h"
-#include "ui/commands.h"
 #include "ui/help_request.h"
 
 namespace talvo {

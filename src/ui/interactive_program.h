@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/startup.h"
-#include "platform/tui/terminal.h"
-#include "platform/tui/terminal_keyboard.h"
+#include "tui/terminal.h"
+#include "tui/terminal_keyboard.h"
 #include "ui/talvo_application.h"
 #include "ui/tui_ui_services.h"
 

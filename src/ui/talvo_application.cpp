@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/commands.h"
 #include "core/last_file.h"
 #include "core/messages.h"
 #include "core/setup_file.h"
@@ -9,10 +10,9 @@
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
-#include "platform/tui/commands.h"
-#include "platform/tui/desktop.h"
-#include "platform/tui/key_codes.h"
-#include "ui/commands.h"
+#include "tui/commands.h"
+#include "tui/desktop.h"
+#include "tui/key_codes.h"
 #include "ui/status_title.h"
 
 namespace talvo {

@@ -7,7 +7,7 @@
 
 #include "core/context.h"
 #include "layout/shell_menu.h"
-#include "platform/tui/application.h"
+#include "tui/application.h"
 
 namespace talvo {
 

@@ -1,6 +1,6 @@
 #include "ui/tui_ui_services.h"
 
-#include "platform/tui/message_box.h"
+#include "tui/message_box.h"
 
 namespace talvo {
 namespace {

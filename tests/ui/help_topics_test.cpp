@@ -2,7 +2,7 @@
 // reference leads to a topic.
 #include <gtest/gtest.h>
 
-#include "platform/tui/help_file.h"
+#include "tui/help_file.h"
 
 namespace talvo {
 namespace {

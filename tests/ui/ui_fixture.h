@@ -10,9 +10,9 @@
 #include "core/setup_file.h"
 #include "core/startup.h"
 #include "platform/command_interpreter.h"
-#include "platform/tui/key_codes.h"
-#include "platform/tui/virtual_terminal.h"
 #include "support/test_platform.h"
+#include "tui/key_codes.h"
+#include "tui/virtual_terminal.h"
 #include "ui/interactive_program.h"
 
 namespace talvo::test {

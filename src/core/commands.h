@@ -1,0 +1,107 @@
+// Every command number and help context of the program, named once for every layer. The
+// numbers below 100 are the framework's own that the program relies on; message boxes and
+// dialogs answer with cmdOK, cmdCancel, cmdYes and cmdNo.
+#pragma once
+
+#include <cstdint>
+
+namespace talvo {
+
+// The framework's commands.
+inline constexpr std::uint16_t cmdQuit = 1;
+inline constexpr std::uint16_t cmdMenu =
+    3;  // F10 to the menu bar; greyed while a layout or test window is open
+inline constexpr std::uint16_t cmdClose = 4;
+inline constexpr std::uint16_t cmdHelp = 9;
+inline constexpr std::uint16_t cmdOK = 10;
+inline constexpr std::uint16_t cmdCancel = 11;
+inline constexpr std::uint16_t cmdYes = 12;
+inline constexpr std::uint16_t cmdNo = 13;
+inline constexpr std::uint16_t cmdReceivedFocus = 50;
+inline constexpr std::uint16_t cmdReleasedFocus = 51;
+
+// The File menu.
+inline constexpr std::uint16_t cmdNew = 30;
+inline constexpr std::uint16_t cmdOpen = 31;
+inline constexpr std::uint16_t cmdSave = 32;
+inline constexpr std::uint16_t cmdSaveAs = 33;
+inline constexpr std::uint16_t cmdChangeDir = 35;
+inline constexpr std::uint16_t cmdDosShell = 36;
+
+// The program's own commands.
+inline constexpr std::uint16_t cmdExit = 100;
+inline constexpr std::uint16_t cmdDefineLayout = 101;
+inline constexpr std::uint16_t cmdAbout = 102;
+inline constexpr std::uint16_t cmdConfigureKeyboard = 103;
+inline constexpr std::uint16_t cmdConfigureMsr = 104;
+inline constexpr std::uint16_t cmdProgramKeyboard = 107;
+inline constexpr std::uint16_t cmdTestWindow = 111;
+// Greyed and restored with the layout commands; no menu item or key issues it.
+inline constexpr std::uint16_t cmdLayoutSpare = 112;
+inline constexpr std::uint16_t cmdStatusMessage = 120;
+
+// The key menu's items.
+inline constexpr std::uint16_t cmdEditLower = 170;
+inline constexpr std::uint16_t cmdEditFunc1 = 171;
+inline constexpr std::uint16_t cmdEditFunc2 = 172;
+inline constexpr std::uint16_t cmdMakeFunc1 = 173;
+inline constexpr std::uint16_t cmdMakeFunc2 = 174;
+inline constexpr std::uint16_t cmdMakeFunc1Toggle = 175;
+// The shape menu's items reuse the key menu's numbers: single, tall, wide, big.
+inline constexpr std::uint16_t cmdShapeSingle = 170;
+inline constexpr std::uint16_t cmdShapeTall = 171;
+inline constexpr std::uint16_t cmdShapeWide = 172;
+inline constexpr std::uint16_t cmdShapeBig = 173;
+
+// The editor's Special menu items, and the keypad question's two answers.
+inline constexpr std::uint16_t cmdSpecialDelay = 181;
+inline constexpr std::uint16_t cmdSpecialScrollLock = 182;
+inline constexpr std::uint16_t cmdSpecialPause = 183;
+inline constexpr std::uint16_t cmdSpecialPrintScreen = 184;
+inline constexpr std::uint16_t cmdSpecialNumLock = 185;
+inline constexpr std::uint16_t cmdSpecialCapsLock = 186;
+inline constexpr std::uint16_t cmdSpecialMacroKey = 187;
+inline constexpr std::uint16_t cmdKeypadFunction = 181;
+inline constexpr std::uint16_t cmdKeypadNumLock = 182;
+
+// The commands a layout window greys while it is open, and those its view gives back when it
+// goes (a superset).
+inline constexpr std::uint16_t kLayoutWindowCommands[] = {
+    cmdMenu, cmdDefineLayout, cmdConfigureKeyboard, cmdConfigureMsr, cmdLayoutSpare};
+inline constexpr std::uint16_t kLayoutViewRestores[] = {cmdMenu,         cmdHelp,
+                                                        cmdDefineLayout, cmdConfigureKeyboard,
+                                                        cmdConfigureMsr, cmdProgramKeyboard,
+                                                        cmdTestWindow,   cmdLayoutSpare};
+
+// Help contexts.
+inline constexpr std::uint16_t hcNoContext = 0;
+inline constexpr std::uint16_t hcAbout = 1000;
+inline constexpr std::uint16_t hcFileMenu = 1100;
+inline constexpr std::uint16_t hcFileDialog = 1101;
+inline constexpr std::uint16_t hcKeyboardMenu = 1200;
+inline constexpr std::uint16_t hcKeyboardConfigure = 1210;
+inline constexpr std::uint16_t hcDefineLayout = 1211;
+inline constexpr std::uint16_t hcKeyboardType = 1220;
+inline constexpr std::uint16_t hcKeyClick = 1230;
+inline constexpr std::uint16_t hcMacroPlayDelay = 1240;
+inline constexpr std::uint16_t hcKeyDelayTime = 1250;
+inline constexpr std::uint16_t hcLanguage = 1260;
+inline constexpr std::uint16_t hcMsrMenu = 1300;
+inline constexpr std::uint16_t hcMsrConfigure = 1310;
+inline constexpr std::uint16_t hcMsrTracks = 1320;
+inline constexpr std::uint16_t hcMsrDataPlayDelay = 1330;
+inline constexpr std::uint16_t hcMsrHeaderKey = 1340;
+inline constexpr std::uint16_t hcMsrSeparatorKey = 1350;
+inline constexpr std::uint16_t hcMsrTrackAndTrailerKeys = 1360;
+inline constexpr std::uint16_t hcTestWindow = 1400;
+inline constexpr std::uint16_t hcProgramKeyboard = 1500;
+inline constexpr std::uint16_t hcLayoutView = 2000;
+inline constexpr std::uint16_t hcFileNew = 0xFF01;
+inline constexpr std::uint16_t hcFileOpen = 0xFF02;
+inline constexpr std::uint16_t hcFileSave = 0xFF03;
+inline constexpr std::uint16_t hcFileSaveAs = 0xFF04;
+inline constexpr std::uint16_t hcFileChangeDir = 0xFF06;
+inline constexpr std::uint16_t hcFileDosShell = 0xFF07;
+inline constexpr std::uint16_t hcFileExit = 0xFF08;
+
+}  // namespace talvo

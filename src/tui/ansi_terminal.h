@@ -1,0 +1,68 @@
+// The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad and,
+// when the terminal offers it, the kitty keyboard protocol; the screen is sent as UTF-8 with
+// only the changed cells. The terminal is restored on exit, on SIGINT, SIGTERM and SIGHUP, around
+// SIGTSTP/SIGCONT and after a crash signal. While it is smaller than 80 x 25 it shows a one-line
+// notice instead of the screen.
+#pragma once
+
+#include <string>
+
+#include "tui/input_decoder.h"
+#include "tui/terminal.h"
+
+namespace talvo::tui {
+
+inline constexpr int kMinWidth = 80;
+inline constexpr int kMinHeight = 25;
+
+class AnsiTerminal final : public Terminal {
+  public:
+    AnsiTerminal(Clock& clock, int inFd = 0, int outFd = 1, std::uint32_t escapeTimeoutMs = 50);
+    ~AnsiTerminal() override;
+    AnsiTerminal(const AnsiTerminal&) = delete;
+    AnsiTerminal& operator=(const AnsiTerminal&) = delete;
+
+    // Takes the terminal; false when the descriptors are not a terminal. Only one instance can
+    // be started at a time. Without `fullScreen` only the input is taken (raw keys, keypad and
+    // kitty keyboard), for a program that writes lines to the console and reads keys.
+    bool start(bool fullScreen = true);
+    // Gives the terminal back as it was (also done by the destructor).
+    void stop();
+
+    Point size() override;
+    void present(const CellBuffer& cells, const CursorState& cursor) override;
+    bool poll(std::uint32_t timeoutMs) override;
+    std::uint8_t shiftFlags() override { return decoder_.shiftFlags(); }
+    std::uint8_t shiftFlags2() override { return decoder_.shiftFlags2(); }
+    void suspend() override;
+    void resume() override;
+    Clock& clock() override { return clock_; }
+
+    bool kittyKeyboard() const { return decoder_.kittyMode(); }
+    // The input side was closed (no more keys will come).
+    bool hungUp() const { return hungUp_; }
+
+  private:
+    void writeAll(std::string_view bytes);
+    void readInput();
+    void takeSignals();
+
+    Clock& clock_;
+    int in_;
+    int out_;
+    bool started_ = false;
+    bool fullScreen_ = true;
+    bool suspended_ = false;
+    bool notice_ = false;
+    bool hungUp_ = false;
+    Point size_{kMinWidth, kMinHeight};
+    InputDecoder decoder_;
+    ScreenEncoder encoder_;
+    CellBuffer last_;
+    CursorState lastCursor_;
+};
+
+// The notice shown while the terminal is too small.
+std::string smallScreenNotice(int width, int height);
+
+}  // namespace talvo::tui

@@ -1,0 +1,114 @@
+// The application: menu bar on the top line, desktop, status line on the bottom line, the
+// program's one event loop, and the screen. It fetches events from the terminal (keys go to the
+// status line first), runs the idle hook while nothing happens, keeps the posted events,
+// composes the views' cells into the screen and has the terminal send what changed.
+// Programs derive from it and override the builders and hooks.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "tui/desktop.h"
+#include "tui/group.h"
+#include "tui/menu_bar.h"
+#include "tui/status_line.h"
+#include "tui/terminal.h"
+#include "tui/window.h"
+
+namespace talvo::tui {
+
+class Application : public Group {
+  public:
+    explicit Application(Terminal& terminal, AppPalette palette = AppPalette::color);
+    ~Application() override;
+
+    // The application that is running (one at a time), nullptr when none.
+    static Application* current();
+
+    // Builds the menu bar, desktop and status line through the builders (once).
+    void init();
+    virtual std::unique_ptr<MenuBar> initMenuBar(const Rect& bounds);
+    virtual std::unique_ptr<StatusLine> initStatusLine(const Rect& bounds);
+    virtual std::unique_ptr<Desktop> initDesktop(const Rect& bounds);
+
+    MenuBar* menuBar() const { return menuBar_; }
+    StatusLine* statusLine() const { return statusLine_; }
+    Desktop* desktop() const { return desktop_; }
+    Terminal& terminal() { return terminal_; }
+
+    // Runs the event loop until the quit command.
+    void run();
+    void getEvent(Event& event) override;
+    void putEvent(const Event& event) override;
+    void handleEvent(Event& event) override;
+    // Called while no event waits; updates the status line and tells the views when the
+    // enabled-command set changed.
+    virtual void idle();
+    // Called when a view could not be made (validView and insertWindow get nothing).
+    virtual void outOfMemory();
+    // Written to the console while the command interpreter runs.
+    virtual void writeShellMsg();
+
+    Palette getPalette() const override { return appPalette(palette); }
+    AppPalette palette;
+
+    // A view that exists and is valid, or nullptr (reporting out of memory for a missing one).
+    View* validView(View* view);
+    // Validates a window and puts it on the desktop; nullptr when it could not be.
+    Window* insertWindow(std::unique_ptr<Window> window);
+    // Runs a dialog modally on the desktop. The record (when given) fills the controls first
+    // and receives their values again unless the dialog ended with Cancel.
+    std::uint16_t executeDialog(Group& dialog, DataRecord* record = nullptr);
+
+    // Hands the terminal to a command interpreter and takes it back, redrawing everything.
+    void suspend();
+    void resume();
+    void shell(const std::function<void()>& runInterpreter);
+
+    // The mouse buttons held now (kMouse* bits); a terminal always has a mouse.
+    std::uint8_t mouseButtons() const { return buttons_; }
+    bool mousePresent() const { return true; }
+    // Waits until the mouse buttons are let go (events on the way are dropped).
+    void waitMouseRelease();
+    // The first BIOS shift-flag byte as the terminal input stands.
+    std::uint8_t shiftState() { return terminal_.shiftFlags(); }
+
+    // Puts pending drawing on the screen now.
+    void flushScreen();
+    // How long the event fetch sleeps between idle calls.
+    std::uint32_t idleIntervalMs = 250;
+    // The screen as composed (for tests and benchmarks).
+    const CellBuffer& screen() const { return screen_; }
+    CursorState screenCursor() const;
+
+  protected:
+    void rootInvalidate(const Rect& r) override;
+    void rootBeginUpdate() override { ++updateDepth_; }
+    void rootEndUpdate() override;
+
+  private:
+    bool fetchInput(Event& event, std::uint32_t timeoutMs);
+    bool convert(const InputEvent& in, Event& out);
+    void checkSize();
+    Point screenSize();
+
+    Terminal& terminal_;
+    bool initialised_ = false;
+    MenuBar* menuBar_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
+    Desktop* desktop_ = nullptr;
+    std::deque<Event> pending_;
+    CellBuffer screen_;
+    Rect dirty_;
+    bool present_ = false;
+    int updateDepth_ = 0;
+    std::uint8_t buttons_ = 0;
+    Point mousePos_;
+    std::uint64_t lastPress_ = 0;
+    Point lastPressPos_{-1, -1};
+    std::uint64_t autoAt_ = 0;
+    Application* previous_ = nullptr;
+};
+
+}  // namespace talvo::tui

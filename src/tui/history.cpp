@@ -1,0 +1,113 @@
+#include "tui/history.h"
+
+#include <algorithm>
+#include <map>
+
+#include "tui/commands.h"
+#include "tui/dialog.h"
+#include "tui/group.h"
+#include "tui/key_codes.h"
+#include "tui/list_viewer.h"
+
+namespace talvo::tui {
+namespace {
+
+constexpr std::size_t kMaxEntries = 20;
+
+std::map<std::uint16_t, std::vector<std::string>>& lists() {
+    static std::map<std::uint16_t, std::vector<std::string>> l;
+    return l;
+}
+
+class HistoryList : public ListViewer {
+  public:
+    HistoryList(const Rect& r, ScrollBar* sb, const std::vector<std::string>& items)
+        : ListViewer(r, 1, nullptr, sb), items_(items) {
+        setRange(static_cast<int>(items_.size()));
+    }
+    std::string getText(int item, int) const override {
+        return items_[static_cast<std::size_t>(item)];
+    }
+    void selectItem(int) override { endModal(cmdOK); }
+    void handleEvent(Event& e) override {
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEnter) {
+            endModal(cmdOK);
+            clearEvent(e);
+            return;
+        }
+        if (e.what == evKeyDown && e.keyDown.keyCode == kbEsc) {
+            endModal(cmdCancel);
+            clearEvent(e);
+            return;
+        }
+        ListViewer::handleEvent(e);
+    }
+
+  private:
+    const std::vector<std::string>& items_;
+};
+
+}  // namespace
+
+void historyAdd(std::uint16_t id, const std::string& text) {
+    if (text.empty()) return;
+    auto& l = lists()[id];
+    l.erase(std::remove(l.begin(), l.end(), text), l.end());
+    l.insert(l.begin(), text);
+    if (l.size() > kMaxEntries) l.resize(kMaxEntries);
+}
+
+const std::vector<std::string>& historyList(std::uint16_t id) {
+    return lists()[id];
+}
+
+void historyClear() {
+    lists().clear();
+}
+
+History::History(const Rect& bounds, InputLine* link, std::uint16_t historyId)
+    : View(bounds), link_(link), id_(historyId) {
+    options |= ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+void History::draw() {
+    DrawBuffer b(size().x);
+    b.moveCStr(0, "\xDE~\x19~\xDD", getColor(0x0102));
+    writeLine(0, 0, size().x, size().y, b);
+}
+
+void History::open() {
+    if (!link_ || !owner()) return;
+    link_->select();
+    const auto& items = historyList(id_);
+    // The list drops below the line, as wide as the line and the button.
+    const Rect lr = link_->getBounds();
+    Rect r(lr.a.x - 1, lr.a.y - 1, getBounds().b.x + 1, lr.b.y + 7);
+    r = r.intersect(owner()->getExtent());
+    Dialog w(r, "");
+    w.flags = wfClose;
+    w.state &= static_cast<std::uint16_t>(~sfShadow);
+    auto* sb =
+        w.insert(std::make_unique<ScrollBar>(Rect(r.width() - 1, 1, r.width(), r.height() - 1)));
+    auto* list = w.insert(
+        std::make_unique<HistoryList>(Rect(1, 1, r.width() - 1, r.height() - 1), sb, items));
+    (void)list;
+    if (owner()->execView(&w) == cmdOK && list->focused < static_cast<int>(items.size())) {
+        link_->setText(items[static_cast<std::size_t>(list->focused)]);
+        link_->drawView();
+    }
+}
+
+void History::handleEvent(Event& event) {
+    View::handleEvent(event);
+    if (event.what == evMouseDown || (event.what == evKeyDown && event.keyDown.keyCode == kbDown &&
+                                      link_ && (link_->state & sfFocused))) {
+        clearEvent(event);
+        open();
+    } else if (event.what == evBroadcast && event.message.command == cmdRecordHistory && link_) {
+        historyAdd(id_, link_->data);
+    }
+}
+
+}  // namespace talvo::tui

@@ -1,0 +1,229 @@
+#include "tui/input_line.h"
+
+#include "tui/commands.h"
+#include "tui/key_codes.h"
+
+namespace talvo::tui {
+
+InputLine::InputLine(const Rect& bounds, std::size_t aMaxLen, std::unique_ptr<Validator> validator)
+    : View(bounds), maxLen(aMaxLen), validator_(std::move(validator)) {
+    state |= sfCursorVis;
+    options |= ofSelectable | ofFirstClick;
+}
+
+void InputLine::setText(std::string text) {
+    if (text.size() > maxLen) text.resize(maxLen);
+    data = std::move(text);
+    selectAll(true);
+}
+
+void InputLine::draw() {
+    const Attr color = mapColor((state & sfFocused) ? 2 : 1);
+    DrawBuffer b(size().x);
+    b.moveChar(0, ' ', color, size().x);
+    if (firstPos < static_cast<int>(data.size()))
+        b.moveStr(1, std::string_view(data).substr(static_cast<std::size_t>(firstPos)), color,
+                  size().x - 2);
+    if (canScroll(1)) b.moveChar(size().x - 1, 0x10, mapColor(4), 1);
+    if (state & sfSelected) {
+        if (canScroll(-1)) b.moveChar(0, 0x11, mapColor(4), 1);
+        const int l = std::max(0, selStart - firstPos),
+                  r = std::min(size().x - 2, selEnd - firstPos);
+        if (l < r) b.moveChar(l + 1, 0, mapColor(3), r - l);
+    }
+    writeLine(0, 0, size().x, size().y, b);
+    setCursor(curPos - firstPos + 1, 0);
+}
+
+bool InputLine::canScroll(int delta) const {
+    if (delta < 0) return firstPos > 0;
+    return static_cast<int>(data.size()) - firstPos + 2 > size().x;
+}
+
+void InputLine::adjust() {
+    const int len = static_cast<int>(data.size());
+    curPos = std::clamp(curPos, 0, len);
+    if (firstPos > curPos) firstPos = curPos;
+    const int i = curPos - size().x + 2;
+    if (firstPos < i) firstPos = i;
+    firstPos = std::max(0, firstPos);
+}
+
+void InputLine::selectAll(bool enable) {
+    selStart = 0;
+    selEnd = enable ? static_cast<int>(data.size()) : 0;
+    curPos = selEnd;
+    firstPos = std::max(0, curPos - size().x + 2);
+    drawView();
+}
+
+void InputLine::deleteSelection() {
+    if (selStart < selEnd) {
+        data.erase(static_cast<std::size_t>(selStart), static_cast<std::size_t>(selEnd - selStart));
+        curPos = selStart;
+    }
+    selStart = selEnd = 0;
+}
+
+void InputLine::setState(std::uint16_t flag, bool enable) {
+    View::setState(flag, enable);
+    if (flag == sfSelected || (flag == sfActive && (state & sfSelected)))
+        selectAll(enable);
+    else if (flag == sfFocused)
+        drawView();
+}
+
+int InputLine::mousePos(const Event& e) {
+    const Point m = makeLocal(e.mouse.where);
+    return std::clamp(std::max(m.x, 1) + firstPos - 1, 0, static_cast<int>(data.size()));
+}
+
+void InputLine::handleEvent(Event& event) {
+    View::handleEvent(event);
+    if (!(state & sfSelected)) return;
+    if (event.what == evMouseDown) {
+        const Point m = makeLocal(event.mouse.where);
+        if (canScroll(-1) && m.x < 1) {
+            --firstPos;
+        } else if (canScroll(1) && m.x >= size().x - 1) {
+            ++firstPos;
+        } else {
+            // A click puts the cursor there; dragging selects.
+            const int anchor = mousePos(event);
+            curPos = anchor;
+            selStart = selEnd = anchor;
+            Event e = event;
+            while (mouseEvent(e, evMouseMove | evMouseAuto)) {
+                curPos = mousePos(e);
+                selStart = std::min(anchor, curPos);
+                selEnd = std::max(anchor, curPos);
+                adjust();
+                drawView();
+            }
+        }
+        adjust();
+        drawView();
+        clearEvent(event);
+        return;
+    }
+    if (event.what != evKeyDown) return;
+    const std::uint16_t k = event.keyDown.keyCode;
+    const std::string before = data;
+    const int beforePos = curPos;
+    bool handled = true;
+    bool keepSelection = false;
+    switch (k) {
+        case kbLeft:
+            --curPos;
+            break;
+        case kbRight:
+            ++curPos;
+            break;
+        case kbHome:
+            curPos = 0;
+            break;
+        case kbEnd:
+            curPos = static_cast<int>(data.size());
+            break;
+        case kbCtrlLeft:
+            while (curPos > 0 && data[static_cast<std::size_t>(curPos - 1)] == ' ')
+                --curPos;
+            while (curPos > 0 && data[static_cast<std::size_t>(curPos - 1)] != ' ')
+                --curPos;
+            break;
+        case kbCtrlRight:
+            while (curPos < static_cast<int>(data.size()) &&
+                   data[static_cast<std::size_t>(curPos)] != ' ')
+                ++curPos;
+            while (curPos < static_cast<int>(data.size()) &&
+                   data[static_cast<std::size_t>(curPos)] == ' ')
+                ++curPos;
+            break;
+        case kbBack:
+            if (selStart < selEnd)
+                deleteSelection();
+            else if (curPos > 0) {
+                data.erase(static_cast<std::size_t>(curPos - 1), 1);
+                --curPos;
+            }
+            break;
+        case kbDel:
+            if (selStart < selEnd)
+                deleteSelection();
+            else if (curPos < static_cast<int>(data.size()))
+                data.erase(static_cast<std::size_t>(curPos), 1);
+            break;
+        case kbIns:
+            setState(sfCursorIns, !(state & sfCursorIns));
+            keepSelection = true;
+            break;
+        case 0x1519:  // Ctrl-Y clears the line
+            data.clear();
+            curPos = 0;
+            break;
+        default: {
+            const std::uint8_t ch = event.keyDown.charCode();
+            if (ch < ' ' || (event.keyDown.scanCode() == 0x0E) ||
+                (ch == 0xE0 && event.keyDown.scanCode() != 0)) {
+                handled = false;
+                break;
+            }
+            // The typed character replaces the selection; refused, nothing changes.
+            std::string next = data;
+            int pos = curPos;
+            if (selStart < selEnd) {
+                next.erase(static_cast<std::size_t>(selStart),
+                           static_cast<std::size_t>(selEnd - selStart));
+                pos = selStart;
+            }
+            bool ok = true;
+            if ((state & sfCursorIns) && pos < static_cast<int>(next.size()))
+                next[static_cast<std::size_t>(pos)] = static_cast<char>(ch);
+            else if (next.size() < maxLen)
+                next.insert(static_cast<std::size_t>(pos), 1, static_cast<char>(ch));
+            else
+                ok = false;
+            if (ok && (!validator_ || validator_->isValidInput(next))) {
+                data = next;
+                curPos = pos + 1;
+            } else {
+                keepSelection = true;
+            }
+        }
+    }
+    if (!handled) return;
+    if (validator_ && data != before && !validator_->isValidInput(data)) {
+        data = before;
+        curPos = beforePos;
+    }
+    if (!keepSelection && k != kbIns) selStart = selEnd = 0;
+    adjust();
+    drawView();
+    clearEvent(event);
+}
+
+bool InputLine::valid(std::uint16_t command) {
+    if (!validator_) return true;
+    if (command == cmdValid) return true;  // the validator itself is usable
+    if (command != cmdCancel && !validator_->validate(data)) {
+        select();
+        return false;
+    }
+    return true;
+}
+
+void InputLine::getData(DataRecord& record, std::size_t& pos) const {
+    if (pos < record.size()) record[pos] = data;
+    ++pos;
+}
+
+void InputLine::setData(const DataRecord& record, std::size_t& pos) {
+    if (pos < record.size()) {
+        data = asText(record[pos]);
+        if (data.size() > maxLen) data.resize(maxLen);
+    }
+    ++pos;
+    selectAll(true);
+}
+
+}  // namespace talvo::tui

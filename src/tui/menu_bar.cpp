@@ -1,0 +1,218 @@
+#include "tui/menu_bar.h"
+
+#include "tui/commands.h"
+#include "tui/group.h"
+#include "tui/key_codes.h"
+
+namespace talvo::tui {
+
+MenuBar::MenuBar(const Rect& bounds, Menu menu)
+    : MenuView(bounds, nullptr, nullptr), own_(std::move(menu)) {
+    menu_ = &own_;
+    growMode = gfGrowHiX;
+    options |= ofPreProcess;
+    own_.update();
+}
+
+Rect MenuBar::getItemRect(int index) const {
+    int x = 1;
+    for (int i = 0; i < static_cast<int>(own_.items.size()); ++i) {
+        const int w = displayLength(own_.items[static_cast<std::size_t>(i)].name) + 2;
+        if (i == index) return Rect(x, 0, x + w, 1);
+        x += w;
+    }
+    return Rect();
+}
+
+void MenuBar::draw() {
+    own_.update();  // greyed as the enabled-command set stands now
+    const int w = size().x;
+    DrawBuffer b(w);
+    b.moveChar(0, ' ', static_cast<Attr>(getColor(0x0301) & 0xFF), w);
+    int x = 1;
+    for (int i = 0; i < static_cast<int>(own_.items.size()); ++i) {
+        const MenuItem& it = own_.items[static_cast<std::size_t>(i)];
+        const int l = displayLength(it.name);
+        if (x + l < w) {
+            const std::uint16_t color = itemColor(i);
+            b.moveChar(x, ' ', static_cast<Attr>(color & 0xFF), 1);
+            b.moveCStr(x + 1, it.name, color);
+            b.moveChar(x + l + 1, ' ', static_cast<Attr>(color & 0xFF), 1);
+        }
+        x += l + 2;
+    }
+    writeLine(0, 0, w, 1, b);
+}
+
+void MenuBar::handleEvent(Event& event) {
+    View::handleEvent(event);
+    switch (event.what) {
+        case evMouseDown:
+            if (containsMouse(event)) {
+                const int idx = itemAt(makeLocal(event.mouse.where));
+                const Event e = event;
+                clearEvent(event);
+                const std::uint16_t c = run(idx < 0 ? 0 : idx, true, &e);
+                if (c != 0 && commandEnabled(c)) putEvent(Event::command(c));
+            }
+            break;
+        case evKeyDown: {
+            const char alt = altKeyChar(event.keyDown.keyCode);
+            if (MenuItem* it = alt ? own_.findByHotLetter(alt) : nullptr) {
+                clearEvent(event);
+                if (it->disabled) break;  // a greyed item does not open
+                const std::uint16_t c = run(static_cast<int>(it - own_.items.data()), true);
+                if (c != 0 && commandEnabled(c)) putEvent(Event::command(c));
+            } else if (const MenuItem* hk = hotKey(event.keyDown.keyCode)) {
+                const std::uint16_t c = hk->command;
+                clearEvent(event);
+                putEvent(Event::command(c));
+            }
+            break;
+        }
+        case evCommand:
+            if (event.message.command == cmdMenu) {
+                clearEvent(event);
+                const std::uint16_t c = run(static_cast<int>(own_.defaultItem), false);
+                if (c != 0 && commandEnabled(c)) putEvent(Event::command(c));
+            }
+            break;
+        case evBroadcast:
+            if (event.message.command == cmdCommandSetChanged && own_.update()) drawView();
+            break;
+        default:
+            break;
+    }
+}
+
+std::uint16_t MenuBar::run(int item, bool open, const Event* mouse) {
+    startItem_ = item;
+    startOpen_ = open;
+    startMouse_ = mouse != nullptr;
+    if (mouse) startEvent_ = *mouse;
+    return owner() ? owner()->execView(this) : execute();
+}
+
+std::uint16_t MenuBar::openBox(int index, Event& next) {
+    const MenuItem* it = item(index);
+    Rect r = getItemRect(index);
+    const Point o = origin();
+    Group* g = owner();
+    Rect within(o.x + r.a.x - 1, o.y + r.b.y, g ? g->size().x : 80, g ? g->size().y : 25);
+    MenuBox box(within, *it->submenu, this);
+    const std::uint16_t c = g ? g->execView(&box) : box.execute();
+    next = box.exitEvent();
+    switch (box.exitReason()) {
+        case MenuExit::chosen:
+            return c;
+        case MenuExit::left:
+            next.what = evKeyDown, next.keyDown.keyCode = kbLeft;
+            break;
+        case MenuExit::right:
+            next.what = evKeyDown, next.keyDown.keyCode = kbRight;
+            break;
+        case MenuExit::cancelled:
+            next.what = evNothing;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+std::uint16_t MenuBar::finish0(std::uint16_t command) {
+    setCurrentItem(-1);
+    return command;
+}
+
+std::uint16_t MenuBar::execute() {
+    own_.update();
+    current_ = -1;
+    setCurrentItem(item(startItem_) ? startItem_ : nextItem(-1, 1));
+    bool open = startOpen_;
+    if (open && !startMouse_) {
+        // Alt and the hot letter of a command item chooses it at once.
+        const MenuItem* it = item(current_);
+        if (it && !it->submenu) return finish0(it->disabled ? 0 : it->command);
+    }
+    Event pending;
+    if (startMouse_) pending = startEvent_;
+    bool tracking = startMouse_;  // the button that opened the bar is still held
+    auto finish = [&](std::uint16_t c) {
+        setCurrentItem(-1);
+        return c;
+    };
+    for (;;) {
+        const MenuItem* cur = item(current_);
+        if (open && cur && cur->submenu && !cur->disabled && pending.what == evNothing) {
+            Event next;
+            const std::uint16_t c = openBox(current_, next);
+            if (c != 0) return finish(c);
+            if (next.what == evNothing) {
+                open = false;  // Esc in the box: the bar stays, without a box
+                tracking = false;
+                continue;
+            }
+            pending = next;
+        }
+        Event e;
+        if (pending.what != evNothing) {
+            e = pending;
+            pending.what = evNothing;
+        } else {
+            getEvent(e);
+        }
+        if (e.what == evKeyDown) {
+            const std::uint16_t k = e.keyDown.keyCode;
+            if (k == kbEsc) return finish(0);
+            if (k == kbLeft || k == kbRight) {
+                setCurrentItem(nextItem(current_, k == kbRight ? 1 : -1));
+                continue;
+            }
+            if (k == kbEnter || k == kbDown || k == kbPadEnter) {
+                if (cur && !cur->disabled) {
+                    if (cur->submenu)
+                        open = true;
+                    else
+                        return finish(cur->command);
+                }
+                continue;
+            }
+            const char alt = altKeyChar(k);
+            const char c = alt ? alt : static_cast<char>(e.keyDown.charCode());
+            if (MenuItem* it = c ? own_.findByHotLetter(c) : nullptr) {
+                setCurrentItem(static_cast<int>(it - own_.items.data()));
+                if (it->disabled) continue;
+                if (it->submenu)
+                    open = true;
+                else
+                    return finish(it->command);
+                continue;
+            }
+            if (const MenuItem* hk = hotKey(k)) return finish(hk->command);
+        } else if (e.what & (evMouseDown | evMouseMove | evMouseUp)) {
+            const bool onBar = containsMouse(e);
+            const int idx = onBar ? itemAt(makeLocal(e.mouse.where)) : -1;
+            if (e.what == evMouseDown || (e.what == evMouseMove && e.mouse.buttons)) {
+                if (!onBar) {
+                    if (e.what == evMouseDown) return finish(0);
+                    continue;
+                }
+                tracking = true;
+                if (idx >= 0) {
+                    setCurrentItem(idx);
+                    open = item(idx)->submenu != nullptr;
+                }
+            } else if (e.what == evMouseUp && tracking) {
+                tracking = false;
+                if (onBar && idx >= 0 && idx == current_) {
+                    const MenuItem* it = item(idx);
+                    if (!it->submenu) return finish(it->disabled ? 0 : it->command);
+                    open = true;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace talvo::tui

@@ -1,0 +1,200 @@
+#include "tui/menu_box.h"
+
+#include "platform/cp437_case.h"
+#include "tui/group.h"
+#include "tui/key_codes.h"
+
+namespace talvo::tui {
+
+Rect MenuBox::boundsFor(const Rect& within, const Menu& menu) {
+    int w = 10, h = 2;
+    for (const MenuItem& i : menu.items) {
+        if (!i.isSeparator()) {
+            int l = displayLength(i.name) + 6;
+            if (i.submenu)
+                l += 3;
+            else if (!i.param.empty())
+                l += displayLength(i.param) + 2;
+            w = std::max(w, l);
+        }
+        ++h;
+    }
+    Rect r = within;
+    if (r.a.x + w < r.b.x)
+        r.b.x = r.a.x + w;
+    else
+        r.a.x = r.b.x - w;
+    if (r.a.y + h < r.b.y)
+        r.b.y = r.a.y + h;
+    else
+        r.a.y = r.b.y - h;
+    return r;
+}
+
+MenuBox::MenuBox(const Rect& within, Menu& menu, MenuView* parent)
+    : MenuView(boundsFor(within, menu), &menu, parent) {
+    state |= sfShadow;
+    options |= ofPreProcess;
+}
+
+MenuBox::MenuBox(ExactBounds, const Rect& bounds, Menu& menu, MenuView* parent)
+    : MenuView(bounds, &menu, parent) {
+    state |= sfShadow;
+    options |= ofPreProcess;
+}
+
+Rect MenuBox::getItemRect(int index) const {
+    return Rect(2, 1 + index, size().x - 2, 2 + index);
+}
+
+void MenuBox::drawFrame() {
+    const Attr normal = static_cast<Attr>(getColor(0x0301) & 0xFF);
+    const int w = size().x, h = size().y;
+    auto line = [&](int y, std::uint8_t l, std::uint8_t m, std::uint8_t r) {
+        DrawBuffer b(w);
+        b.moveChar(0, ' ', normal, w);
+        b.putChar(1, l);
+        b.moveChar(2, m, normal, w - 4);
+        b.putChar(w - 2, r);
+        writeLine(0, y, w, 1, b);
+    };
+    line(0, 0xDA, 0xC4, 0xBF);
+    for (int y = 1; y < h - 1; ++y)
+        line(y, 0xB3, ' ', 0xB3);
+    line(h - 1, 0xC0, 0xC4, 0xD9);
+}
+
+void MenuBox::draw() {
+    if (menu_) menu_->update();
+    drawFrame();
+    const Attr normal = static_cast<Attr>(getColor(0x0301) & 0xFF);
+    const int w = size().x;
+    int y = 1;
+    for (int i = 0; menu_ && i < static_cast<int>(menu_->items.size()); ++i, ++y) {
+        const MenuItem& it = menu_->items[static_cast<std::size_t>(i)];
+        DrawBuffer b(w);
+        b.moveChar(0, ' ', normal, w);
+        if (it.isSeparator()) {
+            b.putChar(1, 0xC3);
+            b.moveChar(2, 0xC4, normal, w - 4);
+            b.putChar(w - 2, 0xB4);
+        } else {
+            const std::uint16_t color = itemColor(i);
+            b.putChar(1, 0xB3);
+            b.putChar(w - 2, 0xB3);
+            b.moveChar(2, ' ', static_cast<Attr>(color & 0xFF), w - 4);
+            b.moveCStr(3, it.name, color);
+            if (it.submenu)
+                b.putChar(w - 4, 0x10);
+            else if (!it.param.empty())
+                b.moveStr(w - 3 - displayLength(it.param), it.param,
+                          static_cast<Attr>(color & 0xFF));
+        }
+        writeLine(0, y, w, 1, b);
+    }
+}
+
+std::uint16_t MenuBox::choose(int index, const Event& e) {
+    const MenuItem* it = item(index);
+    if (!it || it->isSeparator() || it->disabled) return 0;
+    if (!it->submenu) {
+        exit_ = MenuExit::chosen;
+        return it->command;
+    }
+    // A submenu opens to the right of the item.
+    const Rect ir = getItemRect(index);
+    const Point o = origin();
+    Group* g = owner();
+    Rect within(o.x + ir.b.x, o.y + ir.a.y, g ? g->size().x : 80, g ? g->size().y : 25);
+    MenuBox sub(within, *it->submenu, this);
+    const std::uint16_t r = g ? g->execView(&sub) : sub.execute();
+    if (sub.exitReason() == MenuExit::chosen) {
+        exit_ = MenuExit::chosen;
+        return r;
+    }
+    if (sub.exitReason() == MenuExit::mouseOutside || sub.exitReason() == MenuExit::barHotKey) {
+        exit_ = sub.exitReason();
+        exitEvent_ = sub.exitEvent();
+        return 0;
+    }
+    (void)e;
+    return 0;
+}
+
+std::uint16_t MenuBox::execute() {
+    exit_ = MenuExit::none;
+    if (menu_) menu_->update();
+    if (!item(current_) || item(current_)->isSeparator()) {
+        current_ = menu_ && menu_->defaultItem < menu_->items.size() &&
+                           !menu_->items[menu_->defaultItem].isSeparator()
+                       ? static_cast<int>(menu_->defaultItem)
+                       : nextItem(-1, 1);
+    }
+    drawView();
+    for (;;) {
+        Event e;
+        getEvent(e);
+        if (e.what == evKeyDown) {
+            const std::uint16_t k = e.keyDown.keyCode;
+            const bool barChild = parent_ && parent_->size().y == 1;
+            if (k == kbUp || k == kbDown || (!barChild && (k == kbLeft || k == kbRight))) {
+                setCurrentItem(nextItem(current_, (k == kbDown || k == kbRight) ? 1 : -1));
+            } else if (k == kbLeft || k == kbRight) {
+                exit_ = k == kbLeft ? MenuExit::left : MenuExit::right;
+                return 0;
+            } else if (k == kbHome) {
+                setCurrentItem(nextItem(-1, 1));
+            } else if (k == kbEnd) {
+                setCurrentItem(nextItem(0, -1));
+            } else if (k == kbEnter || k == kbPadEnter) {
+                const std::uint16_t r = choose(current_, e);
+                if (exit_ != MenuExit::none) return r;
+            } else if (k == kbEsc) {
+                exit_ = MenuExit::cancelled;
+                return 0;
+            } else {
+                const char alt = altKeyChar(k);
+                if (alt && barChild && parent_->menu() && parent_->menu()->findByHotLetter(alt)) {
+                    exit_ = MenuExit::barHotKey;
+                    exitEvent_ = e;
+                    return 0;
+                }
+                const char c = alt ? alt : static_cast<char>(e.keyDown.charCode());
+                if (MenuItem* it = (c && menu_) ? menu_->findByHotLetter(c) : nullptr) {
+                    const int idx = static_cast<int>(it - menu_->items.data());
+                    setCurrentItem(idx);
+                    const std::uint16_t r = choose(idx, e);
+                    if (exit_ != MenuExit::none) return r;
+                } else if (const MenuItem* hk = hotKey(k)) {
+                    exit_ = MenuExit::chosen;
+                    return hk->command;
+                }
+            }
+        } else if (e.what & (evMouseDown | evMouseMove | evMouseUp | evMouseAuto)) {
+            const Point p = makeLocal(e.mouse.where);
+            const bool inside = getExtent().contains(p);
+            if (inside) {
+                const int idx = itemAt(p);
+                if ((e.what & (evMouseDown | evMouseMove)) && idx >= 0 &&
+                    (e.what == evMouseDown || e.mouse.buttons))
+                    setCurrentItem(idx);
+                if (e.what == evMouseUp && idx >= 0) {
+                    const std::uint16_t r = choose(idx, e);
+                    if (exit_ != MenuExit::none) return r;
+                }
+            } else if (e.what == evMouseDown) {
+                exit_ = MenuExit::mouseOutside;
+                exitEvent_ = e;
+                return 0;
+            } else if (e.what == evMouseMove && e.mouse.buttons && parent_ &&
+                       parent_->size().y == 1 && parent_->containsMouse(e)) {
+                // Dragging back onto the bar: the bar follows.
+                exit_ = MenuExit::mouseOutside;
+                exitEvent_ = e;
+                return 0;
+            }
+        }
+    }
+}
+
+}  // namespace talvo::tui

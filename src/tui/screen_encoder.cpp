@@ -1,0 +1,142 @@
+#include "tui/screen_encoder.h"
+
+#include "platform/cp437.h"
+
+namespace talvo::tui {
+namespace {
+
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int fgCode(Attr a) {
+    const int fg = a & 0x0F;
+    return (fg >= 8 ? 90 : 30) + kAnsi[fg & 7];
+}
+int bgCode(Attr a) {
+    return 40 + kAnsi[(a >> 4) & 7];
+}
+
+void appendNumber(std::string& out, int n) {
+    out += std::to_string(n);
+}
+
+}  // namespace
+
+std::string sgrParameters(Attr attr) {
+    std::string s = std::to_string(fgCode(attr)) + ";" + std::to_string(bgCode(attr));
+    if (attr & 0x80) s += ";5";
+    return s;
+}
+
+void ScreenEncoder::setAttr(std::string& out, Attr attr) {
+    if (attrKnown_ && attr == attr_) return;
+    out += "\x1b[";
+    if (!attrKnown_) {
+        out += "0;" + sgrParameters(attr);
+    } else {
+        bool first = true;
+        auto part = [&](int code) {
+            if (!first) out += ';';
+            appendNumber(out, code);
+            first = false;
+        };
+        if (fgCode(attr) != fgCode(attr_)) part(fgCode(attr));
+        if (bgCode(attr) != bgCode(attr_)) part(bgCode(attr));
+        if ((attr & 0x80) != (attr_ & 0x80)) part(attr & 0x80 ? 5 : 25);
+    }
+    out += 'm';
+    attr_ = attr;
+    attrKnown_ = true;
+}
+
+void ScreenEncoder::moveTo(std::string& out, int x, int y, const CellBuffer& next) {
+    if (posKnown_ && cx_ == x && cy_ == y) return;
+    std::string best = "\x1b[";
+    if (y != 0 || x != 0) {
+        appendNumber(best, y + 1);
+        if (x != 0) {
+            best += ';';
+            appendNumber(best, x + 1);
+        }
+    }
+    best += 'H';
+    if (posKnown_) {
+        auto consider = [&](std::string s) {
+            if (s.size() < best.size()) best = std::move(s);
+        };
+        if (cy_ == y && x > cx_) {
+            const int n = x - cx_;
+            consider(n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C");
+            // Re-sending a few unchanged cells in the current colour can be shorter still.
+            if (n <= 4) {
+                std::string s;
+                bool ok = true;
+                for (int i = cx_; i < x && ok; ++i) {
+                    const Cell& c = next.at(i, y);
+                    ok = attrKnown_ && c.attr == attr_;
+                    if (ok) cp437::appendUtf8(s, c.ch);
+                }
+                if (ok) consider(s);
+            }
+        } else if (cy_ == y && x < cx_) {
+            const int n = cx_ - x;
+            consider(n == 1 ? std::string("\b") : "\x1b[" + std::to_string(n) + "D");
+            if (x == 0) consider("\r");
+        } else if (x == 0 && y == cy_ + 1) {
+            consider("\r\n");
+        } else if (x == cx_ && y > cy_) {
+            const int n = y - cy_;
+            consider(n == 1 ? std::string("\x1b[B") : "\x1b[" + std::to_string(n) + "B");
+        }
+    }
+    out += best;
+    posKnown_ = true;
+    cx_ = x;
+    cy_ = y;
+}
+
+std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cursor) {
+    std::string out;
+    const bool full = !valid_ || shown_.width() != next.width() || shown_.height() != next.height();
+    if (full) {
+        attrKnown_ = false;
+        posKnown_ = false;
+        cursorKnown_ = false;
+        shown_.resize(next.width(), next.height(), Cell{0, 0});  // matches nothing
+        valid_ = true;
+    }
+    bool wrote = false;
+    for (int y = 0; y < next.height(); ++y) {
+        for (int x = 0; x < next.width(); ++x) {
+            const Cell& c = next.at(x, y);
+            if (c == shown_.at(x, y)) continue;
+            if (!wrote && cursorKnown_ && cursor_.visible) {
+                // Hide the cursor while cells are written, so it does not flicker across.
+                out += "\x1b[?25l";
+                cursor_.visible = false;
+            }
+            wrote = true;
+            moveTo(out, x, y, next);
+            setAttr(out, c.attr);
+            cp437::appendUtf8(out, c.ch);
+            shown_.at(x, y) = c;
+            if (x + 1 >= next.width()) {
+                posKnown_ = false;  // the terminal may hold a pending wrap here
+            } else {
+                ++cx_;
+            }
+        }
+    }
+    if (cursor.visible) {
+        if (!cursorKnown_ || cursor_.block != cursor.block || !cursor_.visible)
+            out += cursor.block ? "\x1b[2 q" : "\x1b[4 q";
+        moveTo(out, cursor.x, cursor.y, next);
+        if (!cursorKnown_ || !cursor_.visible) out += "\x1b[?25h";
+    } else if (!cursorKnown_ || cursor_.visible) {
+        out += "\x1b[?25l";
+    }
+    cursor_ = cursor;
+    cursorKnown_ = true;
+    return out;
+}
+
+}  // namespace talvo::tui

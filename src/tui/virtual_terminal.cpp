@@ -1,0 +1,121 @@
+#include "tui/virtual_terminal.h"
+
+#include <stdexcept>
+
+#include "tui/key_codes.h"
+
+namespace talvo::tui {
+
+VirtualTerminal::VirtualTerminal(VirtualClock& clock, int width, int height)
+    : clock_(clock), size_{width, height}, cells_(width, height) {}
+
+void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor) {
+    lastBytes_ = encoder_.encode(cells, cursor).size();
+    bytesSent_ += lastBytes_;
+    ++presents_;
+    cells_ = cells;
+    cursor_ = cursor;
+}
+
+bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
+    const std::size_t before = events_.size();
+    while (!script_.empty()) {
+        Step step = std::move(script_.front());
+        script_.pop_front();
+        starved_ = 0;
+        if (auto* e = std::get_if<InputEvent>(&step)) {
+            events_.push_back(*e);
+            return true;
+        }
+        const std::uint8_t f1 = decoder_.shiftFlags(), f2 = decoder_.shiftFlags2();
+        if (auto* raw = std::get_if<std::string>(&step)) {
+            decoder_.feed(*raw, clock_.nowMs());
+            if (!decoder_.pending() && decoder_.deadline()) {
+                clock_.advanceTo(*decoder_.deadline());
+                decoder_.expire(clock_.nowMs());
+            }
+            InputEvent e;
+            while (decoder_.next(e))
+                events_.push_back(e);
+            if (events_.size() > before) return true;
+            if (decoder_.shiftFlags() != f1 || decoder_.shiftFlags2() != f2) return false;
+            continue;
+        }
+        std::get<std::function<void()>>(step)();
+        if (events_.size() > before) return true;
+    }
+    clock_.delayMs(timeoutMs);
+    if (++starved_ > 10000) {
+        starved_ = 0;
+        if (onStarved)
+            onStarved();
+        else
+            throw std::runtime_error("scripted input ran out while the program waits for input");
+    }
+    return !events_.empty();
+}
+
+void VirtualTerminal::event(const InputEvent& e) {
+    InputEvent copy = e;
+    if (copy.kind == InputKind::key && copy.shiftFlags == 0) {
+        copy.shiftFlags = decoder_.shiftFlags();
+        if (copy.key.modifiers & kModShift) copy.shiftFlags |= 0x02;
+        if (copy.key.modifiers & kModCtrl) copy.shiftFlags |= 0x04;
+        if (copy.key.modifiers & kModAlt) copy.shiftFlags |= 0x08;
+    }
+    script_.emplace_back(copy);
+}
+
+void VirtualTerminal::key(std::uint16_t code, std::uint8_t mods) {
+    InputEvent e;
+    e.kind = InputKind::key;
+    e.key.code = code;
+    e.key.modifiers = mods;
+    event(e);
+}
+
+void VirtualTerminal::keys(std::initializer_list<std::uint16_t> codes) {
+    for (auto c : codes)
+        key(c);
+}
+
+void VirtualTerminal::type(std::string_view text) {
+    for (char c : text)
+        key(charKeyCode(static_cast<unsigned char>(c), 0));
+}
+
+void VirtualTerminal::bytes(std::string_view raw) {
+    script_.emplace_back(std::string(raw));
+}
+
+void VirtualTerminal::mouse(MouseAction action, int x, int y, std::uint8_t buttons) {
+    InputEvent e;
+    e.kind = InputKind::mouse;
+    e.mouse.action = action;
+    e.mouse.x = x;
+    e.mouse.y = y;
+    e.mouse.buttons = action == MouseAction::release ? 0 : buttons;
+    event(e);
+}
+
+void VirtualTerminal::click(int x, int y) {
+    mouse(MouseAction::press, x, y);
+    mouse(MouseAction::release, x, y);
+}
+
+void VirtualTerminal::action(std::function<void()> fn) {
+    script_.emplace_back(std::move(fn));
+}
+
+std::string VirtualTerminal::text(int row) const {
+    return text(0, row, cells_.width());
+}
+
+std::string VirtualTerminal::text(int x, int y, int width) const {
+    std::string s;
+    for (int i = x; i < x + width && i < cells_.width(); ++i)
+        s.push_back(static_cast<char>(cells_.at(i, y).ch));
+    return s;
+}
+
+}  // namespace talvo::tui

@@ -1,0 +1,85 @@
+// The test terminal: a cell buffer the tests read, scripted input (events, raw bytes through
+// the real decoder, or actions run when reached) and a virtual clock that moves only when the
+// program waits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/clock.h"
+#include "tui/input_decoder.h"
+#include "tui/terminal.h"
+
+namespace talvo::tui {
+
+class VirtualTerminal final : public Terminal {
+  public:
+    explicit VirtualTerminal(VirtualClock& clock, int width = 80, int height = 25);
+
+    Point size() override { return size_; }
+    void present(const CellBuffer& cells, const CursorState& cursor) override;
+    bool poll(std::uint32_t timeoutMs) override;
+    std::uint8_t shiftFlags() override { return decoder_.shiftFlags(); }
+    std::uint8_t shiftFlags2() override { return decoder_.shiftFlags2(); }
+    void suspend() override { ++suspends_; }
+    void resume() override {
+        ++resumes_;
+        encoder_.invalidate();
+    }
+    Clock& clock() override { return clock_; }
+
+    // Script. Each step is taken by one poll, in order.
+    void key(std::uint16_t code, std::uint8_t mods = 0);
+    void keys(std::initializer_list<std::uint16_t> codes);
+    // Typed text (CP437), one key per character.
+    void type(std::string_view text);
+    void bytes(std::string_view raw);  // through the input decoder
+    void mouse(MouseAction action, int x, int y, std::uint8_t buttons = kMouseLeft);
+    void click(int x, int y);  // press and release of the left button
+    void action(std::function<void()> fn);
+    void event(const InputEvent& e);
+    void setShiftFlags(std::uint8_t flags, std::uint8_t flags2) {
+        decoder_.setShiftFlags(flags, flags2);
+    }
+    bool scriptDone() const { return script_.empty(); }
+    // Called when the program waits after the script has run out (a test that forgot to end
+    // its dialog); by default it throws, so such a test fails instead of hanging.
+    std::function<void()> onStarved;
+
+    void resize(int width, int height) { size_ = {width, height}; }
+
+    // What the screen shows.
+    const CellBuffer& cells() const { return cells_; }
+    const CursorState& cursor() const { return cursor_; }
+    std::string text(int row) const;                  // one row's characters
+    std::string text(int x, int y, int width) const;  // part of a row
+    Attr attr(int x, int y) const { return cells_.at(x, y).attr; }
+
+    // Bytes an ANSI terminal would have been sent for every present so far.
+    std::size_t bytesSent() const { return bytesSent_; }
+    std::size_t lastPresentBytes() const { return lastBytes_; }
+    int presents() const { return presents_; }
+    int suspends() const { return suspends_; }
+    int resumes() const { return resumes_; }
+
+  private:
+    using Step = std::variant<InputEvent, std::string, std::function<void()>>;
+    VirtualClock& clock_;
+    Point size_;
+    CellBuffer cells_;
+    CursorState cursor_;
+    ScreenEncoder encoder_;
+    InputDecoder decoder_;
+    std::deque<Step> script_;
+    std::size_t bytesSent_ = 0;
+    std::size_t lastBytes_ = 0;
+    int presents_ = 0;
+    int suspends_ = 0;
+    int resumes_ = 0;
+    int starved_ = 0;
+};
+
+}  // namespace talvo::tui

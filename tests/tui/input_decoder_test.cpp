@@ -1,0 +1,202 @@
+#include "tui/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/pc_keyboard.h"
+
+namespace talvo::tui {
+namespace {
+
+// Every key word the bytes decode to, after the lone-Esc time-out has passed.
+std::vector<std::uint16_t> decode(InputDecoder& d, std::string_view bytes) {
+    d.feed(bytes, 0);
+    d.expire(1000);
+    std::vector<std::uint16_t> out;
+    InputEvent e;
+    while (d.next(e))
+        if (e.kind == InputKind::key && e.key.action != KeyAction::release && e.key.code != 0)
+            out.push_back(e.key.code);
+    return out;
+}
+
+struct Case {
+    const char* bytes;
+    std::vector<std::uint16_t> keys;
+};
+
+TEST(InputDecoder, LegacySequencesGiveBiosKeyWords) {
+    const Case cases[] = {
+        {"a", {0x1E61}},
+        {"A", {0x1E41}},
+        {"1!", {0x0231, 0x0221}},
+        {" ", {0x3920}},
+        {"\r", {0x1C0D}},
+        {"\t", {0x0F09}},
+        {"\x7f", {0x0E08}},
+        {"\x01", {0x1E01}},  // Ctrl-A
+        {"\x1b", {0x011B}},  // lone Esc after the time-out
+        {"\x1b"
+         "a",
+         {0x1E00}},           // Alt-A
+        {"\x1bx", {0x2D00}},  // Alt-X
+        {"\x1b"
+         "5",
+         {0x7C00}},              // Alt-5
+        {"\x1b\x1b", {0x0100}},  // Alt-Esc
+        {"\x1b[A", {0x4800}},
+        {"\x1b[D", {0x4B00}},
+        {"\x1b[1;5A", {0x8D00}},               // Ctrl-Up
+        {"\x1b[1;3D", {0x9B00}},               // Alt-Left
+        {"\x1bOP", {0x3B00}},                  // F1
+        {"\x1b[1;2P", {0x5400}},               // Shift-F1
+        {"\x1b[1;5P", {0x5E00}},               // Ctrl-F1
+        {"\x1b[1;3P", {0x6800}},               // Alt-F1
+        {"\x1b[13;3~", {0x6A00}},              // Alt-F3
+        {"\x1b[21~", {0x4400}},                // F10
+        {"\x1b[24~", {0x8600}},                // F12
+        {"\x1b[3~", {0x5300}},                 // Del
+        {"\x1b[2~", {0x5200}},                 // Ins
+        {"\x1b[1~\x1b[4~", {0x4700, 0x4F00}},  // VT220 Home and End
+        {"\x1b[7~\x1b[8~", {0x4700, 0x4F00}},  // rxvt Home and End
+        {"\x1b[H\x1b[F", {0x4700, 0x4F00}},
+        {"\x1b[[A\x1b[[E", {0x3B00, 0x3F00}},              // Linux console F1, F5
+        {"\x1b[Z", {0x0F00}},                              // Shift-Tab
+        {"\x1b[2^", {0x9200}},                             // rxvt Ctrl-Ins
+        {"\x1bOa", {0x8D00}},                              // rxvt Ctrl-Up
+        {"\x1b\x1b[A", {0x9800}},                          // rxvt Alt-Up
+        {"\x1bOM", {0xE00D}},                              // keypad Enter
+        {"\x1bOj\x1bOk\x1bOm", {0x372A, 0x4E2B, 0x4A2D}},  // keypad * + -
+        {"\x1bOx", {0x4838}},                              // keypad 8
+        {"\xc3\xa9", {0x0082}},                            // é as CP437 82h
+        {"\xe2\x82\xac", {}},                              // € has no CP437 byte: dropped
+        {"\xff", {}},                                      // not UTF-8: dropped
+        {"\x1b[999999999999999999~x", {0x2D78}},           // noise, then x
+    };
+    for (const Case& c : cases) {
+        InputDecoder d;
+        EXPECT_EQ(decode(d, c.bytes), c.keys)
+            << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(InputDecoder, EscWaitsForTheRestOfASequence) {
+    InputDecoder d(50);
+    InputEvent e;
+    d.feed("\x1b", 100);
+    EXPECT_FALSE(d.next(e));
+    ASSERT_TRUE(d.deadline());
+    EXPECT_EQ(*d.deadline(), 150u);
+    d.expire(120);  // too early: still waiting
+    EXPECT_FALSE(d.next(e));
+    d.feed("[B", 130);  // the rest arrives in a second read
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.key.code, 0x5000);
+    EXPECT_FALSE(d.deadline());
+}
+
+TEST(InputDecoder, SgrMouseReportsPressDragRelease) {
+    InputDecoder d;
+    d.feed("\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m\x1b[<2;1;1M\x1b[<65;3;3M", 0);
+    InputEvent e;
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.kind, InputKind::mouse);
+    EXPECT_EQ(e.mouse.action, MouseAction::press);
+    EXPECT_EQ(e.mouse.x, 9);
+    EXPECT_EQ(e.mouse.y, 4);
+    EXPECT_EQ(e.mouse.buttons, kMouseLeft);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.action, MouseAction::move);
+    EXPECT_EQ(e.mouse.x, 10);
+    EXPECT_EQ(e.mouse.buttons, kMouseLeft);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.action, MouseAction::release);
+    EXPECT_EQ(e.mouse.buttons, 0);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.buttons, kMouseRight);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.action, MouseAction::wheelDown);
+    d.feed("\x1b[<0;0;0M\x1b[M\x10\x10\x10", 0);  // broken positions stay on the screen
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.x, 0);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.mouse.y, 0);
+}
+
+struct KittyCase {
+    const char* bytes;
+    std::vector<std::uint16_t> keys;
+    std::uint8_t flags;
+    std::uint8_t flags2;
+};
+
+TEST(InputDecoder, KittyProtocolKeysAndShiftFlags) {
+    const KittyCase cases[] = {
+        {"\x1b[97u", {0x1E61}, 0, 0},
+        {"\x1b[97;2u", {0x1E41}, kShiftLeft, 0},       // Shift held while the key is down
+        {"\x1b[97;5u", {0x1E01}, kShiftCtrl, 0},       // Ctrl-A
+        {"\x1b[97;3u", {0x1E00}, kShiftAlt, 0},        // Alt-A
+        {"\x1b[49;2u", {0x0221}, kShiftLeft, 0},       // Shift-1 is "!"
+        {"\x1b[97;65u", {0x1E41}, kShiftCapsLock, 0},  // Caps Lock on
+        {"\x1b[57441;2u", {}, kShiftLeft, 0},          // left Shift pressed alone
+        {"\x1b[57441;2u\x1b[57441;1:3u", {}, 0, 0},    // and released
+        {"\x1b[57447;2u", {}, kShiftRight, 0},
+        {"\x1b[57442;5u", {}, kShiftCtrl, kShift2LeftCtrl},
+        {"\x1b[57448;5u", {}, kShiftCtrl, 0},
+        {"\x1b[57443;3u", {}, kShiftAlt, kShift2LeftAlt},
+        {"\x1b[57449;3u", {}, kShiftAlt, 0},
+        {"\x1b[57359u", {}, kShiftScrollLock, kShift2ScrollLockDown},
+        {"\x1b[57359u\x1b[57359;1:3u\x1b[57359u\x1b[57359;1:3u", {}, 0, 0},  // toggled twice
+        {"\x1b[57360;129u", {}, kShiftNumLock, kShift2NumLockDown},
+        {"\x1b[57407;129u", {0x4838}, kShiftNumLock, 0},  // keypad 8 with Num Lock
+        {"\x1b[57407u", {0x4800}, 0, 0},                  // keypad 8 without: like grey Up
+        {"\x1b[57419u", {0x4800}, 0, 0},                  // keypad Up
+        {"\x1b[57411u\x1b[57413u\x1b[57412u", {0x372A, 0x4E2B, 0x4A2D}, 0, 0},
+        {"\x1b[57414u", {0xE00D}, 0, 0},
+        {"\x1b[57410u", {0xE02F}, 0, 0},
+        {"\x1b[13u", {0x1C0D}, 0, 0},
+        {"\x1b[27u", {0x011B}, 0, 0},
+        {"\x1b[9;2u", {0x0F00}, kShiftLeft, 0},
+        {"\x1b[1;1:2A", {0x4800}, 0, 0},  // Up repeated
+        {"\x1b[1;1:3A", {}, 0, 0},        // Up released
+        {"\x1b[97;1:3u", {}, 0, 0},       // a released: no keystroke
+        {"\x1b[13;3~", {0x6A00}, kShiftAlt, 0},
+        {"\x1b[1;2P", {0x5400}, kShiftLeft, 0},
+    };
+    for (const KittyCase& c : cases) {
+        InputDecoder d;
+        d.setKittyMode(true);
+        EXPECT_EQ(decode(d, c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(d.shiftFlags() & ~kShiftInsert, c.flags)
+            << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(d.shiftFlags2(), c.flags2) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(InputDecoder, KeypadKeysAreMarkedApartFromGreyKeys) {
+    InputDecoder d;
+    d.setKittyMode(true);
+    d.feed("\x1b[57419u\x1b[A", 0);
+    InputEvent pad, grey;
+    ASSERT_TRUE(d.next(pad));
+    ASSERT_TRUE(d.next(grey));
+    EXPECT_EQ(pad.key.code, grey.key.code);
+    EXPECT_TRUE(pad.key.keypad);
+    EXPECT_FALSE(grey.key.keypad);
+}
+
+TEST(InputDecoder, TerminalAnswersAreReported) {
+    InputDecoder d;
+    d.feed("\x1b[?1u\x1b[?62;22c", 0);
+    InputEvent e;
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.kind, InputKind::kittyFlags);
+    EXPECT_EQ(e.value, 1u);
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.kind, InputKind::deviceAttributes);
+}
+
+}  // namespace
+}  // namespace talvo::tui
