@@ -1,4 +1,4 @@
-// NameToKeyCode runs for every token of every programming run (goal: under 1 microsecond).
+// nameToKeyCode runs for every token of every programming run (goal: under 1 microsecond).
 #include <benchmark/benchmark.h>
 
 #include "keys/key_code.h"
@@ -11,7 +11,7 @@ void BM_NameToKeyCode(benchmark::State& state) {
     const auto language = static_cast<std::uint16_t>(state.range(0));
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(talvo::NameToKeyCode(kNames[i++ & 7], language));
+        benchmark::DoNotOptimize(talvo::nameToKeyCode(kNames[i++ & 7], language));
     }
 }
 BENCHMARK(BM_NameToKeyCode)->Arg(0)->Arg(6);

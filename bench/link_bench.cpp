@@ -32,7 +32,7 @@ using namespace talvo;
 namespace fs = std::filesystem;
 
 std::string def(const char* bracket) {
-    return BracketToDefinition(bracket, 0).value_or("");
+    return bracketToDefinition(bracket, 0).value_or("");
 }
 
 // Every key a 60-byte macro on all three levels.
@@ -57,7 +57,7 @@ KeyboardSetup representativeSetup() {
         s.keyAt(2 + i / 3, 9 + i % 3).lower() = def(pad[i]);
     for (int c = 1; c <= 8; ++c) {
         s.keyAt(1, c).lower() = def(("[F" + std::to_string(c) + "]").c_str());
-        s.keyAt(1, c).level(KeyLevel::Func1) = def("[AltF1]");
+        s.keyAt(1, c).level(KeyLevel::func1) = def("[AltF1]");
     }
     s.keyAt(3, 1).lower() = def("TOTAL[Enter]");
     s.keyAt(3, 2).lower() = def("VOID[Enter]");
@@ -271,7 +271,7 @@ void BM_Type0RunAgainstKbdsim(benchmark::State& state) {
     KeyboardSetup s = representativeSetup();
     s.options.keyboardType = 0;
     for (int n = 1; n <= kKeyCount; ++n) {
-        if (IsMacroDefinition(s.key(n).lower())) s.key(n).lower() = def("x");
+        if (isMacroDefinition(s.key(n).lower())) s.key(n).lower() = def("x");
     }
     serialRun(state, &s, 200);  // the pause after the option frames
 }

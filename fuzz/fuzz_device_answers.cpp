@@ -51,7 +51,7 @@ class AnswerLine final : public SerialLine {
 };
 
 std::string def(const char* bracket) {
-    return BracketToDefinition(bracket, 0).value_or("");
+    return bracketToDefinition(bracket, 0).value_or("");
 }
 
 }  // namespace
@@ -91,13 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.setup.options.keyboardType = type;
     ctx.setup.keypadMode = type == 4;
     ctx.setup.key(1).lower() = def(type == 0 ? "a" : "[F1]12");
-    ctx.setup.key(1).level(KeyLevel::Func1) = def("xy");
+    ctx.setup.key(1).level(KeyLevel::func1) = def("xy");
     ctx.setup.key(2).lower() = def(type == 0 ? "[Delay]" : "b[Delay]");
     ctx.setup.key(18).lower() = def("[Pad 7]");
 
     int code = 0;
     try {
-        ProgramKeyboard(ctx, nullptr);
+        programKeyboard(ctx, nullptr);
     } catch (const ProgramExit& e) {
         code = e.code;
     }

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const KeyEntry& k : setup.grid) {
         for (const auto& d : k.definition) {
             if (d.size() > 60) std::abort();
-            if (const auto bracket = DefinitionToBracket(d, setup.options.language)) {
-                if (BracketToDefinition(*bracket, setup.options.language) != d.str()) std::abort();
+            if (const auto bracket = definitionToBracket(d, setup.options.language)) {
+                if (bracketToDefinition(*bracket, setup.options.language) != d.str()) std::abort();
             }
         }
     }

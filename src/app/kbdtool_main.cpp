@@ -199,13 +199,13 @@ int main(int argc, char** argv) {
     if (*imageCmd) {
         if (!readSetup(fs, inFile, setup, false, error)) return fail(error);
         const ImageDump dump = imageType < 0
-                                   ? DumpMemoryImage(setup)
-                                   : DumpMemoryImage(setup, static_cast<std::uint16_t>(imageType));
+                                   ? dumpMemoryImage(setup)
+                                   : dumpMemoryImage(setup, static_cast<std::uint16_t>(imageType));
         std::cout << show(dump.text);
         return dump.overflow || dump.refused ? 1 : 0;
     }
     if (*keycodeCmd) {
-        const KeyCode code = NameToKeyCode(cp437::fromUtf8(keyName),
+        const KeyCode code = nameToKeyCode(cp437::fromUtf8(keyName),
                                            static_cast<std::uint16_t>(language < 0 ? 0 : language));
         if (code.isNone()) return fail("'" + keyName + "' names no key");
         std::cout << hexBytes(code.bytes()) << "\n";

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         parameters.push_back(cp437::fromUtf8(argv[i]));
 
     StartupParts parts;
-    parts.importKeysFile = ImportKeysFile;
-    parts.programKeyboard = [](Context& c) { ProgramKeyboard(c, nullptr); };
+    parts.importKeysFile = importKeysFile;
+    parts.programKeyboard = [](Context& c) { programKeyboard(c, nullptr); };
     // Without TALVO_KBD the PC keyboard is the terminal the interactive program reads.
     const bool terminalKeyboard = !environment.get("TALVO_KBD").has_value();
     parts.createApplication = [terminalKeyboard](Context& c) {

@@ -46,7 +46,7 @@ CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, R
             options.debugLog = true;
             matched = true;
         }
-        if (p == "/?" || p == "?") return CommandLineAction::ShowUsage;
+        if (p == "/?" || p == "?") return CommandLineAction::showUsage;
         if (p == "/B") {
             options.batchMode = true;
             matched = true;
@@ -57,9 +57,9 @@ CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, R
             setupFileName = defaultExtension(p, kSetupExtension);
             matched = true;
         }
-        if (!matched) return CommandLineAction::ShowUsage;
+        if (!matched) return CommandLineAction::showUsage;
     }
-    return CommandLineAction::Run;
+    return CommandLineAction::run;
 }
 
 const std::vector<std::string>& usageLines() {

@@ -9,7 +9,7 @@
 
 namespace talvo {
 
-enum class CommandLineAction { Run, ShowUsage };
+enum class CommandLineAction { run, showUsage };
 
 // Applies the parameters (CP437) to the run options and the setup file name, in order; stops
 // at the first parameter that asks for the usage text.

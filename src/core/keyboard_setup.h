@@ -21,7 +21,7 @@ using KeyCodeText = BoundedString<2>;
 using NumberText = BoundedString<3>;
 using FileNameText = BoundedString<255>;
 
-enum class KeyLevel : std::uint8_t { Lower = 1, Func1 = 2, Func2 = 3 };
+enum class KeyLevel : std::uint8_t { lower = 1, func1 = 2, func2 = 3 };
 
 struct KeyEntry {
     std::uint8_t screenRow = 0;
@@ -44,14 +44,13 @@ inline constexpr std::uint8_t kJoinRight = 0x08;
 inline constexpr std::uint8_t kJoinLeft = 0x10;
 inline constexpr std::uint8_t kJoinAbove = 0x20;
 
-enum KeyboardTypeValue : std::uint16_t {
-    kNoMacros = 0,
-    kReducedMacros = 1,
-    kPreh = 2,
-    kReserved = 3,
-    kSlatePad = 4,
-    kCherry = 5,
-};
+// Keyboard types.
+inline constexpr std::uint16_t kNoMacros = 0;
+inline constexpr std::uint16_t kReducedMacros = 1;
+inline constexpr std::uint16_t kPreh = 2;
+inline constexpr std::uint16_t kReserved = 3;
+inline constexpr std::uint16_t kSlatePad = 4;
+inline constexpr std::uint16_t kCherry = 5;
 
 struct KeyboardOptions {
     std::uint16_t keyboardType = 0;

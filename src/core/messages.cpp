@@ -48,7 +48,7 @@ std::uint16_t reportError(Context& ctx, std::uint8_t code, std::string_view text
         return cmdCancel;
     }
     beep(ctx, 300, 300);
-    return ctx.ui->messageBoxRect(ScreenRect{20, 7, 60, 18}, message, MessageKind::Information,
+    return ctx.ui->messageBoxRect(ScreenRect{20, 7, 60, 18}, message, MessageKind::information,
                                   kButtonOK | kButtonCancel);
 }
 

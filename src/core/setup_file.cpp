@@ -292,13 +292,13 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
             } else {
                 ctx.ui->messageBox(replaceName("%s not found !!\r\rCreating New setup !",
                                                justFileName(s.setupFileName)),
-                                   MessageKind::Error, kButtonOK);
+                                   MessageKind::error, kButtonOK);
             }
         } else if (read == SetupRead::error) {
             result = cmdCancel;
             if (!ctx.options.batchMode && ctx.ui) {
                 ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
-                                   MessageKind::Error, kButtonOK);
+                                   MessageKind::error, kButtonOK);
             }
         }
     }
@@ -314,8 +314,8 @@ bool saveSetup(Context& ctx, bool withDialog) {
     };
     if (s.loadedFormat == LoadedFormat::old) {
         if (box("Layout was loaded in old format.\r\rSave layout in new format ? \r",
-                MessageKind::Warning, kButtonOK | kButtonCancel) == cmdCancel) {
-            box(kNotSaved, MessageKind::Error, kButtonOK);
+                MessageKind::warning, kButtonOK | kButtonCancel) == cmdCancel) {
+            box(kNotSaved, MessageKind::error, kButtonOK);
             return false;
         }
         s.setupFileName = defaultExtension(s.setupFileName, kSetupExtension);
@@ -334,7 +334,7 @@ bool saveSetup(Context& ctx, bool withDialog) {
                                                           hcFileDialog});
             }
             if (!chosen) {
-                box(kNotSaved, MessageKind::Error, kButtonOK);
+                box(kNotSaved, MessageKind::error, kButtonOK);
                 return false;
             }
             s.setupFileName = (*chosen == "..\\" || *chosen == "../") ? std::string() : *chosen;
@@ -342,9 +342,9 @@ bool saveSetup(Context& ctx, bool withDialog) {
         bool written = false;
         if (!s.setupFileName.empty()) {
             if (withDialog && ctx.files().openRead(s.setupFileName) != nullptr) {
-                if (box("\rFile exists !  Overwrite file ?", MessageKind::Warning,
+                if (box("\rFile exists !  Overwrite file ?", MessageKind::warning,
                         kButtonOK | kButtonCancel) == cmdCancel) {
-                    box(kNotSaved, MessageKind::Error, kButtonOK);
+                    box(kNotSaved, MessageKind::error, kButtonOK);
                     continue;
                 }
             }
@@ -353,10 +353,10 @@ bool saveSetup(Context& ctx, bool withDialog) {
         if (written) {
             s.loadedFormat = LoadedFormat::current;
             beep(ctx, 2000, 80);
-            box("\r    Keys layout saved. ", MessageKind::Information, kButtonOK);
+            box("\r    Keys layout saved. ", MessageKind::information, kButtonOK);
             return true;
         }
-        if (box(replaceName("Error writing file %s", s.setupFileName), MessageKind::Error,
+        if (box(replaceName("Error writing file %s", s.setupFileName), MessageKind::error,
                 kButtonOK | kButtonCancel) == cmdCancel) {
             return false;
         }

@@ -45,7 +45,7 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
     ctx.options = RunOptions{};
     ctx.setup.setupFileName.clear();
     if (parseCommandLine(parameters, ctx.options, ctx.setup.setupFileName) ==
-        CommandLineAction::ShowUsage) {
+        CommandLineAction::showUsage) {
         printUsage(ctx);
         return 0;
     }

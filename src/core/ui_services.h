@@ -11,15 +11,13 @@
 
 namespace talvo {
 
-enum class MessageKind { Warning, Error, Information, Confirmation };
+enum class MessageKind { warning, error, information, confirmation };
 
 // Message box buttons, combinable.
-enum MessageButtons : unsigned {
-    kButtonYes = 0x0100,
-    kButtonNo = 0x0200,
-    kButtonOK = 0x0400,
-    kButtonCancel = 0x0800,
-};
+inline constexpr unsigned kButtonYes = 0x0100;
+inline constexpr unsigned kButtonNo = 0x0200;
+inline constexpr unsigned kButtonOK = 0x0400;
+inline constexpr unsigned kButtonCancel = 0x0800;
 
 struct ScreenRect {
     int ax, ay, bx, by;  // top-left and exclusive bottom-right corner

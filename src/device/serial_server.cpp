@@ -15,16 +15,16 @@ int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep) {
         const bool ending = keyboard.finished() && !keep;
         const PseudoTerminal::Input in = pty.read(ending ? kLingerMs : -1);
         switch (in.event) {
-            case Event::Failed:
+            case Event::failed:
                 return 1;
-            case Event::Timeout:
+            case Event::timeout:
                 return 0;  // only while ending
-            case Event::HungUp:
+            case Event::hungUp:
                 // The client closed the line: done, or wait for the next one.
                 if (ending) return 0;
                 pty.holdSlave(true);
                 continue;
-            case Event::Data:
+            case Event::data:
                 break;
         }
         // A client has the line open: let the slave side go so that its closing shows.

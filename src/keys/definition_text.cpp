@@ -31,7 +31,7 @@ std::vector<std::string> definitionTokens(std::string_view text) {
     return tokens;
 }
 
-bool IsMacroDefinition(std::string_view text) {
+bool isMacroDefinition(std::string_view text) {
     return !definitionToken(2, text).empty();
 }
 
@@ -41,7 +41,7 @@ void appendToken(std::string& text, std::string_view token) {
     text.push_back(kTokenDelimiter);
 }
 
-std::optional<std::string> BracketToDefinition(std::string_view bracketText, std::uint16_t language,
+std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
                                                const BracketErrorHandler& onError) {
     std::string out;
     std::string pending;
@@ -52,15 +52,15 @@ std::optional<std::string> BracketToDefinition(std::string_view bracketText, std
             if (c == '[') {
                 inside = true;
                 pending.clear();
-            } else if (NameToKeyCode(std::string_view(&c, 1), language).isNone()) {
-                if (!report(BracketError::InvalidKeyCharacter)) return std::nullopt;
+            } else if (nameToKeyCode(std::string_view(&c, 1), language).isNone()) {
+                if (!report(BracketError::invalidKeyCharacter)) return std::nullopt;
             } else {
                 appendToken(out, std::string_view(&c, 1));
             }
         } else if (c == ']') {
             inside = false;
-            if (NameToKeyCode(pending, language).isNone()) {
-                if (!report(BracketError::InvalidKeyName)) return std::nullopt;
+            if (nameToKeyCode(pending, language).isNone()) {
+                if (!report(BracketError::invalidKeyName)) return std::nullopt;
             } else {
                 appendToken(out, pending);
             }
@@ -74,7 +74,7 @@ std::optional<std::string> BracketToDefinition(std::string_view bracketText, std
     return out;
 }
 
-std::optional<std::string> DefinitionToBracket(std::string_view definition,
+std::optional<std::string> definitionToBracket(std::string_view definition,
                                                std::uint16_t language) {
     if (definition.empty()) return std::string();
     std::string bracket;
@@ -91,7 +91,7 @@ std::optional<std::string> DefinitionToBracket(std::string_view definition,
     }
     // Only a text that converts back byte for byte is a faithful bracket form.
     bool clean = true;
-    const auto back = BracketToDefinition(bracket, language, [&](BracketError) {
+    const auto back = bracketToDefinition(bracket, language, [&](BracketError) {
         clean = false;
         return false;
     });

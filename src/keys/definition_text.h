@@ -16,13 +16,13 @@ std::string definitionToken(std::size_t i, std::string_view text);
 // All tokens in order.
 std::vector<std::string> definitionTokens(std::string_view text);
 // A definition with a second token is a macro.
-bool IsMacroDefinition(std::string_view text);
+bool isMacroDefinition(std::string_view text);
 // Appends one token: F9h first when the text is empty, then the token and F9h.
 void appendToken(std::string& text, std::string_view token);
 
 enum class BracketError {
-    InvalidKeyCharacter,  // a character outside brackets that names no key
-    InvalidKeyName,       // a bracketed name that names no key
+    invalidKeyCharacter,  // a character outside brackets that names no key
+    invalidKeyName,       // a bracketed name that names no key
 };
 
 // Reports an error met during conversion; returns false to stop the conversion.
@@ -30,11 +30,11 @@ using BracketErrorHandler = std::function<bool(BracketError)>;
 
 // Converts bracket text to the stored form (not cut to 60 bytes; the field does that). Invalid
 // characters and names are reported and left out; nullopt when the handler stopped it.
-std::optional<std::string> BracketToDefinition(std::string_view bracketText, std::uint16_t language,
+std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
                                                const BracketErrorHandler& onError = {});
 
 // The bracket form that converts back to exactly this definition, or nullopt when there is
 // none (a token the form cannot write, a key name without a code, a damaged text).
-std::optional<std::string> DefinitionToBracket(std::string_view definition, std::uint16_t language);
+std::optional<std::string> definitionToBracket(std::string_view definition, std::uint16_t language);
 
 }  // namespace talvo

@@ -47,7 +47,7 @@ KeyCode keyCodeFromBytes(std::string_view bytes) {
     return k;
 }
 
-KeyCode NameToKeyCode(std::string_view name, std::uint16_t language) {
+KeyCode nameToKeyCode(std::string_view name, std::uint16_t language) {
     if (name.empty() || name.size() > kMaxString) return {};
     std::uint8_t modifier = 0;
     if (name[0] == '#' && name.size() > 1) {
@@ -77,8 +77,8 @@ KeyCode NameToKeyCode(std::string_view name, std::uint16_t language) {
         base = std::string_view(&letter, 1);
     }
     const std::string_view lookup = base;
-    const KeyNameEntry* e = findEntry(NationalKeyTable(language), lookup);
-    if (!e) e = findEntry(KeyNameTable(), lookup);
+    const KeyNameEntry* e = findEntry(nationalKeyTable(language), lookup);
+    if (!e) e = findEntry(keyNameTable(), lookup);
     if (!e) return {};
     std::uint8_t flags = e->flags;
     if (flags == kFlagExtended &&

@@ -35,6 +35,6 @@ KeyCode keyCodeFromBytes(std::string_view bytes);
 
 // The two-byte code of a key name; 00h 00h when the name is empty or names no key. `language`
 // is the keyboard language (0 USA, 1 UK ... 8 POLISH), choosing the national table.
-KeyCode NameToKeyCode(std::string_view name, std::uint16_t language);
+KeyCode nameToKeyCode(std::string_view name, std::uint16_t language);
 
 }  // namespace talvo

@@ -369,11 +369,11 @@ static_assert(kUk.size() == 8 && kSpain.size() == 31 && kItaly.size() == 31 &&
 
 }  // namespace
 
-std::span<const KeyNameEntry> KeyNameTable() {
+std::span<const KeyNameEntry> keyNameTable() {
     return kMain;
 }
 
-std::span<const KeyNameEntry> NationalKeyTable(std::uint16_t language) {
+std::span<const KeyNameEntry> nationalKeyTable(std::uint16_t language) {
     switch (language) {
         case 1:
             return kUk;

@@ -23,8 +23,8 @@ inline constexpr int kKeyNameRows = 140;
 inline constexpr int kLanguageCount = 9;  // 0 USA (no national table) to 8 POLISH
 
 // The main table: 140 rows and the empty end entry.
-std::span<const KeyNameEntry> KeyNameTable();
+std::span<const KeyNameEntry> keyNameTable();
 // The national table of a language 1 to 8 (with its end entry); empty for any other value.
-std::span<const KeyNameEntry> NationalKeyTable(std::uint16_t language);
+std::span<const KeyNameEntry> nationalKeyTable(std::uint16_t language);
 
 }  // namespace talvo

@@ -43,8 +43,8 @@ bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
             if (!error(" !!\r\rKey value not specified !!\r")) return false;
         } else {
             const auto converted =
-                BracketToDefinition(text, setup.options.language, [&](BracketError e) {
-                    return error(e == BracketError::InvalidKeyCharacter
+                bracketToDefinition(text, setup.options.language, [&](BracketError e) {
+                    return error(e == BracketError::invalidKeyCharacter
                                      ? " !!\r\rInvalid Key character input !!\r"
                                      : " !!\r\rInvalid key input in [] !!\r");
                 });
@@ -58,7 +58,7 @@ bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
     return true;
 }
 
-bool ImportKeysFile(Context& ctx) {
+bool importKeysFile(Context& ctx) {
     const std::string& name = ctx.options.keysFileName.str();
     if (ctx.batchTalks()) ctx.console().writeLine("Analyzing keys input file : " + name);
     const auto lines = readTextLines(ctx.files(), name);

@@ -21,7 +21,7 @@ bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
 
 // Merges the file named by keysFileName, reporting every bad line through reportError. False
 // when the file could not be opened or the user stopped the import.
-bool ImportKeysFile(Context& ctx);
+bool importKeysFile(Context& ctx);
 
 // The words of an error without its line breaks and marks: "Row not in range".
 std::string keysErrorWords(std::string_view what);

@@ -39,7 +39,7 @@ bool interesting(const KeyEntry& k) {
 
 nlohmann::json definitionJson(std::string_view definition, std::uint16_t language) {
     nlohmann::json j;
-    const auto bracket = DefinitionToBracket(definition, language);
+    const auto bracket = definitionToBracket(definition, language);
     j["text"] = bracket ? nlohmann::json(cp437::toUtf8(*bracket)) : nlohmann::json(nullptr);
     j["hex"] = hexBytes(definition);
     return j;
@@ -63,7 +63,7 @@ std::string_view languageName(std::uint16_t language) {
 }
 
 std::string displayDefinition(std::string_view definition, std::uint16_t language) {
-    if (const auto bracket = DefinitionToBracket(definition, language)) return *bracket;
+    if (const auto bracket = definitionToBracket(definition, language)) return *bracket;
     return "raw:" + hexBytes(definition);
 }
 
@@ -159,7 +159,7 @@ KeysExport exportKeysLines(const KeyboardSetup& s) {
             if (d.empty()) continue;
             const std::string where =
                 intToStr(p.row) + "," + intToStr(p.column) + "," + intToStr(level + 1);
-            if (const auto bracket = DefinitionToBracket(d, s.options.language)) {
+            if (const auto bracket = definitionToBracket(d, s.options.language)) {
                 out.lines.push_back(where + "," + *bracket);
             } else {
                 out.problems.push_back(where + " (" + kLevelNames[level] +

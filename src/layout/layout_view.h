@@ -17,7 +17,7 @@ class LayoutView : public tui::View {
     tui::Palette getPalette() const override;
 
     // Seconds left while waiting for program mode; 0 shows none.
-    std::int16_t SecondsLeft = 0;
+    std::int16_t secondsLeft = 0;
 
   private:
     Context& ctx_;

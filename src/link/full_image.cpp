@@ -45,7 +45,7 @@ void closeSequence(FullImage& im) {
 
 }  // namespace
 
-bool EncodeFullKey(FullImage& im, const TokenCoder& coder, std::uint8_t matrix,
+bool encodeFullKey(FullImage& im, const TokenCoder& coder, std::uint8_t matrix,
                    std::string_view lower, std::string_view func1, std::string_view func2,
                    std::string_view storedCode, std::uint8_t repeatLevels) {
     const auto rep = static_cast<std::uint8_t>(repeatLevels & 1);
@@ -118,12 +118,12 @@ FullImage buildFullImage(KeyboardSetup& setup) {
         const std::uint8_t m = matrixNumber(n, setup.keypadMode);
         KeyEntry& key = setup.key(n);
         if (toggle && isLoneModifier(key.lower())) {
-            key.level(KeyLevel::Func1).clear();
-            key.level(KeyLevel::Func2).clear();
+            key.level(KeyLevel::func1).clear();
+            key.level(KeyLevel::func2).clear();
         }
         notePadKey(pad, key.lower(), m);
-        EncodeFullKey(im, coder, m, key.lower(), key.level(KeyLevel::Func1),
-                      key.level(KeyLevel::Func2), key.keyCode, key.repeatLevels);
+        encodeFullKey(im, coder, m, key.lower(), key.level(KeyLevel::func1),
+                      key.level(KeyLevel::func2), key.keyCode, key.repeatLevels);
     }
     im.set(kFullOptionFlags, optionFlags(setup));
     im.set(kFullDataDelay, numericOption(setup.msr.dataPlayDelay));
@@ -142,7 +142,7 @@ FullImage buildFullImage(KeyboardSetup& setup) {
     };
     for (const auto& [matrix, text] : stripeKeys) {
         if (im.overflow) break;
-        EncodeFullKey(im, coder, matrix, *text, {}, {}, noCode, 0);
+        encodeFullKey(im, coder, matrix, *text, {}, {}, noCode, 0);
     }
     return im;
 }

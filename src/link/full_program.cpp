@@ -9,18 +9,18 @@
 
 namespace talvo {
 
-void ProgramFullKeyboard(Context& ctx, ProgrammingUi* ui) {
+void programFullKeyboard(Context& ctx, ProgrammingUi* ui) {
     ctx.linkTimedOut = false;
     const FullImage image = buildFullImage(ctx.setup);
     KeyboardLink link(ctx, ui);
     TransferProgress progress(link);
     bool handshakeFailed = false;
     if (!image.overflow) {
-        if (!link.SelectLink()) return;
+        if (!link.selectLink()) return;
         progress.announce();
         if (link.isSerial()) {
-            link.QueryRomVersion();
-        } else if (link.link() == kKeyboardInterfaceLink && !link.WaitForProgramMode()) {
+            link.queryRomVersion();
+        } else if (link.link() == kKeyboardInterfaceLink && !link.waitForProgramMode()) {
             ctx.linkTimedOut = true;
             handshakeFailed = true;
         }
@@ -38,9 +38,9 @@ void ProgramFullKeyboard(Context& ctx, ProgrammingUi* ui) {
                 const KeyPosition p = keyPosition(a);
                 ui->markKey(p.row, p.column);
             }
-            failed = !link.SendMemoryFrame(static_cast<std::uint16_t>(a), image.at(a));
+            failed = !link.sendMemoryFrame(static_cast<std::uint16_t>(a), image.at(a));
         }
-        if (!failed) failed = !link.SendMemoryFrame(kEndAddress, kEndData);
+        if (!failed) failed = !link.sendMemoryFrame(kEndAddress, kEndData);
         if (failed) {
             reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
         } else {
@@ -49,25 +49,25 @@ void ProgramFullKeyboard(Context& ctx, ProgrammingUi* ui) {
     }
     if (link.link() == kKeyboardInterfaceLink) {
         if (ctx.options.batchMode) ctx.clock().delayMs(600);
-        link.SetTypematic(kRestoreRate, kRestoreDelay);
+        link.setTypematic(kRestoreRate, kRestoreDelay);
     }
     if (marks) ui->refreshLayout();
 }
 
-void ProgramKeyboard(Context& ctx, ProgrammingUi* ui) {
+void programKeyboard(Context& ctx, ProgrammingUi* ui) {
     std::uint16_t type = ctx.setup.options.keyboardType;
     if (type > kCherry) type = kPreh;
     switch (type) {
         case kNoMacros:
-            ProgramNoMacroKeyboard(ctx, ui);
+            programNoMacroKeyboard(ctx, ui);
             break;
         case kReducedMacros:
-            ProgramReducedKeyboard(ctx, ui);
+            programReducedKeyboard(ctx, ui);
             break;
         case kPreh:
         case kSlatePad:
         case kCherry:
-            ProgramFullKeyboard(ctx, ui);
+            programFullKeyboard(ctx, ui);
             break;
         default:
             break;

@@ -63,17 +63,17 @@ void KeyboardLink::showWaiting() {
     }
 }
 
-std::optional<std::uint16_t> KeyboardLink::WaitKey() {
+std::optional<std::uint16_t> KeyboardLink::waitKey() {
     // A second of waiting in two halves, the blink toggled and the progress shown after each.
     for (int half = 0; half < 2; ++half) {
-        if (keyboard_->waitForKey(500)) return PcReadKey();
+        if (keyboard_->waitForKey(500)) return pcReadKey();
         blinkPhase_ = !blinkPhase_;
         showWaiting();
     }
     return std::nullopt;
 }
 
-bool KeyboardLink::WaitForProgramMode() {
+bool KeyboardLink::waitForProgramMode() {
     ctx_.awaitingProgramMode = true;
     keyboard_->programModeWait(true);
     waitSeconds_ = ctx_.options.waitSeconds;
@@ -84,19 +84,19 @@ bool KeyboardLink::WaitForProgramMode() {
     } else if (ctx_.batchTalks()) {
         drawWaitPicture();
     }
-    FlushPcKeyboard(false);
+    flushPcKeyboard(false);
 
     bool done = false;
     while (elapsed_ < waitSeconds_ && !done) {
         if (interactive()) ui_->programModeSecondsLeft(secondsLeft());
         for (;;) {
-            const auto first = WaitKey();
+            const auto first = waitKey();
             if (!first) break;  // a second without a key
             if (*first != kSignatureStar) continue;
             // A wrong key or a pause inside the signature starts the search again.
-            const auto second = WaitKey();
+            const auto second = waitKey();
             if (!second || *second != kSignaturePlus) continue;
-            const auto third = WaitKey();
+            const auto third = waitKey();
             if (!third || *third != kSignatureMinus) continue;
             done = true;
             break;
@@ -105,7 +105,7 @@ bool KeyboardLink::WaitForProgramMode() {
     }
 
     if (!done) {
-        SetTypematic(kRestoreRate, kRestoreDelay);
+        setTypematic(kRestoreRate, kRestoreDelay);
         if (interactive()) {
             ui_->programModeRedraw(blinkPhase_);
             ctx_.clock().delayMs(500);
@@ -126,7 +126,7 @@ bool KeyboardLink::WaitForProgramMode() {
         con.write("Waiting " + padLeftBlank(intToStr(secondsLeft()), 2) + "...");
         con.newLine();
     }
-    FlushPcKeyboard(false);
+    flushPcKeyboard(false);
     keyboard_->programModeWait(false);
     ctx_.awaitingProgramMode = false;
     return done;

@@ -20,10 +20,10 @@ TokenCoder::TokenCoder(const KeyboardSetup& setup)
     : language(setup.options.language), keyDelay(numericOption(setup.options.keyDelayTime)) {}
 
 KeyCode TokenCoder::code(std::string_view token) const {
-    if (token.size() != 1) return NameToKeyCode(token, language);
+    if (token.size() != 1) return nameToKeyCode(token, language);
     const auto c = static_cast<unsigned char>(token[0]);
     if (!known_.test(c)) {
-        single_[c] = NameToKeyCode(token, language);
+        single_[c] = nameToKeyCode(token, language);
         known_.set(c);
     }
     return single_[c];

@@ -87,7 +87,7 @@ ImageDump fullDump(KeyboardSetup& s, std::uint16_t type) {
 
 }  // namespace
 
-ImageDump DumpMemoryImage(const KeyboardSetup& setup, std::optional<std::uint16_t> keyboardType) {
+ImageDump dumpMemoryImage(const KeyboardSetup& setup, std::optional<std::uint16_t> keyboardType) {
     KeyboardSetup s = setup;
     std::uint16_t type = keyboardType.value_or(s.options.keyboardType);
     if (type > kCherry) type = kPreh;

@@ -33,7 +33,7 @@ struct ImageDump {
 // The dump for the setup as the given keyboard type (the setup's own type when none); type 4
 // empties the keys outside the keypad, as loading a keypad setup does. The setup itself is
 // not changed.
-ImageDump DumpMemoryImage(const KeyboardSetup& setup,
+ImageDump dumpMemoryImage(const KeyboardSetup& setup,
                           std::optional<std::uint16_t> keyboardType = std::nullopt);
 
 }  // namespace talvo

@@ -25,7 +25,7 @@ constexpr MatrixTable kTableB = {
 
 }  // namespace
 
-const MatrixTable& KeyMatrixTable(bool keypad) {
+const MatrixTable& keyMatrixTable(bool keypad) {
     return keypad ? kTableB : kTableA;
 }
 

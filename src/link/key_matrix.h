@@ -11,11 +11,11 @@ namespace talvo {
 
 using MatrixTable = std::array<std::uint8_t, kKeyCount>;
 
-const MatrixTable& KeyMatrixTable(bool keypad);
+const MatrixTable& keyMatrixTable(bool keypad);
 
 // The matrix number of key n (1 to 84).
 inline std::uint8_t matrixNumber(int keyNumber, bool keypad) {
-    return KeyMatrixTable(keypad)[static_cast<std::size_t>(keyNumber - 1)];
+    return keyMatrixTable(keypad)[static_cast<std::size_t>(keyNumber - 1)];
 }
 // The key slot a key frame carries: the matrix number of table A plus 1.
 inline std::uint8_t keySlot(int keyNumber) {

@@ -43,31 +43,31 @@ class KeyboardLink {
     std::string name() const;
 
     // The port choice before a run; false only when the user cancelled the dialog.
-    bool SelectLink();
+    bool selectLink();
 
     // Serial primitives on BIOS port link - 1.
-    std::uint16_t SerialSendByte(std::uint8_t byte);
-    bool SerialSendString(std::string_view bytes);
-    std::uint8_t SerialReceiveByte();
-    void DiscardSerialInput();
+    std::uint16_t serialSendByte(std::uint8_t byte);
+    bool serialSendString(std::string_view bytes);
+    std::uint8_t serialReceiveByte();
+    void discardSerialInput();
 
-    bool SendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c);
-    bool SendMemoryFrame(std::uint16_t address, std::uint8_t data);
+    bool sendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    bool sendMemoryFrame(std::uint16_t address, std::uint8_t data);
 
     // PC keyboard primitives.
-    void SetTypematic(std::uint8_t rate, std::uint8_t delay);
-    void FlushPcKeyboard(bool fast);
-    bool PcKeyWaiting();
-    std::uint16_t PcReadKey();
+    void setTypematic(std::uint8_t rate, std::uint8_t delay);
+    void flushPcKeyboard(bool fast);
+    bool pcKeyWaiting();
+    std::uint16_t pcReadKey();
 
     // Program-mode handshake (keyboard interface): true when the signature came in time.
-    bool WaitForProgramMode();
+    bool waitForProgramMode();
     // One keystroke, or nullopt after about a second without one.
-    std::optional<std::uint16_t> WaitKey();
+    std::optional<std::uint16_t> waitKey();
     // ROM version query (serial services, whatever the link).
-    void QueryRomVersion();
+    void queryRomVersion();
     std::optional<int> romVersion() const { return romVersion_; }
-    void LogEchoMismatch(std::string_view expected, std::string_view received);
+    void logEchoMismatch(std::string_view expected, std::string_view received);
 
   private:
     static constexpr std::uint32_t kWaitSliceMs = 1000;

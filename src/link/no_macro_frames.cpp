@@ -7,19 +7,19 @@ namespace talvo {
 
 int firstMacroKey(const KeyboardSetup& setup, int from) {
     for (int n = from; n <= kKeyCount; ++n) {
-        if (IsMacroDefinition(setup.key(n).lower())) return n;
+        if (isMacroDefinition(setup.key(n).lower())) return n;
     }
     return 0;
 }
 
 KeyCode noMacroKeyCode(const KeyEntry& key, std::uint16_t language) {
-    return NameToKeyCode(definitionToken(1, key.lower()), language);
+    return nameToKeyCode(definitionToken(1, key.lower()), language);
 }
 
 std::array<KeyFrame, 5> noMacroOptionFrames(const KeyboardSetup& setup) {
     const std::uint16_t language = setup.options.language;
-    const KeyCode header = NameToKeyCode(definitionToken(1, setup.msr.headerKey), language);
-    const KeyCode trailer = NameToKeyCode(definitionToken(1, setup.msr.trailerKey), language);
+    const KeyCode header = nameToKeyCode(definitionToken(1, setup.msr.headerKey), language);
+    const KeyCode trailer = nameToKeyCode(definitionToken(1, setup.msr.trailerKey), language);
     return {{
         {kKeyClickFrame, static_cast<std::uint8_t>(setup.options.keyClick & 0xFF), 0},
         {kChecksumFrame, static_cast<std::uint8_t>(setup.msr.options & 1), 0},

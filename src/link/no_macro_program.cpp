@@ -20,7 +20,7 @@ bool acceptMacros(Context& ctx) {
         }
         if (!ctx.ui) return false;
         const auto answer = ctx.ui->messageBox(" Layout contains MACROS !!\r\r Continue anyway ?",
-                                               MessageKind::Warning, kButtonYes | kButtonCancel);
+                                               MessageKind::warning, kButtonYes | kButtonCancel);
         if (answer != cmdYes) return false;
     }
     return true;
@@ -28,12 +28,12 @@ bool acceptMacros(Context& ctx) {
 
 }  // namespace
 
-void ProgramNoMacroKeyboard(Context& ctx, ProgrammingUi* ui) {
+void programNoMacroKeyboard(Context& ctx, ProgrammingUi* ui) {
     // A time-out of an earlier run must not colour this run's messages.
     ctx.linkTimedOut = false;
     if (!acceptMacros(ctx)) return;
     KeyboardLink link(ctx, ui);
-    if (!link.SelectLink()) return;
+    if (!link.selectLink()) return;
     TransferProgress progress(link);
     progress.announce();
     progress.begin();
@@ -44,7 +44,7 @@ void ProgramNoMacroKeyboard(Context& ctx, ProgrammingUi* ui) {
         KeyEntry& key = ctx.setup.key(n);
         const KeyCode code = noMacroKeyCode(key, ctx.setup.options.language);
         key.keyCode = code.bytes();
-        if (!link.SendKeyFrame(keySlot(n), code.key, code.flags)) {
+        if (!link.sendKeyFrame(keySlot(n), code.key, code.flags)) {
             reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorSetKey);
             failed = true;
             break;
@@ -52,7 +52,7 @@ void ProgramNoMacroKeyboard(Context& ctx, ProgrammingUi* ui) {
     }
     if (!failed) {
         for (const KeyFrame& f : noMacroOptionFrames(ctx.setup)) {
-            if (!link.SendKeyFrame(f.a, f.b, f.c)) {
+            if (!link.sendKeyFrame(f.a, f.b, f.c)) {
                 reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
                 failed = true;
                 break;

@@ -10,15 +10,15 @@
 
 namespace talvo {
 
-void KeyboardLink::SetTypematic(std::uint8_t rate, std::uint8_t delay) {
+void KeyboardLink::setTypematic(std::uint8_t rate, std::uint8_t delay) {
     keyboard_->setTypematic(static_cast<std::uint8_t>(rate & 0x1F), delay);
 }
 
-bool KeyboardLink::PcKeyWaiting() {
+bool KeyboardLink::pcKeyWaiting() {
     return keyboard_->keyWaiting();
 }
 
-std::uint16_t KeyboardLink::PcReadKey() {
+std::uint16_t KeyboardLink::pcReadKey() {
     while (!keyboard_->waitForKey(kWaitSliceMs)) {
     }
     std::uint16_t word = keyboard_->readKey();
@@ -27,37 +27,37 @@ std::uint16_t KeyboardLink::PcReadKey() {
     return word;
 }
 
-void KeyboardLink::FlushPcKeyboard(bool fast) {
+void KeyboardLink::flushPcKeyboard(bool fast) {
     do {
-        if (PcKeyWaiting()) PcReadKey();
+        if (pcKeyWaiting()) pcReadKey();
         ctx_.clock().delayMs(fast ? 10 : 50);
-    } while (PcKeyWaiting());
+    } while (pcKeyWaiting());
 }
 
 bool KeyboardLink::sendMemoryFrameKeyboard(std::uint16_t address, std::uint8_t data) {
-    FlushPcKeyboard(address > 7);
+    flushPcKeyboard(address > 7);
     const std::array<std::uint8_t, 5> values = keyboardFrameValues(address, data);
     const std::string expected = expectedEcho(values);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        SetTypematic(values[i], 0);
+        setTypematic(values[i], 0);
         ctx_.clock().delayMs(i + 1 < values.size() ? 1 : 5);
     }
     // The echo: the first keystroke within 500 ms, each further one within 200 ms of the last.
     std::string received;
     std::uint32_t wait = 500;
     while (received.size() < 6 && keyboard_->waitForKey(wait)) {
-        received += static_cast<char>(PcReadKey() & 0xFF);
+        received += static_cast<char>(pcReadKey() & 0xFF);
         wait = 200;
     }
     const std::string firstFive = received.substr(0, 5);
     if (firstFive != expected) {
-        LogEchoMismatch(expected, received);
+        logEchoMismatch(expected, received);
         return false;
     }
     return received.size() == 6 && received[5] == kEchoEnd;
 }
 
-void KeyboardLink::LogEchoMismatch(std::string_view expected, std::string_view received) {
+void KeyboardLink::logEchoMismatch(std::string_view expected, std::string_view received) {
     if (!ctx_.options.debugLog) return;
     const std::string line =
         "Should be :" + std::string(expected) + " was " + std::string(received);

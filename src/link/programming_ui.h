@@ -33,7 +33,7 @@ class ProgrammingUi {
 
     // The program-mode wait display. Started: construct a LayoutWindow (ctx.awaitingProgramMode
     // is already set, so it takes its program-mode form), help context 0, centred, inserted
-    // into the desktop. SecondsLeft: the LayoutView's SecondsLeft before each second. Redraw:
+    // into the desktop. secondsLeft: the LayoutView's secondsLeft before each second. Redraw:
     // draw the LayoutView with its BlinkPhase set as given (twice a second, and once more when
     // the wait failed). Ended: destroy the window.
     virtual void programModeWaitStarted() = 0;

@@ -41,7 +41,7 @@ void announceCompletion(KeyboardLink& link) {
     Context& ctx = link.context();
     if (ctx.options.batchMode) return;
     beep(ctx, 2000, 50);
-    if (ctx.ui) ctx.ui->messageBox("\r POS Setup completed. ", MessageKind::Information, kButtonOK);
+    if (ctx.ui) ctx.ui->messageBox("\r POS Setup completed. ", MessageKind::information, kButtonOK);
 }
 
 }  // namespace talvo

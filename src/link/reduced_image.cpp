@@ -45,7 +45,7 @@ void closeSequence(ReducedImage& im) {
 
 }  // namespace
 
-bool EncodeReducedKey(ReducedImage& im, const TokenCoder& coder, int slot, std::string_view lower,
+bool encodeReducedKey(ReducedImage& im, const TokenCoder& coder, int slot, std::string_view lower,
                       std::string_view func1, std::string_view storedCode,
                       std::uint8_t repeatLevels) {
     const auto rep = static_cast<std::uint8_t>(repeatLevels & 1);
@@ -89,7 +89,7 @@ ReducedImage buildReducedImage(const KeyboardSetup& setup) {
         std::string_view lower = key.lower();
         if (lower == func2Token) lower = {};  // this type has no Func2 level
         notePadKey(pad, lower, matrixNumber(n, false));
-        EncodeReducedKey(im, coder, keySlot(n), lower, key.level(KeyLevel::Func1), key.keyCode,
+        encodeReducedKey(im, coder, keySlot(n), lower, key.level(KeyLevel::func1), key.keyCode,
                          key.repeatLevels);
     }
     im.set(kReducedOptionFlags, optionFlags(setup));
@@ -108,7 +108,7 @@ ReducedImage buildReducedImage(const KeyboardSetup& setup) {
     };
     for (const auto& [slot, text] : stripeKeys) {
         if (im.overflow) break;
-        EncodeReducedKey(im, coder, slot, *text, {}, noCode, 0);
+        encodeReducedKey(im, coder, slot, *text, {}, noCode, 0);
     }
     return im;
 }

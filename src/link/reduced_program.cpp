@@ -8,17 +8,17 @@
 
 namespace talvo {
 
-void ProgramReducedKeyboard(Context& ctx, ProgrammingUi* ui) {
+void programReducedKeyboard(Context& ctx, ProgrammingUi* ui) {
     ctx.linkTimedOut = false;
     const ReducedImage image = buildReducedImage(ctx.setup);
     KeyboardLink link(ctx, ui);
     TransferProgress progress(link);
     if (!image.overflow) {
-        if (!link.SelectLink()) return;
+        if (!link.selectLink()) return;
         progress.announce();
         // The reduced keyboards answer the version query on the serial services, whatever the
         // link.
-        link.QueryRomVersion();
+        link.queryRomVersion();
     }
     progress.begin();
     const bool marks = link.interactive() && ctx.layoutWindowOpen;
@@ -35,10 +35,10 @@ void ProgramReducedKeyboard(Context& ctx, ProgrammingUi* ui) {
             }
             const std::uint16_t w = image.at(n);
             failed =
-                !link.SendKeyFrame(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(w >> 8),
+                !link.sendKeyFrame(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(w >> 8),
                                    static_cast<std::uint8_t>(w & 0xFF));
         }
-        if (!failed) failed = !link.SendKeyFrame(kEndKeyFrame, kEndKeyFrame, kEndKeyFrame);
+        if (!failed) failed = !link.sendKeyFrame(kEndKeyFrame, kEndKeyFrame, kEndKeyFrame);
         if (failed) {
             reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
         } else {

@@ -8,11 +8,11 @@
 
 namespace talvo {
 
-void KeyboardLink::QueryRomVersion() {
-    DiscardSerialInput();
-    if (!SerialSendString(std::string(1, kVersionQuery))) return;
+void KeyboardLink::queryRomVersion() {
+    discardSerialInput();
+    if (!serialSendString(std::string(1, kVersionQuery))) return;
     ctx_.clock().delayMs(10);
-    const std::uint8_t r = SerialReceiveByte();
+    const std::uint8_t r = serialReceiveByte();
     const int version = static_cast<std::uint8_t>(r - 0xA4);
     if (version > 9) return;
     romVersion_ = version;

@@ -30,7 +30,7 @@ std::string KeyboardLink::name() const {
     return linkName(link());
 }
 
-bool KeyboardLink::SelectLink() {
+bool KeyboardLink::selectLink() {
     RunOptions& o = ctx_.options;
     if (!o.batchMode && !o.portFromCommandLine && ui_) {
         const std::uint16_t type = ctx_.setup.options.keyboardType;
@@ -44,18 +44,18 @@ bool KeyboardLink::SelectLink() {
     const std::uint16_t status = serial_->status(biosPort());
     if ((status >> 8) == kLineStatusNoPort) reportError(ctx_, kErrorComPort);
     if (serial_->baseAddress(biosPort()) != 0) serial_->writeModemControl(biosPort(), 0x03);
-    DiscardSerialInput();
+    discardSerialInput();
     return true;
 }
 
-std::uint16_t KeyboardLink::SerialSendByte(std::uint8_t byte) {
+std::uint16_t KeyboardLink::serialSendByte(std::uint8_t byte) {
     return serial_->sendByte(biosPort(), byte);
 }
 
-bool KeyboardLink::SerialSendString(std::string_view bytes) {
+bool KeyboardLink::serialSendString(std::string_view bytes) {
     ctx_.linkTimedOut = false;
     for (char c : bytes) {
-        const std::uint16_t status = SerialSendByte(static_cast<std::uint8_t>(c));
+        const std::uint16_t status = serialSendByte(static_cast<std::uint8_t>(c));
         ctx_.clock().delayMs(1);
         if ((status >> 8) & kLineTimeout) {
             ctx_.linkTimedOut = true;
@@ -65,7 +65,7 @@ bool KeyboardLink::SerialSendString(std::string_view bytes) {
     return true;
 }
 
-std::uint8_t KeyboardLink::SerialReceiveByte() {
+std::uint8_t KeyboardLink::serialReceiveByte() {
     ctx_.linkTimedOut = false;
     const std::uint16_t r = serial_->receiveByte(biosPort());
     if ((r >> 8) & kLineTimeout) {
@@ -75,31 +75,31 @@ std::uint8_t KeyboardLink::SerialReceiveByte() {
     return static_cast<std::uint8_t>(r & 0xFF);
 }
 
-void KeyboardLink::DiscardSerialInput() {
+void KeyboardLink::discardSerialInput() {
     if (serial_->baseAddress(biosPort()) != 0) serial_->readData(biosPort());
 }
 
 bool KeyboardLink::receiveAcknowledge() {
     ctx_.clock().delayMs(10);
-    return SerialReceiveByte() == kAcknowledge;
+    return serialReceiveByte() == kAcknowledge;
 }
 
-bool KeyboardLink::SendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+bool KeyboardLink::sendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     const std::string frame = keyFrameBytes(a, b, c);
-    DiscardSerialInput();
-    if (!SerialSendString(frame)) return false;
+    discardSerialInput();
+    if (!serialSendString(frame)) return false;
     return receiveAcknowledge();
 }
 
-bool KeyboardLink::SendMemoryFrame(std::uint16_t address, std::uint8_t data) {
+bool KeyboardLink::sendMemoryFrame(std::uint16_t address, std::uint8_t data) {
     if (link() >= kKeyboardInterfaceLink) return sendMemoryFrameKeyboard(address, data);
     return sendMemoryFrameSerial(address, data);
 }
 
 bool KeyboardLink::sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data) {
     const std::string frame = serialMemoryFrameBytes(address, data);
-    DiscardSerialInput();
-    if (!SerialSendString(frame)) return false;
+    discardSerialInput();
+    if (!serialSendString(frame)) return false;
     return receiveAcknowledge();
 }
 

@@ -56,18 +56,18 @@ PseudoTerminal::Input PseudoTerminal::read(int timeoutMs) {
     for (;;) {
         const int r = ::poll(&p, 1, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return {Event::Failed, {}};
-        if (r == 0) return {Event::Timeout, {}};
+        if (r < 0) return {Event::failed, {}};
+        if (r == 0) return {Event::timeout, {}};
         break;
     }
-    if (!(p.revents & POLLIN)) return {p.revents & POLLHUP ? Event::HungUp : Event::Failed, {}};
+    if (!(p.revents & POLLIN)) return {p.revents & POLLHUP ? Event::hungUp : Event::failed, {}};
     char buffer[256];
     for (;;) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EIO) return {Event::HungUp, {}};
-        if (n <= 0) return {Event::Failed, {}};
-        return {Event::Data, std::string(buffer, static_cast<std::size_t>(n))};
+        if (n < 0 && errno == EIO) return {Event::hungUp, {}};
+        if (n <= 0) return {Event::failed, {}};
+        return {Event::data, std::string(buffer, static_cast<std::size_t>(n))};
     }
 }
 

@@ -19,7 +19,7 @@ class PseudoTerminal {
 
     const std::string& slavePath() const { return slavePath_; }
 
-    enum class Event { Data, Timeout, HungUp, Failed };
+    enum class Event { data, timeout, hungUp, failed };
     struct Input {
         Event event;
         std::string bytes;

@@ -7,7 +7,7 @@
 
 namespace talvo {
 
-std::string HelpFileName(FileSystem& files, const Environment& environment) {
+std::string helpFileName(FileSystem& files, const Environment& environment) {
     if (files.openRead(kHelpFileName)) return kHelpFileName;
     const std::string program = cp437::fromUtf8(environment.programPath());
     std::string dir = justPathName(program);

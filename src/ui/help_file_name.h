@@ -13,6 +13,6 @@ inline constexpr const char* kHelpFileName = "TALVH.HLP";
 
 // The name under which the help file was found (the bare name in the current directory), or
 // empty when there is none.
-std::string HelpFileName(FileSystem& files, const Environment& environment);
+std::string helpFileName(FileSystem& files, const Environment& environment);
 
 }  // namespace talvo

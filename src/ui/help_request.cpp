@@ -6,9 +6,9 @@
 namespace talvo {
 
 void showHelp(Context& ctx, std::uint16_t context) {
-    const std::string name = HelpFileName(ctx.files(), *ctx.platform.environment);
+    const std::string name = helpFileName(ctx.files(), *ctx.platform.environment);
     if (!tui::showHelp(ctx.files(), name, context) && ctx.ui) {
-        ctx.ui->messageBox("Could not open help file.", MessageKind::Error, kButtonOK);
+        ctx.ui->messageBox("Could not open help file.", MessageKind::error, kButtonOK);
     }
 }
 

@@ -20,7 +20,7 @@ class InteractiveProgram final : public InteractiveApplication {
     ~InteractiveProgram() override;
 
     UiServices& ui() override { return ui_; }
-    void refreshStatusLine() override { app_.UpdateStatusTitle(); }
+    void refreshStatusLine() override { app_.updateStatusTitle(); }
     void run() override;
     void restoreStatusLine() override { app_.restoreStatusTitle(); }
 

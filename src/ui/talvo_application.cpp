@@ -89,7 +89,7 @@ std::unique_ptr<tui::StatusLine> TalvoApplication::initStatusLine(const tui::Rec
     return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{def});
 }
 
-void TalvoApplication::UpdateStatusTitle() {
+void TalvoApplication::updateStatusTitle() {
     if (statusLine()) {
         statusLine()->setItemText(
             0, statusTitleText(ctx_.setup.setupFileName, ctx_.setup.options.keyboardType));
@@ -142,13 +142,13 @@ void TalvoApplication::handleEvent(Event& event) {
             ctx_.setup.newSetup();
             ctx_.setup.setupFileName = kNewSetupName;
             rememberSetupFileName(ctx_);
-            UpdateStatusTitle();
+            updateStatusTitle();
             putEvent(Event::command(cmdDefineLayout));
             break;
         case cmdOpen: {
             const std::uint16_t loaded = loadSetup(ctx_, true);
             rememberSetupFileName(ctx_);
-            UpdateStatusTitle();
+            updateStatusTitle();
             if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
             if (ctx_.layoutWindowOpen) {
                 if (LayoutWindow* w = layoutWindow()) w->view()->drawView();
@@ -161,7 +161,7 @@ void TalvoApplication::handleEvent(Event& event) {
         case cmdSaveAs:
             saveSetup(ctx_, true);
             rememberSetupFileName(ctx_);
-            UpdateStatusTitle();
+            updateStatusTitle();
             break;
         case cmdChangeDir:
             if (dialogs.changeDirectory) dialogs.changeDirectory();
@@ -171,7 +171,7 @@ void TalvoApplication::handleEvent(Event& event) {
             break;
         case cmdExit:
             if (ctx_.ui &&
-                ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::Information,
+                ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::information,
                                     kButtonYes | kButtonCancel) == cmdYes) {
                 putEvent(Event::command(cmdQuit));
             }
@@ -222,14 +222,14 @@ void TalvoApplication::defineLayout() {
         if (shapes) {
             if (!ctx_.ui || ctx_.ui->messageBox(
                                 "Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
-                                MessageKind::Confirmation, kButtonYes | kButtonCancel) != cmdYes) {
+                                MessageKind::confirmation, kButtonYes | kButtonCancel) != cmdYes) {
                 return;
             }
             for (KeyEntry& k : ctx_.setup.grid)
                 k.shape = 0;
             beep(ctx_, 2000, 200);
             ctx_.ui->messageBox("Key Shape definitions cleared!!\r\rUse different name for setup.",
-                                MessageKind::Information, kButtonOK);
+                                MessageKind::information, kButtonOK);
         }
     }
     openLayoutWindow();
@@ -261,7 +261,7 @@ void TalvoApplication::idle() {
 void TalvoApplication::outOfMemory() {
     if (ctx_.ui) {
         ctx_.ui->messageBox("Not enough memory available to complete operation.",
-                            MessageKind::Error, kButtonOK);
+                            MessageKind::error, kButtonOK);
     }
 }
 

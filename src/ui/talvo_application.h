@@ -39,7 +39,7 @@ class TalvoApplication : public tui::Application {
     void writeShellMsg() override;
 
     // Rebuilds the status-line title from the setup file name and the keyboard type.
-    void UpdateStatusTitle();
+    void updateStatusTitle();
     // Puts the status line's own first item text back (before the application goes).
     void restoreStatusTitle();
     // The capture part of the event fetch, run while RawKeyCapture is set.

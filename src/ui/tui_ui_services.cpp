@@ -7,13 +7,13 @@ namespace {
 
 tui::MessageKind kindOf(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Warning:
+        case MessageKind::warning:
             return tui::MessageKind::warning;
-        case MessageKind::Error:
+        case MessageKind::error:
             return tui::MessageKind::error;
-        case MessageKind::Information:
+        case MessageKind::information:
             return tui::MessageKind::information;
-        case MessageKind::Confirmation:
+        case MessageKind::confirmation:
             return tui::MessageKind::confirmation;
     }
     return tui::MessageKind::information;

@@ -28,8 +28,8 @@ TEST(CommandLine, Switches) {
         const char* keys;
         const char* file;
     };
-    const auto run = CommandLineAction::Run;
-    const auto usage = CommandLineAction::ShowUsage;
+    const auto run = CommandLineAction::run;
+    const auto usage = CommandLineAction::showUsage;
     const Case cases[] = {
         {{}, run, false, false, false, 15, 1, "", ""},
         {{"SETUP", "/B"}, run, true, false, false, 15, 1, "", "SETUP.KBD"},

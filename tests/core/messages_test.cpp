@@ -58,7 +58,7 @@ TEST(ReportError, InteractiveBoxAnswers) {
     EXPECT_EQ(reportError(t.ctx, 8), cmdOK);
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text, "Error !! COM port not found or COM error");
-    EXPECT_EQ(ui.boxes[0].kind, MessageKind::Information);
+    EXPECT_EQ(ui.boxes[0].kind, MessageKind::information);
     EXPECT_EQ(ui.boxes[0].buttons, kButtonOK | kButtonCancel);
     EXPECT_TRUE(ui.boxes[0].placed);
     EXPECT_EQ(ui.boxes[1].text,

@@ -251,7 +251,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     EXPECT_EQ(loadSetup(i.ctx, false), cmdOK);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "NOPE.KBD not found !!\r\rCreating New setup !");
-    EXPECT_EQ(ui.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.boxes[0].kind, MessageKind::error);
     EXPECT_EQ(i.ctx.setup.setupFileName, "sub/NOPE.KBD");
 }
 

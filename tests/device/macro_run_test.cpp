@@ -22,7 +22,7 @@ KeyboardSetup macroSetup(std::uint16_t type) {
     KeyboardSetup s = test::newSetupOfType(type);
     const int first = type == 4 ? keyNumber(2, 5) : 1;
     s.key(first).lower() = def("[F1]12");
-    s.key(first).level(KeyLevel::Func1) = def("a");
+    s.key(first).level(KeyLevel::func1) = def("a");
     s.key(first + 1).lower() = def("x");
     s.msr.headerKey = def("[Esc]h");
     return s;

@@ -19,7 +19,7 @@ KeyboardSetup typeZeroSetup() {
     s.key(1).lower() = def("a");
     s.key(2).lower() = def("[Delay]");
     s.key(84).lower() = def("[F1]");
-    s.key(84).level(KeyLevel::Func1) = def("xy");  // not used by this type
+    s.key(84).level(KeyLevel::func1) = def("xy");  // not used by this type
     s.msr.headerKey = def("[F2]z");                // first token only
     s.msr.options = 1;
     return s;
@@ -29,7 +29,7 @@ TEST(NoMacroRun, BatchFlowFromTheSetupFile) {
     SimRun r;
     r.t.tp.dir.write("SETUP.KBD", encodeSetupFile(typeZeroSetup()));
     StartupParts parts;
-    parts.programKeyboard = [](Context& c) { ProgramKeyboard(c, nullptr); };
+    parts.programKeyboard = [](Context& c) { programKeyboard(c, nullptr); };
     EXPECT_EQ(runTalvo(r.ctx(), {"SETUP", "/B"}, parts), 0);
     EXPECT_EQ(r.lines(), (Lines{"", kBannerTitle, kBannerRights, "", "Setup file is SETUP.KBD",
                                 "Setup Keyboard type = No Macros", "Using COM1:", "",
@@ -150,7 +150,7 @@ TEST(NoMacroRun, Interactive) {
     EXPECT_EQ(ev.back(), "status (COM1) Programming keys... 84 of 84");
     ASSERT_EQ(ok.uiServices.boxes.size(), 2u);
     EXPECT_EQ(ok.uiServices.boxes[1].text, "\r POS Setup completed. ");
-    EXPECT_EQ(ok.uiServices.boxes[1].kind, MessageKind::Information);
+    EXPECT_EQ(ok.uiServices.boxes[1].kind, MessageKind::information);
     EXPECT_EQ(ok.t.tp.speaker.tones().back(), (RecordingSpeaker::Tone{2000, 50}));
 
     // A failure: the message box, no completion box.

@@ -33,7 +33,7 @@ struct SimRun {
     // Runs the setup's programming sequence; the exit code a batch error ends it with, else 0.
     int run(ProgrammingUi* ui = nullptr) {
         try {
-            ProgramKeyboard(t.ctx, ui);
+            programKeyboard(t.ctx, ui);
             return 0;
         } catch (const ProgramExit& e) {
             return e.code;

@@ -19,12 +19,12 @@ TEST(DefinitionText, TokensAndMacros) {
     EXPECT_EQ(definitionTokens(text), (Tokens{"F1", "1", "2", "Enter"}));
     EXPECT_EQ(definitionToken(2, text), "1");
     EXPECT_EQ(definitionToken(5, text), "");
-    EXPECT_TRUE(IsMacroDefinition(text));
+    EXPECT_TRUE(isMacroDefinition(text));
     EXPECT_FALSE(
-        IsMacroDefinition("\xF9"
+        isMacroDefinition("\xF9"
                           "a\xF9"));
     EXPECT_EQ(definitionTokens("Func1"), (Tokens{"Func1"}));
-    EXPECT_FALSE(IsMacroDefinition("Func1"));
+    EXPECT_FALSE(isMacroDefinition("Func1"));
     std::string built;
     appendToken(built, "F1");
     appendToken(built, "a");
@@ -61,8 +61,8 @@ TEST(DefinitionText, BracketForm) {
     };
     for (const Case& c : cases) {
         int chars = 0, names = 0;
-        const auto def = BracketToDefinition(c.bracket, 0, [&](BracketError e) {
-            (e == BracketError::InvalidKeyCharacter ? chars : names)++;
+        const auto def = bracketToDefinition(c.bracket, 0, [&](BracketError e) {
+            (e == BracketError::invalidKeyCharacter ? chars : names)++;
             return true;
         });
         ASSERT_TRUE(def) << c.bracket;
@@ -72,17 +72,17 @@ TEST(DefinitionText, BracketForm) {
     }
     // A stopping handler ends the conversion.
     EXPECT_FALSE(
-        BracketToDefinition("a\x82"
+        bracketToDefinition("a\x82"
                             "b",
                             0, [](BracketError) { return false; }));
     // The national table decides which characters are keys.
-    EXPECT_EQ(BracketToDefinition("\x82", 5), "\xF9\x82\xF9");
+    EXPECT_EQ(bracketToDefinition("\x82", 5), "\xF9\x82\xF9");
 }
 
 TEST(DefinitionText, LongTextsAreCutAtTheField) {
-    DefinitionText field = *BracketToDefinition(std::string(20, '1'), 0);
+    DefinitionText field = *bracketToDefinition(std::string(20, '1'), 0);
     EXPECT_EQ(field.size(), 41u);
-    field = *BracketToDefinition(std::string(30, '1'), 0);
+    field = *bracketToDefinition(std::string(30, '1'), 0);
     EXPECT_EQ(field.size(), 60u);
     EXPECT_EQ(field.at(59), '1');  // the last token lost its closing delimiter
 }
@@ -106,9 +106,9 @@ TEST(DefinitionText, BracketFormRoundTrips) {
         "Delay\xF9",
     };
     for (const char* t : texts) {
-        const auto bracket = DefinitionToBracket(t, 0);
+        const auto bracket = definitionToBracket(t, 0);
         ASSERT_TRUE(bracket) << t;
-        EXPECT_EQ(BracketToDefinition(*bracket, 0), t) << *bracket;
+        EXPECT_EQ(bracketToDefinition(*bracket, 0), t) << *bracket;
     }
     // Texts the bracket form cannot write exactly.
     const char* impossible[] = {"Func1",
@@ -124,7 +124,7 @@ TEST(DefinitionText, BracketFormRoundTrips) {
                                 "\xF9"
                                 "a]b\xF9"};
     for (const char* t : impossible)
-        EXPECT_FALSE(DefinitionToBracket(t, 0)) << t;
+        EXPECT_FALSE(definitionToBracket(t, 0)) << t;
 }
 
 }  // namespace

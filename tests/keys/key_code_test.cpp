@@ -62,32 +62,32 @@ TEST(NameToKeyCode, NamesPrefixesAndNationalTables) {
         {"Func", 0, 0xAA, 0x80},
     };
     for (const NameCase& c : cases) {
-        const KeyCode code = NameToKeyCode(c.name, c.language);
+        const KeyCode code = nameToKeyCode(c.name, c.language);
         EXPECT_EQ(code.key, c.key) << "name '" << c.name << "' language " << c.language;
         EXPECT_EQ(code.flags, c.flags) << "name '" << c.name << "' language " << c.language;
     }
 }
 
 TEST(NameToKeyCode, DroppedExtendedBitNeverSticks) {
-    EXPECT_EQ(NameToKeyCode("ALTDel", 0), (KeyCode{0x71, 0x08}));
-    EXPECT_EQ(NameToKeyCode("Del", 0), (KeyCode{0x71, 0x20}));
+    EXPECT_EQ(nameToKeyCode("ALTDel", 0), (KeyCode{0x71, 0x08}));
+    EXPECT_EQ(nameToKeyCode("Del", 0), (KeyCode{0x71, 0x20}));
 }
 
 TEST(KeyNameTable, HoldsItsRowsInOrderWithEndEntries) {
-    const auto main = KeyNameTable();
+    const auto main = keyNameTable();
     ASSERT_EQ(main.size(), 141u);
     EXPECT_EQ(main[0].nameView(), " ");
     EXPECT_EQ(main[139].nameView(), "Open");
     EXPECT_EQ(main[140].length, 0);
     const std::size_t sizes[] = {0, 8, 31, 31, 28, 45, 50, 47, 31};
     for (std::uint16_t lang = 0; lang < 9; ++lang) {
-        const auto t = NationalKeyTable(lang);
+        const auto t = nationalKeyTable(lang);
         EXPECT_EQ(t.size(), sizes[lang]) << lang;
         if (!t.empty()) {
             EXPECT_EQ(t.back().length, 0) << lang;
         }
     }
-    EXPECT_TRUE(NationalKeyTable(9).empty());
+    EXPECT_TRUE(nationalKeyTable(9).empty());
 }
 
 }  // namespace

@@ -38,10 +38,10 @@ TEST(KeysImport, LinesAreStoredByRowColumnAndLevel) {
     const Merge m({"1,1,1,[F1]abc[Enter]", "2,3,2,[[x", "1,2,3", "", "  ", "7,12,3,a,b"});
     EXPECT_TRUE(m.completed);
     EXPECT_TRUE(m.errors.empty());
-    EXPECT_EQ(m.tokens(1, 1, KeyLevel::Lower), (Tokens{"F1", "a", "b", "c", "Enter"}));
-    EXPECT_EQ(m.tokens(2, 3, KeyLevel::Func1), (Tokens{"[", "x"}));
-    EXPECT_EQ(m.tokens(1, 2, KeyLevel::Func2), (Tokens{"3"}));
-    EXPECT_EQ(m.tokens(7, 12, KeyLevel::Func2), (Tokens{"a", ",", "b"}));
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::lower), (Tokens{"F1", "a", "b", "c", "Enter"}));
+    EXPECT_EQ(m.tokens(2, 3, KeyLevel::func1), (Tokens{"[", "x"}));
+    EXPECT_EQ(m.tokens(1, 2, KeyLevel::func2), (Tokens{"3"}));
+    EXPECT_EQ(m.tokens(7, 12, KeyLevel::func2), (Tokens{"a", ",", "b"}));
 }
 
 TEST(KeysImport, BadLinesAreReportedWithTheirNumbers) {
@@ -64,14 +64,14 @@ TEST(KeysImport, BadLinesAreReportedWithTheirNumbers) {
     }
     EXPECT_TRUE(m.setup.keyAt(8 - 7, 1).lower().empty());  // the row-8 line stored nothing
     EXPECT_TRUE(m.setup.keyAt(1, 1).lower().empty());      // emptied by "1,1,1,"
-    EXPECT_EQ(m.tokens(1, 1, KeyLevel::Func1), (Tokens{"a", "b"}));
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::func1), (Tokens{"a", "b"}));
     EXPECT_EQ(m.setup.keyAt(1, 3).lower().size(), 60u);
 }
 
 TEST(KeysImport, StoppingKeepsEarlierLinesOnly) {
     const Merge m({"1,1,1,a", "1,2,1,b\x82", "1,3,1,c"}, 1);
     EXPECT_FALSE(m.completed);
-    EXPECT_EQ(m.tokens(1, 1, KeyLevel::Lower), (Tokens{"a"}));
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::lower), (Tokens{"a"}));
     EXPECT_TRUE(m.setup.keyAt(1, 2).lower().empty());
     EXPECT_TRUE(m.setup.keyAt(1, 3).lower().empty());
 }
@@ -83,7 +83,7 @@ TEST(KeysImport, InteractiveAnswersAndUnreadableFile) {
     t.tp.dir.write("KEYS.TXT", "9,1,1,a\r\n1,1,1,ok\r\n9,9,9,x\r\n1,2,1,late\r\n");
     t.ctx.options.keysFileName = "keys.txt";
     ui.answers = {cmdOK, cmdCancel};
-    EXPECT_FALSE(ImportKeysFile(t.ctx));
+    EXPECT_FALSE(importKeysFile(t.ctx));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text,
               "Error !! Keys input file error in line 1 !!\r\rRow not in range !!\r");
@@ -94,7 +94,7 @@ TEST(KeysImport, InteractiveAnswersAndUnreadableFile) {
 
     ui.boxes.clear();
     t.ctx.options.keysFileName = "missing.txt";
-    EXPECT_FALSE(ImportKeysFile(t.ctx));
+    EXPECT_FALSE(importKeysFile(t.ctx));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error !! \r\rError reading keys input file.");
 }
@@ -106,7 +106,7 @@ TEST(KeysImport, Utf8AndCp437FilesBothWork) {
         t.tp.dir.write("K.TXT", file);
         t.ctx.options.keysFileName = "K.TXT";
         t.ctx.options.quietMode = true;
-        EXPECT_TRUE(ImportKeysFile(t.ctx));
+        EXPECT_TRUE(importKeysFile(t.ctx));
         EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9Pad \x11\xC4\xD9\xF9");
     }
 }

@@ -124,8 +124,8 @@ TEST(FullImage, MacroBlocks) {
         KeyboardSetup s = newSetupOfType(2);
         KeyEntry& k = s.key(1);
         k.lower() = c.lower;
-        k.level(KeyLevel::Func1) = c.func1;
-        k.level(KeyLevel::Func2) = c.func2;
+        k.level(KeyLevel::func1) = c.func1;
+        k.level(KeyLevel::func2) = c.func2;
         k.repeatLevels = c.repeat;
         const FullImage im = buildFullImage(s);
         EXPECT_EQ(entryOf(im, matrixNumber(1, false)), c.entry) << c.what;
@@ -150,7 +150,7 @@ TEST(FullImage, BlockAddressesSkipLowBytesZeroAndEighty) {
     for (const auto& c : cases) {
         FullImage im;
         im.next = c.p;
-        EncodeFullKey(im, coder, 0x03, def("ab"), "", "", "", 0);
+        encodeFullKey(im, coder, 0x03, def("ab"), "", "", "", 0);
         EXPECT_EQ(entryOf(im, 0x03), c.entry) << c.p;
         EXPECT_EQ(im.at(c.block), 0x80) << c.p;
         EXPECT_EQ(im.next, c.block + 7) << c.p;
@@ -183,24 +183,24 @@ TEST(FullImage, ToggleKeyRuleChangesTheSetup) {
     KeyboardSetup s = newSetupOfType(2);
     s.key(1).lower() = "Func1Tgl";
     s.key(2).lower() = def("[Shft]");
-    s.key(2).level(KeyLevel::Func1) = def("x");
-    s.key(2).level(KeyLevel::Func2) = def("y");
+    s.key(2).level(KeyLevel::func1) = def("x");
+    s.key(2).level(KeyLevel::func2) = def("y");
     s.key(3).lower() = def("[RAlt]");
-    s.key(3).level(KeyLevel::Func1) = def("x");
+    s.key(3).level(KeyLevel::func1) = def("x");
     s.key(4).lower() = def("[Shft]a");  // not a lone modifier
-    s.key(4).level(KeyLevel::Func1) = def("x");
+    s.key(4).level(KeyLevel::func1) = def("x");
     const FullImage im = buildFullImage(s);
-    EXPECT_TRUE(s.key(2).level(KeyLevel::Func1).empty());
-    EXPECT_TRUE(s.key(2).level(KeyLevel::Func2).empty());
-    EXPECT_TRUE(s.key(3).level(KeyLevel::Func1).empty());
-    EXPECT_FALSE(s.key(4).level(KeyLevel::Func1).empty());
+    EXPECT_TRUE(s.key(2).level(KeyLevel::func1).empty());
+    EXPECT_TRUE(s.key(2).level(KeyLevel::func2).empty());
+    EXPECT_TRUE(s.key(3).level(KeyLevel::func1).empty());
+    EXPECT_FALSE(s.key(4).level(KeyLevel::func1).empty());
     EXPECT_EQ(entryOf(im, matrixNumber(2, false)), (Bytes{0x12, 0x00}));
 
     KeyboardSetup without = newSetupOfType(2);
     without.key(2).lower() = def("[Shft]");
-    without.key(2).level(KeyLevel::Func1) = def("x");
+    without.key(2).level(KeyLevel::func1) = def("x");
     buildFullImage(without);
-    EXPECT_FALSE(without.key(2).level(KeyLevel::Func1).empty());
+    EXPECT_FALSE(without.key(2).level(KeyLevel::func1).empty());
 }
 
 TEST(FullImage, PadTable) {
@@ -252,7 +252,7 @@ TEST(FullImage, OverflowAtTheLastAddressNeverWritesOutside) {
     // The worst key added at the last free address stays inside the buffer.
     FullImage edge;
     edge.next = kFullBytes - 1;
-    EXPECT_TRUE(EncodeFullKey(edge, TokenCoder(s), 0x03, full, full, full, "", 7));
+    EXPECT_TRUE(encodeFullKey(edge, TokenCoder(s), 0x03, full, full, full, "", 7));
     EXPECT_LE(edge.next, static_cast<int>(edge.bytes.size()));
 }
 

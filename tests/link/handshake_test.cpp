@@ -25,7 +25,7 @@ struct HandshakeTest : ::testing::Test {
 
 TEST_F(HandshakeTest, SignatureFoundWithTheBatchPicture) {
     signatureAt(2300);
-    EXPECT_TRUE(link.WaitForProgramMode());
+    EXPECT_TRUE(link.waitForProgramMode());
     EXPECT_FALSE(c.ctx().awaitingProgramMode);
     EXPECT_FALSE(restored());
     const auto lines = c.t.tp.lines();
@@ -55,7 +55,7 @@ TEST_F(HandshakeTest, OnATerminalTheCornersBlinkAndStopBlinking) {
     ctx.platform.keyboard = &kbd;
     kbd.addKeys(600, {kSignatureStar, kSignaturePlus, kSignatureMinus});
     KeyboardLink l(ctx, nullptr);
-    EXPECT_TRUE(l.WaitForProgramMode());
+    EXPECT_TRUE(l.waitForProgramMode());
     const std::string& out = tp.output;
     EXPECT_NE(out.find("\x1b[0;5m█████\x1b[0m│"), std::string::npos);
     // From the status row back up to the first cell row, then the normal attribute.
@@ -67,7 +67,7 @@ TEST_F(HandshakeTest, AWrongKeyRestartsTheSearchWithoutCostingASecond) {
     c.keyboard.addKeys(100, {kSignatureStar, kOther});
     c.keyboard.addKeys(200, {kSignatureStar, kSignaturePlus, kOther});
     signatureAt(900);
-    EXPECT_TRUE(link.WaitForProgramMode());
+    EXPECT_TRUE(link.waitForProgramMode());
     EXPECT_EQ(c.t.tp.lines().back(), "Waiting 15...");
 }
 
@@ -75,7 +75,7 @@ TEST_F(HandshakeTest, UnrelatedKeysNeverAdvanceTheCount) {
     c.ctx().options.waitSeconds = 3;
     for (std::uint64_t t = 100; t < 20000; t += 700)
         c.keyboard.addKey(t, kOther);
-    EXPECT_FALSE(link.WaitForProgramMode());
+    EXPECT_FALSE(link.waitForProgramMode());
     // Three seconds without a key only after the stream ended.
     EXPECT_GE(c.clock().nowMs(), 19700u + 3000u);
     EXPECT_TRUE(restored());
@@ -93,7 +93,7 @@ TEST_F(HandshakeTest, TimesOutAfterTheWaitTime) {
         lc.ctx().options.waitSeconds = cs.seconds;
         lc.ctx().options.quietMode = true;
         KeyboardLink l(lc.ctx(), nullptr);
-        EXPECT_FALSE(l.WaitForProgramMode());
+        EXPECT_FALSE(l.waitForProgramMode());
         EXPECT_EQ(lc.clock().nowMs(), cs.ms) << cs.seconds;
         EXPECT_TRUE(lc.t.tp.output.empty());
         ASSERT_EQ(lc.keyboard.typematics().size(), 1u);
@@ -105,14 +105,14 @@ TEST_F(HandshakeTest, APauseInsideTheSignatureRestartsTheSearch) {
     c.ctx().options.waitSeconds = 2;
     c.keyboard.addKey(100, kSignatureStar);
     c.keyboard.addKeys(1300, {kSignaturePlus, kSignatureMinus});  // more than a second later
-    EXPECT_FALSE(link.WaitForProgramMode());
+    EXPECT_FALSE(link.waitForProgramMode());
 }
 
 TEST_F(HandshakeTest, InteractiveDisplay) {
     c.makeInteractive();
     c.ctx().options.waitSeconds = 2;
     KeyboardLink l(c.ctx(), &c.programmingUi);
-    EXPECT_FALSE(l.WaitForProgramMode());
+    EXPECT_FALSE(l.waitForProgramMode());
     EXPECT_EQ(c.programmingUi.events,
               (std::vector<std::string>{"wait started", "seconds 2", "redraw on", "redraw off",
                                         "seconds 1", "redraw on", "redraw off", "redraw off",
@@ -137,11 +137,11 @@ TEST(RomVersion, QueryAndDisplay) {
     for (const auto& cs : cases) {
         LinkContext c;
         KeyboardLink link(c.ctx(), nullptr);
-        ASSERT_TRUE(link.SelectLink());
+        ASSERT_TRUE(link.selectLink());
         c.line->answer = [&](const std::string& sent) {
             return sent.back() == 'V' ? cs.reply : std::string();
         };
-        link.QueryRomVersion();
+        link.queryRomVersion();
         EXPECT_EQ(c.line->sent, "V");
         if (cs.line) {
             EXPECT_EQ(c.t.tp.lines(), std::vector<std::string>{cs.line});
@@ -155,10 +155,10 @@ TEST(RomVersion, QueryAndDisplay) {
     c.makeInteractive();
     c.ctx().options.portFromCommandLine = true;
     KeyboardLink link(c.ctx(), &c.programmingUi);
-    ASSERT_TRUE(link.SelectLink());
+    ASSERT_TRUE(link.selectLink());
     c.line->answer = [](const std::string&) { return std::string("\xA5"); };
     const auto t0 = c.clock().nowMs();
-    link.QueryRomVersion();
+    link.queryRomVersion();
     EXPECT_EQ(c.programmingUi.events, std::vector<std::string>{"status KBD ROM Ver = 1.00"});
     EXPECT_EQ(c.clock().nowMs() - t0, 1u + 10u + 400u);
     EXPECT_EQ(link.romVersion(), 1);

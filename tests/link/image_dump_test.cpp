@@ -26,7 +26,7 @@ std::vector<std::string> lines(const std::string& text) {
 TEST(ImageDump, FullImageAsBytes) {
     KeyboardSetup s = newSetupOfType(2);
     s.key(1).lower() = def("[F1]12");
-    const ImageDump d = DumpMemoryImage(s);
+    const ImageDump d = dumpMemoryImage(s);
     EXPECT_FALSE(d.overflow);
     const auto l = lines(d.text);
     ASSERT_EQ(l.size(), 1u + 14u + 1u);  // 213 bytes, 16 a line
@@ -40,7 +40,7 @@ TEST(ImageDump, FullImageAsBytes) {
 TEST(ImageDump, ReducedImageAsWordsAndTypeOverride) {
     KeyboardSetup s = newSetupOfType(2);
     s.key(1).lower() = def("[F1]12");
-    const auto l = lines(DumpMemoryImage(s, 1).text);
+    const auto l = lines(dumpMemoryImage(s, 1).text);
     EXPECT_EQ(l[0], "Keyboard type 1 (Reduced Macros): 256-word image, P = 107 (06Bh)");
     EXPECT_EQ(l[1], "001: 0000 0000 0000 6702 0000 0000 0000 0086");
     EXPECT_EQ(l[14], "069: 1600 1E02 0000");
@@ -51,7 +51,7 @@ TEST(ImageDump, ReducedImageAsWordsAndTypeOverride) {
 TEST(ImageDump, FramesOfTypeZeroAndTheOtherOutcomes) {
     KeyboardSetup s = newSetupOfType(0);
     s.key(1).lower() = def("a");
-    auto l = lines(DumpMemoryImage(s).text);
+    auto l = lines(dumpMemoryImage(s).text);
     ASSERT_EQ(l.size(), 90u);
     EXPECT_EQ(l[0], "Keyboard type 0 (No Macros): 89 key frames");
     EXPECT_EQ(l[1], "KEY 04 1C 00");
@@ -59,27 +59,27 @@ TEST(ImageDump, FramesOfTypeZeroAndTheOtherOutcomes) {
     EXPECT_EQ(l[89], "KEY FF FF FF");
 
     s.key(2).lower() = def("ab");
-    const ImageDump refused = DumpMemoryImage(s);
+    const ImageDump refused = dumpMemoryImage(s);
     EXPECT_TRUE(refused.refused);
     EXPECT_EQ(lines(refused.text).back(), " Layout contains MACROS !!");
 
-    EXPECT_EQ(DumpMemoryImage(s, 3).text, "Keyboard type 3 (Reserved): nothing is programmed\n");
+    EXPECT_EQ(dumpMemoryImage(s, 3).text, "Keyboard type 3 (Reserved): nothing is programmed\n");
 
     KeyboardSetup big = newSetupOfType(5);
     for (int n = 1; n <= kKeyCount; ++n)
         big.key(n).lower() = def("abcdefghijklmnopqrstuvwxyz1234");
-    const ImageDump over = DumpMemoryImage(big);
+    const ImageDump over = dumpMemoryImage(big);
     EXPECT_TRUE(over.overflow);
     l = lines(over.text);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[1], "Macros exceeded available space.");
-    EXPECT_TRUE(DumpMemoryImage(big, 1).overflow);
+    EXPECT_TRUE(dumpMemoryImage(big, 1).overflow);
 }
 
 TEST(ImageDump, KeypadTypeEmptiesTheKeysOutsideThePad) {
     KeyboardSetup s = newSetupOfType(2);
     s.key(1).lower() = def("ab");  // outside the pad
-    const auto l = lines(DumpMemoryImage(s, 4).text);
+    const auto l = lines(dumpMemoryImage(s, 4).text);
     EXPECT_EQ(l[0], "Keyboard type 4 (Slate 4X4 Pad): 2048-byte image, P = 204 (0CCh)");
     EXPECT_EQ(l[1].substr(5 + 15 * 3, 2), "92");  // address 16: 80h, 4 x 4, key click
 }

@@ -10,7 +10,7 @@
 namespace talvo::test {
 
 inline std::string def(std::string_view bracket) {
-    return BracketToDefinition(bracket, 0).value_or(std::string());
+    return bracketToDefinition(bracket, 0).value_or(std::string());
 }
 
 inline KeyboardSetup newSetupOfType(std::uint16_t type) {

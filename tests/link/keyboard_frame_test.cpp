@@ -38,7 +38,7 @@ struct KeyboardLinkTest : ::testing::Test {
 TEST_F(KeyboardLinkTest, FrameAsTypematicValuesWithItsEcho) {
     echo = "80cc0=";
     const auto t0 = c.clock().nowMs();
-    EXPECT_TRUE(link.SendMemoryFrame(204, 0x80));
+    EXPECT_TRUE(link.sendMemoryFrame(204, 0x80));
     const auto& tv = c.keyboard.typematics();
     ASSERT_EQ(tv.size(), 5u);
     const std::uint8_t expected[] = {8, 0, 12, 12, 0};
@@ -55,14 +55,14 @@ TEST_F(KeyboardLinkTest, FrameAsTypematicValuesWithItsEcho) {
 TEST_F(KeyboardLinkTest, FlushPassesBeforeAFrame) {
     echo = "00010=";
     c.keyboard.addKeys(0, {keyWord('x'), keyWord('y')});
-    EXPECT_TRUE(link.SendMemoryFrame(1, 0x00));  // addresses 1 to 7: slow passes
+    EXPECT_TRUE(link.sendMemoryFrame(1, 0x00));  // addresses 1 to 7: slow passes
     EXPECT_EQ(c.keyboard.typematics()[0].atMs, 100u);
     EXPECT_EQ(c.keyboard.keysRead(), 8u);  // the two stale keys and the echo
 
     const auto t0 = c.clock().nowMs();
     echo = "00080=";
     c.keyboard.addKeys(t0, {keyWord('x'), keyWord('y')});
-    EXPECT_TRUE(link.SendMemoryFrame(8, 0x00));
+    EXPECT_TRUE(link.sendMemoryFrame(8, 0x00));
     EXPECT_EQ(c.keyboard.typematics()[5].atMs - t0, 20u);
 }
 
@@ -94,7 +94,7 @@ TEST_F(KeyboardLinkTest, EchoFailuresAndTheDebugLog) {
                 lc.keyboard.addKey(t, keyWord(*p));
         };
         KeyboardLink l(lc.ctx(), nullptr);
-        EXPECT_EQ(l.SendMemoryFrame(2047, 0xFF), cs.ok) << cs.echo << " " << cs.firstMs;
+        EXPECT_EQ(l.sendMemoryFrame(2047, 0xFF), cs.ok) << cs.echo << " " << cs.firstMs;
         if (cs.log) {
             EXPECT_EQ(lc.t.tp.dir.read(kDebugLogName), cs.log) << cs.echo;
         } else {
@@ -105,22 +105,22 @@ TEST_F(KeyboardLinkTest, EchoFailuresAndTheDebugLog) {
 
 TEST_F(KeyboardLinkTest, DebugLogKeepsTheLastMismatchOnlyAndNeedsTheSwitch) {
     echo = "00000=";
-    EXPECT_FALSE(link.SendMemoryFrame(0x123, 0x45));
+    EXPECT_FALSE(link.sendMemoryFrame(0x123, 0x45));
     EXPECT_FALSE(c.t.tp.dir.exists(kDebugLogName));
     c.ctx().options.debugLog = true;
-    EXPECT_FALSE(link.SendMemoryFrame(0x123, 0x45));
-    EXPECT_FALSE(link.SendMemoryFrame(0x124, 0x45));
+    EXPECT_FALSE(link.sendMemoryFrame(0x123, 0x45));
+    EXPECT_FALSE(link.sendMemoryFrame(0x124, 0x45));
     EXPECT_EQ(c.t.tp.dir.read(kDebugLogName), "Should be :45241 was 00000=\r\n");
 }
 
 TEST_F(KeyboardLinkTest, TypematicAndReadPrimitives) {
-    link.SetTypematic(0x2A, 1);  // the rate field is 5 bits
+    link.setTypematic(0x2A, 1);  // the rate field is 5 bits
     EXPECT_EQ(c.keyboard.typematics().back(), (ScriptedPcKeyboard::Typematic{0x0A, 1, 0}));
     c.keyboard.addKeys(0, {0x48E0, 0x1C0D});
-    EXPECT_TRUE(link.PcKeyWaiting());
-    EXPECT_EQ(link.PcReadKey(), 0x4800);  // grey keys read as the keypad ones
-    EXPECT_EQ(link.PcReadKey(), 0x1C0D);
-    EXPECT_FALSE(link.PcKeyWaiting());
+    EXPECT_TRUE(link.pcKeyWaiting());
+    EXPECT_EQ(link.pcReadKey(), 0x4800);  // grey keys read as the keypad ones
+    EXPECT_EQ(link.pcReadKey(), 0x1C0D);
+    EXPECT_FALSE(link.pcKeyWaiting());
 }
 
 }  // namespace

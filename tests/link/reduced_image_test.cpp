@@ -83,7 +83,7 @@ TEST(ReducedImage, MacroBlocksAtTheStartOfTheMacroArea) {
         KeyboardSetup s = newSetupOfType(1);
         KeyEntry& k = s.key(1);
         k.lower() = c.lower;
-        k.level(KeyLevel::Func1) = c.func1;
+        k.level(KeyLevel::func1) = c.func1;
         k.repeatLevels = c.repeat;
         const ReducedImage im = buildReducedImage(s);
         EXPECT_EQ(im.at(keySlot(1)), c.keyWord) << c.what;
@@ -134,7 +134,7 @@ TEST(ReducedImage, OverflowStopsAtTheKeyAndNeverWritesOutside) {
     ASSERT_EQ(full.size(), 60u);
     for (int n = 1; n <= kKeyCount; ++n) {
         s.key(n).lower() = full;
-        s.key(n).level(KeyLevel::Func1) = full;
+        s.key(n).level(KeyLevel::func1) = full;
     }
     const ReducedImage im = buildReducedImage(s);
     // 61 words a key: key 1 at 103, key 2 at 164, key 3 at 225 runs past the end.

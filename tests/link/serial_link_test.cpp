@@ -15,7 +15,7 @@ TEST(SelectLink, SetsUpTheSerialPort) {
     LinkContext c;
     c.ctx().options.portFromCommandLine = true;
     KeyboardLink link(c.ctx(), nullptr);
-    ASSERT_TRUE(link.SelectLink());
+    ASSERT_TRUE(link.selectLink());
     ASSERT_NE(c.line, nullptr);
     EXPECT_TRUE(c.line->dtr);
     EXPECT_TRUE(c.line->rts);
@@ -23,7 +23,7 @@ TEST(SelectLink, SetsUpTheSerialPort) {
     // A stale byte is dropped before each frame.
     c.line->incoming.push_back('x');
     c.line->answer = answerFrames(7);
-    EXPECT_TRUE(link.SendKeyFrame(1, 2, 3));
+    EXPECT_TRUE(link.sendKeyFrame(1, 2, 3));
     EXPECT_EQ(c.line->sent, "*010203");
 }
 
@@ -32,7 +32,7 @@ TEST(SelectLink, PortTheBiosDoesNotKnow) {
     batch.ctx().options.linkPort = 2;
     KeyboardLink link(batch.ctx(), nullptr);
     try {
-        link.SelectLink();
+        link.selectLink();
         FAIL() << "the batch run should have ended";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 1);
@@ -46,10 +46,10 @@ TEST(SelectLink, PortTheBiosDoesNotKnow) {
     inter.ctx().options.linkPort = 3;
     inter.programmingUi.portAnswer = 3;
     KeyboardLink ilink(inter.ctx(), &inter.programmingUi);
-    EXPECT_TRUE(ilink.SelectLink());
+    EXPECT_TRUE(ilink.selectLink());
     ASSERT_EQ(inter.uiServices.boxes.size(), 1u);
     EXPECT_EQ(inter.uiServices.boxes[0].text, "Error !! COM port not found or COM error");
-    EXPECT_FALSE(ilink.SendKeyFrame(1, 2, 3));
+    EXPECT_FALSE(ilink.sendKeyFrame(1, 2, 3));
     EXPECT_TRUE(inter.ctx().linkTimedOut);
 }
 
@@ -74,7 +74,7 @@ TEST(SelectLink, TheSendUsingDialog) {
         c.ctx().options.linkPort = cs.link;
         c.programmingUi.portAnswer = cs.answer;
         KeyboardLink link(c.ctx(), &c.programmingUi);
-        EXPECT_EQ(link.SelectLink(), cs.result) << cs.asked;
+        EXPECT_EQ(link.selectLink(), cs.result) << cs.asked;
         EXPECT_EQ(c.ctx().options.linkPort, cs.linkAfter) << cs.asked;
         EXPECT_EQ(c.programmingUi.events, std::vector<std::string>{cs.asked});
     }
@@ -84,16 +84,16 @@ TEST(SelectLink, TheSendUsingDialog) {
     c.makeInteractive();
     c.ctx().options.portFromCommandLine = true;
     KeyboardLink link(c.ctx(), &c.programmingUi);
-    EXPECT_TRUE(link.SelectLink());
+    EXPECT_TRUE(link.selectLink());
     EXPECT_TRUE(c.programmingUi.events.empty());
 }
 
 TEST(SerialLink, PacingAndTimeouts) {
     LinkContext c;
     KeyboardLink link(c.ctx(), nullptr);
-    ASSERT_TRUE(link.SelectLink());
+    ASSERT_TRUE(link.selectLink());
     const auto start = c.clock().nowMs();
-    EXPECT_TRUE(link.SerialSendString("abcdefg"));
+    EXPECT_TRUE(link.serialSendString("abcdefg"));
     EXPECT_EQ(c.clock().nowMs() - start, 7u);  // 1 ms after every byte
 
     // The device vanishes after the third byte: the failing byte is waited for too, and
@@ -101,16 +101,16 @@ TEST(SerialLink, PacingAndTimeouts) {
     c.line->sent.clear();
     c.line->dieAfter = 3;
     const auto t0 = c.clock().nowMs();
-    EXPECT_FALSE(link.SerialSendString("abcdefg"));
+    EXPECT_FALSE(link.serialSendString("abcdefg"));
     EXPECT_TRUE(c.ctx().linkTimedOut);
     EXPECT_EQ(c.line->sent, "abc");
     EXPECT_EQ(c.clock().nowMs() - t0, 4u);
 
     // A receive that times out gives 0; the next transfer clears the flag.
     c.line->dieAfter = -1;
-    EXPECT_EQ(link.SerialReceiveByte(), 0);
+    EXPECT_EQ(link.serialReceiveByte(), 0);
     EXPECT_TRUE(c.ctx().linkTimedOut);
-    EXPECT_TRUE(link.SerialSendString("x"));
+    EXPECT_TRUE(link.serialSendString("x"));
     EXPECT_FALSE(c.ctx().linkTimedOut);
 }
 
@@ -131,10 +131,10 @@ TEST(SerialLink, Acknowledgements) {
     for (const auto& cs : cases) {
         LinkContext c;
         KeyboardLink link(c.ctx(), nullptr);
-        ASSERT_TRUE(link.SelectLink());
+        ASSERT_TRUE(link.selectLink());
         c.line->answer = answerFrames(7, cs.reply);
         const auto t0 = c.clock().nowMs();
-        EXPECT_EQ(link.SendKeyFrame(0x04, 0x1C, 0x00), cs.ok) << cs.what;
+        EXPECT_EQ(link.sendKeyFrame(0x04, 0x1C, 0x00), cs.ok) << cs.what;
         EXPECT_EQ(c.ctx().linkTimedOut, cs.timedOut) << cs.what;
         EXPECT_EQ(c.clock().nowMs() - t0, cs.ms) << cs.what;
         EXPECT_EQ(c.line->sent, "*041<00") << cs.what;
@@ -144,14 +144,14 @@ TEST(SerialLink, Acknowledgements) {
 TEST(SerialLink, MemoryFrameAndLinkFiveOnSerialFrames) {
     LinkContext c;
     KeyboardLink link(c.ctx(), nullptr);
-    ASSERT_TRUE(link.SelectLink());
+    ASSERT_TRUE(link.selectLink());
     c.line->answer = answerFrames(4);
-    EXPECT_TRUE(link.SendMemoryFrame(2047, 0xFF));
+    EXPECT_TRUE(link.sendMemoryFrame(2047, 0xFF));
     EXPECT_EQ(c.line->sent, std::string("\x40\xFF\x0E\xFF", 4));
 
     // Types that send serial frames over link 5 address BIOS port 4, which does not exist.
     c.ctx().options.linkPort = 5;
-    EXPECT_FALSE(link.SendKeyFrame(1, 2, 3));
+    EXPECT_FALSE(link.sendKeyFrame(1, 2, 3));
     EXPECT_TRUE(c.ctx().linkTimedOut);
     EXPECT_EQ(c.line->sent.size(), 4u);
 }

@@ -21,7 +21,7 @@ TEST(TermiosLine, TalksOverAPseudoTerminal) {
     std::string got;
     while (got.size() < 7) {
         const auto in = pty->read(1000);
-        ASSERT_EQ(in.event, PseudoTerminal::Event::Data);
+        ASSERT_EQ(in.event, PseudoTerminal::Event::data);
         got += in.bytes;
     }
     EXPECT_EQ(got, "*041<00");  // raw: nothing translated
@@ -33,11 +33,11 @@ TEST(TermiosLine, TalksOverAPseudoTerminal) {
 
     // With the slave side let go, the client's closing shows on the master side.
     pty->holdSlave(false);
-    EXPECT_EQ(pty->read(0).event, PseudoTerminal::Event::Timeout);
+    EXPECT_EQ(pty->read(0).event, PseudoTerminal::Event::timeout);
     line.reset();
-    EXPECT_EQ(pty->read(1000).event, PseudoTerminal::Event::HungUp);
+    EXPECT_EQ(pty->read(1000).event, PseudoTerminal::Event::hungUp);
     pty->holdSlave(true);
-    EXPECT_EQ(pty->read(0).event, PseudoTerminal::Event::Timeout);
+    EXPECT_EQ(pty->read(0).event, PseudoTerminal::Event::timeout);
     line = openTermiosLine(pty->slavePath(), LineSettings{});
     ASSERT_TRUE(line);
 

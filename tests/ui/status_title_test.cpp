@@ -24,13 +24,13 @@ TEST(HelpFileName, CurrentDirectoryThenBesideTheProgram) {
     std::filesystem::create_directories(tp.dir.file("work"));
     tp.environment.setProgramPath(tp.dir.file("bin/talvo"));
     ASSERT_TRUE(tp.files.changeDirectory("work"));
-    EXPECT_EQ(HelpFileName(tp.files, tp.environment), "");
+    EXPECT_EQ(helpFileName(tp.files, tp.environment), "");
     tp.dir.write("share/talvo/TALVH.HLP", "x");
-    EXPECT_EQ(HelpFileName(tp.files, tp.environment), tp.dir.file("bin/../share/talvo/TALVH.HLP"));
+    EXPECT_EQ(helpFileName(tp.files, tp.environment), tp.dir.file("bin/../share/talvo/TALVH.HLP"));
     tp.dir.write("bin/talvh.hlp", "x");
-    EXPECT_EQ(HelpFileName(tp.files, tp.environment), tp.dir.file("bin/TALVH.HLP"));
+    EXPECT_EQ(helpFileName(tp.files, tp.environment), tp.dir.file("bin/TALVH.HLP"));
     tp.dir.write("work/TALVH.HLP", "x");
-    EXPECT_EQ(HelpFileName(tp.files, tp.environment), "TALVH.HLP");
+    EXPECT_EQ(helpFileName(tp.files, tp.environment), "TALVH.HLP");
 }
 
 }  // namespace
