@@ -30,6 +30,8 @@ tui::Palette LayoutView::getPalette() const {
     return kLayoutPalette;
 }
 
+void LayoutView::markKey(int, int) {}
+
 void LayoutView::draw() {
     writeChar(0, 0, ' ', 1, size().x);
     for (int y = 1; y < size().y; ++y)

@@ -16,8 +16,14 @@ class LayoutView : public tui::View {
     void draw() override;
     tui::Palette getPalette() const override;
 
+    // Marks the key a programming run is sending: the key in black on light grey with its
+    // information panel. The mark stays until the view is drawn again.
+    void markKey(int row, int column);
+
     // Seconds left while waiting for program mode; 0 shows none.
     std::int16_t secondsLeft = 0;
+    // While waiting for program mode the two upper corner keys show highlighted when set.
+    bool blinkPhase = false;
 
   private:
     Context& ctx_;

@@ -38,6 +38,10 @@ class PcKeyboard {
     virtual std::uint8_t extendedShiftFlags() = 0;
     // Bit 4 of 0040h:0096h: the BIOS supports an enhanced (101/102-key) keyboard.
     virtual bool enhanced() = 0;
+    // Lone Shift, Ctrl and Alt presses (left and right apart), Num Lock and Scroll Lock show in
+    // the shift-flag bytes. Most terminals report none of them; the key capture then offers
+    // substitutes.
+    virtual bool seesModifierAndLockKeys() { return false; }
     // Sends the keyboard's set-typematic command: rate field (0 to 31), delay field (0 to 3).
     virtual void setTypematic(std::uint8_t rate, std::uint8_t delay) = 0;
     // The program starts (true) or stops (false) waiting for the keyboard to announce its
