@@ -3,12 +3,28 @@
 #include <array>
 
 #include "core/commands.h"
+#include "core/key_shape.h"
+#include "core/setup_file.h"
+#include "tui/application.h"
+#include "tui/key_codes.h"
 
 namespace talvo {
 namespace {
 
 // Colours 1 and 2: the window's text and selected text (1Eh and 71h in a blue window).
 constexpr std::array<std::uint8_t, 2> kLayoutPalette = {6, 7};
+
+// Commands that pass the view; every other program command of 100 or more is held off while
+// the view has the focus.
+bool passesView(std::uint16_t command) {
+    return command < 100 || command == cmdExit || command == cmdProgramKeyboard ||
+           command == cmdTestWindow;
+}
+
+// The grey cursor and editing keys as the keypad's (character E0h becomes 00h).
+std::uint16_t plainKeyWord(std::uint16_t code) {
+    return (code & 0xFF) == 0xE0 ? static_cast<std::uint16_t>(code & 0xFF00) : code;
+}
 
 }  // namespace
 
@@ -30,13 +46,161 @@ tui::Palette LayoutView::getPalette() const {
     return kLayoutPalette;
 }
 
-void LayoutView::markKey(int, int) {}
+void LayoutView::setCursor(Cursor c) {
+    ctx_.currentRow = static_cast<std::uint8_t>(c.row);
+    ctx_.currentColumn = static_cast<std::uint8_t>(c.column);
+}
+
+void LayoutView::redraw(bool frameDirty) {
+    frameDirty_ = frameDirty_ || frameDirty;
+    drawView();
+}
+
+void LayoutView::markKey(int row, int column) {
+    drawKey(row, column, 0x70, true);
+}
+
+bool LayoutView::onScreen() const {
+    const tui::View* top = this;
+    while (top->owner())
+        top = top->owner();
+    return dynamic_cast<const tui::Application*>(top) && exposed();
+}
 
 void LayoutView::draw() {
-    writeChar(0, 0, ' ', 1, size().x);
-    for (int y = 1; y < size().y; ++y)
-        writeChar(0, y, ' ', 1, size().x);
-    (void)ctx_;
+    // Drawn only on the screen: inserted into a window that is not yet on the desktop, the
+    // colours are not yet those of the screen.
+    if (!onScreen()) return;
+    if (frameResetCount_ != ctx_.setup.resetCount) {
+        frameDrawn_ = false;  // a new grid: paint everything again
+        frameResetCount_ = ctx_.setup.resetCount;
+    }
+    normalColour_ = mapColor(1);
+    highlightColour_ = mapColor(2);
+    const bool firstDraw = !frameDrawn_;
+    if (ctx_.setup.keypadMode) {
+        if (!shapeMoveMode_) shapeSelection_ = kShapeSingle;
+        if (firstDraw) drawKeypadFrame();
+        drawKeypadKeys();
+    } else {
+        if (!shapeMoveMode_) {
+            shapeSelection_ = keyShape(ctx_.setup, ctx_.currentRow, ctx_.currentColumn);
+            if (shapeSelection_ == kShapeInconsistent) shapeSelection_ = kShapeSingle;
+        }
+        if (firstDraw || frameDirty_) drawFrame();
+        drawKeys();
+        if (ctx_.awaitingProgramMode && firstDraw) drawPrompt();
+    }
+    if (ctx_.awaitingProgramMode && secondsLeft != 0) drawWaitingText();
+    frameDrawn_ = true;
+}
+
+void LayoutView::moveCursor(CursorMove move) {
+    setCursor(talvo::moveCursor(ctx_.setup, cursor(), move, shapeSelection_, shapeMoveMode_));
+    redraw();
+}
+
+bool LayoutView::selectByMouse(tui::Point where) {
+    const tui::Point p = makeLocal(where);
+    const std::optional<Cursor> c = keyAtPoint(ctx_.setup, p.x, p.y);
+    if (!c) return false;
+    if (c->row >= 1 && c->row <= kRows && c->column >= 1 && c->column <= kColumns &&
+        !(*c == cursor()))
+        setCursor(*c);
+    redraw();
+    return true;
+}
+
+void LayoutView::openKeyMenu() {
+    // The key menu and the definition editor open here.
+}
+
+void LayoutView::handleEvent(tui::Event& event) {
+    switch (event.what) {
+        case tui::evMouseDown:
+            if (ctx_.awaitingProgramMode || shapeMoveMode_) return;
+            if (selectByMouse(event.mouse.where)) {
+                openKeyMenu();
+                redraw();
+            }
+            tui::View::handleEvent(event);
+            return;
+        case tui::evKeyDown:
+            break;
+        case tui::evCommand:
+            if (!passesView(event.message.command)) clearEvent(event);
+            tui::View::handleEvent(event);
+            return;
+        default:
+            clearEvent(event);
+            return;
+    }
+    if (ctx_.awaitingProgramMode) {
+        clearEvent(event);
+        return;
+    }
+    const std::uint16_t key = plainKeyWord(event.keyDown.keyCode);
+    bool done = true;
+    switch (key) {
+        case tui::kbF1:
+            putEvent(tui::Event::command(cmdHelp));
+            break;
+        case tui::kbEsc:
+            if (shapeMoveMode_) {
+                shapeMoveMode_ = false;
+                redraw(true);
+            } else {
+                putEvent(tui::Event::command(cmdClose));
+            }
+            break;
+        case tui::kbUp:
+            moveCursor(CursorMove::up);
+            break;
+        case tui::kbDown:
+            moveCursor(CursorMove::down);
+            break;
+        case tui::kbLeft:
+            moveCursor(CursorMove::left);
+            break;
+        case tui::kbRight:
+            moveCursor(CursorMove::right);
+            break;
+        case tui::kbAltX:
+            putEvent(tui::Event::command(cmdExit));
+            break;
+        case tui::kbF2:
+            saveSetup(ctx_, false);
+            done = false;  // passes on after the save
+            break;
+        case tui::kbF9:
+            // The shape menu opens here on a type-5 keyboard.
+            break;
+        case tui::kbDel:
+            clearKeyCap(ctx_.setup, ctx_.currentRow, ctx_.currentColumn);
+            redraw();
+            break;
+        case tui::kbAltR: {
+            KeyEntry& k = ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn);
+            std::string code = k.keyCode.str();
+            code.resize(2, '\0');
+            code[1] = static_cast<char>(code[1] ^ 0x01);
+            k.keyCode = code;
+            k.repeatLevels ^= 0x01;
+            redraw();
+            break;
+        }
+        default:
+            if ((key & 0xFF) == 0x0D) {
+                // Enter, keypad Enter or Ctrl-M: the key menu, or the end of a shape move.
+                openKeyMenu();
+                redraw();
+            } else {
+                done = false;
+            }
+            break;
+    }
+    if (done) clearEvent(event);
+    tui::View::handleEvent(event);
 }
 
 }  // namespace talvo

@@ -1,8 +1,17 @@
-// The on-screen keyboard inside the layout window. While it exists, no second layout window
-// can be opened; when it goes, the commands and menu items the layout window disabled return.
+// The on-screen keyboard inside the layout window: the 7 x 12 grid of key caps (or the 4 x 4
+// pad of the keypad model), the cursor key in the highlight colour, the information panel of
+// the cursor key below the grid, and, while a programming run waits for the keyboard's program
+// mode, the prompt box with the two blinking corner keys. It edits the setup directly.
+//
+// While it exists no second layout window can be opened; when it goes, the commands and menu
+// items the layout window disabled return.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "core/context.h"
+#include "layout/layout_cursor.h"
 #include "layout/shell_menu.h"
 #include "tui/view.h"
 
@@ -15,7 +24,11 @@ class LayoutView : public tui::View {
 
     void draw() override;
     tui::Palette getPalette() const override;
+    void handleEvent(tui::Event& event) override;
 
+    // One key cell: its label in `colour`, the edges that depend on its shape and on the
+    // highlighted block, and with `showInformation` the information panel below the grid.
+    void drawKey(int row, int column, tui::Attr colour, bool showInformation);
     // Marks the key a programming run is sending: the key in black on light grey with its
     // information panel. The mark stays until the view is drawn again.
     void markKey(int row, int column);
@@ -25,9 +38,46 @@ class LayoutView : public tui::View {
     // While waiting for program mode the two upper corner keys show highlighted when set.
     bool blinkPhase = false;
 
+    // The shape of the highlighted block: the chosen shape in shape-move mode, else the shape
+    // of the cursor cell (partners 5 to 9 only after a click on one).
+    int shapeSelection() const { return shapeSelection_; }
+    bool shapeMoveMode() const { return shapeMoveMode_; }
+
   private:
+    using GlyphTable = std::array<std::array<std::uint8_t, kColumns + 2>, kRows + 2>;
+
+    Cursor cursor() const { return {ctx_.currentRow, ctx_.currentColumn}; }
+    void setCursor(Cursor c);
+    void moveCursor(CursorMove move);
+    bool selectByMouse(tui::Point where);
+    void openKeyMenu();
+    void redraw(bool frameDirty = false);
+    bool onScreen() const;
+
+    void drawFrame();
+    void drawKeypadFrame();
+    void drawKeys();
+    void drawKeypadKeys();
+    void drawPrompt();
+    void drawWaitingText();
+    void drawInformation(int row, int column, tui::Attr colour);
+    // The cell's shape byte as the frame sees it: the join bits on a type-5 keyboard only.
+    std::uint8_t frameShape(int row, int column) const;
+
     Context& ctx_;
     ShellMenu& menu_;
+    int shapeSelection_ = 1;
+    bool shapeMoveMode_ = false;
+    tui::Attr normalColour_ = 0;
+    tui::Attr highlightColour_ = 0;
+    bool frameDrawn_ = false;
+    std::uint32_t frameResetCount_ = 0;  // the setup's grid resets when the frame was drawn
+    bool frameDirty_ = false;
+    // What the frame pass drew for each cell, by row and column from 1: the corner, the top
+    // edge's fill and the character between the cell and its left neighbour on the label line.
+    GlyphTable cornerGlyph_{};
+    GlyphTable topEdgeGlyph_{};
+    GlyphTable leftEdgeGlyph_{};
 };
 
 }  // namespace talvo

@@ -61,6 +61,7 @@ inline constexpr std::uint16_t kbPadPlus = 0x4E2B;
 inline constexpr std::uint16_t kbPadEnter = 0xE00D;
 inline constexpr std::uint16_t kbPadSlash = 0xE02F;
 
+inline constexpr std::uint16_t kbAltR = 0x1300;
 inline constexpr std::uint16_t kbAltX = 0x2D00;
 inline constexpr std::uint16_t kbCtrlA = 0x1E01;
 inline constexpr std::uint16_t kbAltA = 0x1E00;

@@ -1,0 +1,189 @@
+// The layout view's frame: the box lines of the 7 x 12 grid with multi-cell caps joined, the
+// keypad model's 4 x 4 pad, the help line, and the program-mode prompt and countdown.
+#include <string>
+
+#include "core/key_shape.h"
+#include "core/strings.h"
+#include "layout/layout_view.h"
+
+namespace talvo {
+namespace {
+
+// Code page 437 box characters.
+constexpr std::uint8_t kTopLeft = 0xDA;
+constexpr std::uint8_t kTopRight = 0xBF;
+constexpr std::uint8_t kBottomLeft = 0xC0;
+constexpr std::uint8_t kBottomRight = 0xD9;
+constexpr std::uint8_t kHorizontal = 0xC4;
+constexpr std::uint8_t kVertical = 0xB3;
+constexpr std::uint8_t kTeeRight = 0xC3;  // ├
+constexpr std::uint8_t kTeeLeft = 0xB4;   // ┤
+constexpr std::uint8_t kTeeDown = 0xC2;   // ┬
+constexpr std::uint8_t kTeeUp = 0xC1;     // ┴
+constexpr std::uint8_t kCross = 0xC5;     // ┼
+
+constexpr int kPadFirstRow = 2;
+constexpr int kPadLastRow = 5;
+constexpr int kPadFirstColumn = 5;
+constexpr int kPadLastColumn = 8;
+
+int cellX(int column) {
+    return 6 * (column - 1) + 1;
+}
+int cellY(int row) {
+    return 2 * (row - 1) + 1;
+}
+
+std::string line(std::uint8_t first, std::uint8_t fill, int fillCount, std::uint8_t last = 0) {
+    std::string s(1, static_cast<char>(first));
+    s.append(static_cast<std::size_t>(fillCount), static_cast<char>(fill));
+    if (last) s.push_back(static_cast<char>(last));
+    return s;
+}
+
+}  // namespace
+
+std::uint8_t LayoutView::frameShape(int row, int column) const {
+    if (ctx_.setup.options.keyboardType != kCherry) return 0;
+    return ctx_.setup.keyAt(row, column).shape;
+}
+
+void LayoutView::drawFrame() {
+    const tui::Attr a = normalColour_;
+    if (!frameDrawn_) {
+        for (int y = 0; y < size().y; ++y)
+            writeCharAttr(0, y, ' ', a, size().x);
+    }
+    const bool cherry = ctx_.setup.options.keyboardType == kCherry;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const int x = cellX(c), y = cellY(r);
+            const std::uint8_t s = frameShape(r, c);
+            const std::uint8_t above = r > 1 ? frameShape(r - 1, c) : 0;
+            const std::uint8_t left = c > 1 ? frameShape(r, c - 1) : 0;
+            std::uint8_t corner;
+            if (r == 1) {
+                corner = c == 1 ? kTopLeft : (s & kJoinLeft) ? kHorizontal : kTeeDown;
+            } else if (s & kJoinLeft) {
+                corner = (above & kJoinBelow) ? ' ' : (above & kJoinLeft) ? kHorizontal : kTeeUp;
+            } else if (s & kJoinAbove) {
+                corner = (c == 1 || (left & kJoinAbove)) ? kVertical : kTeeLeft;
+            } else if (c == 1) {
+                corner = kTeeRight;
+            } else if (!cherry) {
+                corner = kCross;
+            } else if (left & kJoinAbove) {
+                corner = kTeeRight;
+            } else if (above & kJoinLeft) {
+                corner = kTeeDown;
+            } else {
+                corner = kCross;
+            }
+            const bool open = corner == ' ' || corner == kVertical || corner == kTeeLeft;
+            const std::uint8_t fill = open ? ' ' : kHorizontal;
+            writeStrAttr(x, y, line(corner, fill, 5), a);
+            cornerGlyph_[r][c] = corner;
+            topEdgeGlyph_[r][c] = fill;
+            if (r == 1 && c == kColumns) writeCharAttr(x + 6, y, kTopRight, a, 1);
+
+            leftEdgeGlyph_[r][c] = ' ';
+            if (c == 1) writeCharAttr(x, y + 1, kVertical, a, 1);
+            if (!(s & kJoinLeft)) {
+                writeCharAttr(x + 6, y + 1, kVertical, a, 1);
+                leftEdgeGlyph_[r][c] = kVertical;
+            }
+            if (r == kRows) {
+                writeStrAttr(x, y + 2,
+                             (s & kJoinLeft) ? line(kHorizontal, kHorizontal, 5)
+                                             : line(kTeeUp, kHorizontal, 5),
+                             a);
+                if (c == 1) writeCharAttr(x, y + 2, kBottomLeft, a, 1);
+                if (c == kColumns) writeCharAttr(x + 6, y + 2, kBottomRight, a, 1);
+            }
+            if (c == kColumns && r >= 2)
+                writeCharAttr(x + 6, y, (s & kJoinAbove) ? kVertical : kTeeLeft, a, 1);
+        }
+    }
+    frameDirty_ = false;
+    if (!ctx_.awaitingProgramMode && !shapeMoveMode_) {
+        // F9 edits key caps only on the type-5 keyboard, so only there the line names it.
+        writeStrAttr(2, 20,
+                     cherry ? "Del-Clear Key  Alt-R:Toggle Repeat  F9-Change Key Shape"
+                            : "Del-Clear Key  Alt-R:Toggle Repeat",
+                     a);
+    }
+    if (shapeMoveMode_) {
+        for (int y : {16, 17, 18, 20})
+            writeCharAttr(2, y, ' ', a, 60);
+        writeStrAttr(14, 18, " < Move shape to position, and press Enter > ", a);
+    }
+}
+
+void LayoutView::drawKeypadFrame() {
+    const tui::Attr a = normalColour_;
+    for (int y = 0; y < size().y; ++y)
+        writeCharAttr(0, y, ' ', a, size().x);
+    // Each cell's top edge is written seven wide; the next cell overwrites its last character.
+    for (int r = kPadFirstRow; r <= kPadLastRow; ++r) {
+        const bool top = r == kPadFirstRow;
+        for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c) {
+            std::string s;
+            if (c == kPadFirstColumn)
+                s = top ? line(kTopLeft, kHorizontal, 5, kTeeDown)
+                        : line(kTeeRight, kHorizontal, 5, kCross);
+            else if (c <= kPadLastColumn)
+                s = top ? line(kTeeDown, kHorizontal, 5, kTopRight)
+                        : line(kCross, kHorizontal, 5, c == kPadLastColumn ? kTeeLeft : kCross);
+            else
+                s = line(top ? kTopRight : kTeeLeft, ' ', 6);
+            writeStrAttr(cellX(c), cellY(r), s, a);
+        }
+        for (int c = kPadFirstColumn; c <= kPadLastColumn; ++c) {
+            writeCharAttr(cellX(c), cellY(r) + 1, kVertical, a, 1);
+            writeCharAttr(cellX(c) + 6, cellY(r) + 1, kVertical, a, 1);
+        }
+    }
+    std::string bottom(1, static_cast<char>(kBottomLeft));
+    for (int c = kPadFirstColumn; c <= kPadLastColumn; ++c)
+        bottom += line(kHorizontal, kHorizontal, 4, c == kPadLastColumn ? kBottomRight : kTeeUp);
+    writeStrAttr(cellX(kPadFirstColumn), cellY(kPadLastRow + 1), bottom, a);
+    if (!ctx_.awaitingProgramMode) writeStrAttr(10, 20, "Del-Clear Key   Alt-R:Toggle Repeat", a);
+
+    // The key cells repaint their right and lower edges from the glyph tables: give them the
+    // pad's own lines, so that the pad's inner lines and borders survive the key pass.
+    for (int r = kPadFirstRow; r <= kPadLastRow + 1; ++r) {
+        for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c) {
+            if (r <= kPadLastRow) leftEdgeGlyph_[r][c] = kVertical;
+            if (r > kPadFirstRow && c <= kPadLastColumn) topEdgeGlyph_[r][c] = kHorizontal;
+            if (r > kPadFirstRow && c > kPadFirstColumn) {
+                const bool last = r == kPadLastRow + 1, right = c == kPadLastColumn + 1;
+                cornerGlyph_[r][c] =
+                    last ? (right ? kBottomRight : kTeeUp) : (right ? kTeeLeft : kCross);
+            }
+        }
+    }
+}
+
+void LayoutView::drawPrompt() {
+    const std::string blank = "\xBA" + std::string(39, ' ') + "\xBA";
+    const std::array<std::string, 9> box = {
+        "\xC9" + std::string(39, '\xCD') + "\xBB",
+        blank,
+        "\xBA  To Start Program mode:               \xBA",
+        blank,
+        "\xBA  Press both upper left & right keys   \xBA",
+        "\xBA  as shown on screen.                  \xBA",
+        blank,
+        blank,
+        "\xC8" + std::string(39, '\xCD') + "\xBC",
+    };
+    for (std::size_t i = 0; i < box.size(); ++i)
+        writeStrAttr(18, 5 + static_cast<int>(i), box[i], highlightColour_);
+}
+
+void LayoutView::drawWaitingText() {
+    writeStrAttr(36, 12, " Waiting [ " + padLeftBlank(intToStr(secondsLeft), 2) + " ]",
+                 highlightColour_);
+}
+
+}  // namespace talvo

@@ -1,0 +1,124 @@
+#include "core/key_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace talvo {
+namespace {
+
+struct Cell {
+    int row, column;
+    std::uint8_t shape;
+};
+
+KeyboardSetup cherry(const std::vector<Cell>& cells, std::uint16_t type = kCherry) {
+    KeyboardSetup s;
+    s.newSetup();
+    s.options.keyboardType = type;
+    for (const Cell& c : cells)
+        s.keyAt(c.row, c.column).shape = c.shape;
+    return s;
+}
+
+TEST(KeyShape, CodesOfEveryCapAndTheirPartners) {
+    // A big key at (2,3), a tall key at (5,1), a wide key at (7,11).
+    const KeyboardSetup s = cherry({{2, 3, 0x0C},
+                                    {2, 4, 0x14},
+                                    {3, 3, 0x28},
+                                    {3, 4, 0x30},
+                                    {5, 1, 0x04},
+                                    {6, 1, 0x20},
+                                    {7, 11, 0x08},
+                                    {7, 12, 0x10}});
+    struct Case {
+        int row, column, shape;
+    };
+    for (const Case c : std::vector<Case>{{2, 3, kShapeBig},
+                                          {2, 4, kShapeBigUpperRight},
+                                          {3, 3, kShapeBigLowerLeft},
+                                          {3, 4, kShapeBigLowerRight},
+                                          {5, 1, kShapeTall},
+                                          {6, 1, kShapeTallLower},
+                                          {7, 11, kShapeWide},
+                                          {7, 12, kShapeWideRight},
+                                          {1, 1, kShapeSingle}})
+        EXPECT_EQ(keyShape(s, c.row, c.column), c.shape) << c.row << "," << c.column;
+}
+
+TEST(KeyShape, InconsistentJoinsAndJoinsOutOfTheGrid) {
+    struct Case {
+        std::vector<Cell> cells;
+        int row, column, shape;
+    };
+    const std::vector<Case> cases = {
+        {{{2, 2, 0x04}}, 2, 2, kShapeInconsistent},  // the cell below lacks 20h
+        {{{2, 2, 0x24}, {1, 2, 0x04}, {3, 2, 0x20}}, 2, 2, kShapeInconsistent},  // both ways
+        {{{2, 2, 0x18}}, 2, 2, kShapeInconsistent},                              // left and right
+        {{{2, 2, 0x10}}, 2, 2, kShapeInconsistent},  // the left cell lacks 08h
+        // Joins pointing outside the grid count as returned.
+        {{{1, 5, 0x20}}, 1, 5, kShapeTallLower},
+        {{{4, 1, 0x10}}, 4, 1, kShapeWideRight},
+        {{{7, 5, 0x04}}, 7, 5, kShapeTall},
+        {{{4, 12, 0x08}}, 4, 12, kShapeWide},
+        {{{2, 2, 0x40 | 0x80}}, 2, 2, kShapeSingle},  // other bits are ignored
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keyShape(cherry(c.cells), c.row, c.column), c.shape) << c.row << "," << c.column;
+    // Other keyboard types and keypad mode ignore the joins.
+    EXPECT_EQ(keyShape(cherry({{2, 2, 0x08}, {2, 3, 0x10}}, kPreh), 2, 2), kShapeSingle);
+    KeyboardSetup pad = cherry({{2, 2, 0x08}, {2, 3, 0x10}});
+    pad.keypadMode = true;
+    EXPECT_EQ(keyShape(pad, 2, 3), kShapeSingle);
+}
+
+TEST(KeyShape, DelClearsTheWholeCapAndNothingOutsideTheGrid) {
+    const auto defined = [](KeyboardSetup& s) {
+        for (KeyEntry& k : s.grid) {
+            k.keyCode = "\x1C\x01";
+            k.definition[0] = "\xF9x\xF9";
+            k.repeatLevels = 1;
+        }
+    };
+    struct Case {
+        std::vector<Cell> cells;
+        int row, column;
+        std::vector<std::pair<int, int>> cleared;
+    };
+    const std::vector<Case> cases = {
+        {{}, 4, 4, {{4, 4}}},
+        {{{2, 3, 0x0C}, {2, 4, 0x14}, {3, 3, 0x28}, {3, 4, 0x30}},
+         3,
+         4,
+         {{2, 3}, {2, 4}, {3, 3}, {3, 4}}},  // from the lower-right quarter
+        {{{2, 3, 0x0C}, {2, 4, 0x14}, {3, 3, 0x28}, {3, 4, 0x30}},
+         2,
+         4,
+         {{2, 3}, {2, 4}, {3, 3}, {3, 4}}},
+        {{{5, 1, 0x04}, {6, 1, 0x20}}, 6, 1, {{5, 1}, {6, 1}}},
+        {{{2, 2, 0x04}}, 2, 2, {}},  // inconsistent: nothing at all
+        // A big key's lower-right quarter in row 1 and column 1 names cells above and left of
+        // the grid: only the cell itself is inside.
+        {{{1, 1, 0x30}}, 1, 1, {{1, 1}}},
+        {{{7, 12, 0x0C}}, 7, 12, {{7, 12}}},
+    };
+    for (const Case& c : cases) {
+        KeyboardSetup s = cherry(c.cells);
+        defined(s);
+        clearKeyCap(s, c.row, c.column);
+        for (int r = 1; r <= kRows; ++r)
+            for (int col = 1; col <= kColumns; ++col) {
+                const bool expect = std::find(c.cleared.begin(), c.cleared.end(),
+                                              std::pair{r, col}) != c.cleared.end();
+                const KeyEntry& k = s.keyAt(r, col);
+                EXPECT_EQ(k.definition[0].empty(), expect) << r << "," << col;
+                if (expect) {
+                    EXPECT_EQ(k.keyCode, std::string(2, '\0'));
+                    EXPECT_EQ(k.repeatLevels, 1);  // repeat flags and shapes stay
+                }
+            }
+    }
+}
+
+}  // namespace
+}  // namespace talvo
