@@ -1,0 +1,88 @@
+#include "layout/key_level_menu.h"
+
+#include "core/commands.h"
+#include "keys/key_code.h"
+#include "tui/menu_box.h"
+
+namespace talvo {
+namespace {
+
+constexpr std::uint16_t kEnter = 0x1C0D;
+constexpr std::uint16_t kEsc = 0x011B;
+constexpr std::uint16_t kUp = 0x4800;
+constexpr std::uint16_t kDown = 0x5000;
+
+// A Lower definition that stands for a key code of its own or a Func role.
+bool programmedByCode(const KeyEntry& k) {
+    return !k.lower().empty() && k.lower().at(0) == '>';
+}
+bool funcRole(const KeyEntry& k) {
+    return k.lower().str().substr(0, 4) == "Func";
+}
+
+}  // namespace
+
+bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t command,
+                        const LevelEditor& editor) {
+    if (command < cmdEditLower || command > cmdMakeFunc1Toggle) return false;
+    int level = command - cmdEditLower + 1;
+    KeyEntry& key = setup.keyAt(row, column);
+    if ((funcRole(key) && level == 1) || programmedByCode(key)) key.lower().clear();
+    if (level >= 4) {
+        static constexpr const char* kRoles[] = {"Func1", "Func2", "Func1Tgl"};
+        const char* role = kRoles[level - 4];
+        key.lower() = role;
+        key.keyCode = nameToKeyCode(role, setup.options.language).bytes();
+        key.definition[1].clear();
+        key.definition[2].clear();
+        return true;
+    }
+    bool changed = false;
+    for (;;) {
+        DefinitionText& def = key.definition[static_cast<std::size_t>(level - 1)];
+        // "NUL" stands for an empty definition in the editor.
+        const LevelEdit edit = editor(def == "NUL" ? std::string_view() : std::string_view(def),
+                                      level);
+        changed = false;
+        if (edit.endKey == kEnter || edit.endKey == kUp || edit.endKey == kDown) {
+            def = edit.text;
+            changed = true;
+            if (edit.endKey == kUp && level > 1) --level;
+            if (edit.endKey == kDown && level < 3) ++level;
+        }
+        if (edit.endKey == kEnter || edit.endKey == kEsc) break;
+    }
+    // Editing a key of another type that has join bits clears every key's shape.
+    if (changed && setup.options.keyboardType != kCherry && key.shape != 0) {
+        for (KeyEntry& k : setup.grid)
+            k.shape = 0;
+    }
+    return true;
+}
+
+bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor) {
+    tui::Menu menu{{
+        tui::menuItem("~1~. Key Lower definition", cmdEditLower),
+        tui::menuItem("~2~. Key Upper 1 def (Func1+Key)", cmdEditFunc1),
+        tui::menuItem("~3~. Key Upper 2 def (Func2+Key)", cmdEditFunc2),
+        tui::menuItem("~4~. Func 1 Key", cmdMakeFunc1),
+        tui::menuItem("~5~. Func 2 Key", cmdMakeFunc2),
+        tui::menuItem("~6~. Func 1 Toggle Key", cmdMakeFunc1Toggle),
+    }};
+    const KeyEntry& key = ctx.setup.keyAt(ctx.currentRow, ctx.currentColumn);
+    // A key with a code of its own or a Func role has no upper levels.
+    const tui::CommandSet upper{cmdEditFunc1, cmdEditFunc2};
+    if (programmedByCode(key) || funcRole(key))
+        tui::View::disableCommands(upper);
+    else
+        tui::View::enableCommands(upper);
+    if (app.mousePresent()) app.waitMouseRelease();
+    std::uint16_t command = 0;
+    {
+        tui::MenuBox box(tui::Rect(28, 6, 55, 14), menu);
+        command = app.execView(&box);
+    }
+    return applyKeyMenuChoice(ctx.setup, ctx.currentRow, ctx.currentColumn, command, editor);
+}
+
+}  // namespace talvo

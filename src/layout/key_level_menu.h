@@ -1,0 +1,33 @@
+// The key menu, opened on the cursor key with Enter or a click: it edits the key's Lower,
+// Func1 or Func2 definition in the key definition editor, level by level, or makes the key the
+// keyboard's Func1, Func2 or Func1-toggle key.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/context.h"
+#include "tui/application.h"
+
+namespace talvo {
+
+// What one run of the definition editor gave: the key that ended it and the text it holds.
+struct LevelEdit {
+    std::uint16_t endKey = 0;
+    std::string text;
+};
+// Runs the editor on `text` for a level (1 Lower, 2 Func1, 3 Func2).
+using LevelEditor = std::function<LevelEdit(std::string_view text, int level)>;
+
+// Applies a choice of the menu (cmdEditLower ... cmdMakeFunc1Toggle) to the key at (row,
+// column): a Func role at once, a definition through the editor, which opens again on the same
+// or the next level until it ends with Enter or Esc. False for any other command.
+bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t command,
+                        const LevelEditor& editor);
+
+// The menu box on the cursor key, run modally; then the choice. True when an item was chosen.
+bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor);
+
+}  // namespace talvo
