@@ -41,8 +41,8 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
     for (;;) {
         DefinitionText& def = key.definition[static_cast<std::size_t>(level - 1)];
         // "NUL" stands for an empty definition in the editor.
-        const LevelEdit edit = editor(def == "NUL" ? std::string_view() : std::string_view(def),
-                                      level);
+        const LevelEdit edit =
+            editor(def == "NUL" ? std::string_view() : std::string_view(def), level);
         changed = false;
         if (edit.endKey == kEnter || edit.endKey == kUp || edit.endKey == kDown) {
             def = edit.text;

@@ -5,6 +5,8 @@
 #include "core/commands.h"
 #include "core/key_shape.h"
 #include "core/setup_file.h"
+#include "editor/key_definition_editor.h"
+#include "layout/key_level_menu.h"
 #include "tui/application.h"
 #include "tui/key_codes.h"
 
@@ -111,8 +113,27 @@ bool LayoutView::selectByMouse(tui::Point where) {
     return true;
 }
 
+tui::Application* LayoutView::application() {
+    tui::View* top = this;
+    while (top->owner())
+        top = top->owner();
+    return dynamic_cast<tui::Application*>(top);
+}
+
 void LayoutView::openKeyMenu() {
-    // The key menu and the definition editor open here.
+    tui::Application* app = application();
+    if (!app || !editorKeys) return;
+    EditorKeys& keys = *editorKeys;
+    runKeyLevelMenu(ctx_, *app, [&](std::string_view text, int level) {
+        // The editor's line lies over that definition's line of the information panel.
+        const int y = 17 + level;
+        KeyDefinitionEditor editor(tui::Rect(13, y, 80, y + 6), text, level,
+                                   EditorContext::keyDefinition, ctx_, *app, keys);
+        LevelEdit edit;
+        edit.endKey = app->execView(&editor);
+        edit.text = editor.text();
+        return edit;
+    });
 }
 
 void LayoutView::handleEvent(tui::Event& event) {

@@ -11,8 +11,10 @@
 #include <cstdint>
 
 #include "core/context.h"
+#include "editor/editor_keys.h"
 #include "layout/layout_cursor.h"
 #include "layout/shell_menu.h"
+#include "tui/application.h"
 #include "tui/view.h"
 
 namespace talvo {
@@ -43,6 +45,9 @@ class LayoutView : public tui::View {
     int shapeSelection() const { return shapeSelection_; }
     bool shapeMoveMode() const { return shapeMoveMode_; }
 
+    // Where the key definition editor reads its keys; without it Enter and clicks only redraw.
+    EditorKeys* editorKeys = nullptr;
+
   private:
     using GlyphTable = std::array<std::array<std::uint8_t, kColumns + 2>, kRows + 2>;
 
@@ -53,6 +58,7 @@ class LayoutView : public tui::View {
     void openKeyMenu();
     void redraw(bool frameDirty = false);
     bool onScreen() const;
+    tui::Application* application();
 
     void drawFrame();
     void drawKeypadFrame();

@@ -10,8 +10,7 @@
 namespace talvo {
 namespace {
 
-constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09, kUp = 0x4800,
-                        kDown = 0x5000;
+constexpr std::uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09, kUp = 0x4800, kDown = 0x5000;
 
 // Plays editor runs in order and records which level and text each one opened on.
 struct ScriptedEditor {
@@ -41,8 +40,8 @@ KeyboardSetup setupWith(std::string_view lower, std::string_view func1 = "",
 TEST(KeyLevelMenu, LevelWalkStoresOnEnterUpAndDown) {
     KeyboardSetup s = setupWith("L", "F1", "F2");
     ScriptedEditor ed;
-    ed.runs = {{kDown, "f1"}, {kTab, "ignored"}, {kUp, "f2"}, {kUp, "f1b"}, {kUp, "low"},
-               {kEsc, "discarded"}};
+    ed.runs = {{kDown, "f1"}, {kTab, "ignored"}, {kUp, "f2"},
+               {kUp, "f1b"},  {kUp, "low"},      {kEsc, "discarded"}};
     EXPECT_TRUE(applyKeyMenuChoice(s, 3, 4, cmdEditFunc1, ed.fn()));
     EXPECT_EQ(ed.opened, (std::vector<std::pair<int, std::string>>{
                              {2, "F1"}, {3, "F2"}, {3, "F2"}, {2, "f1"}, {1, "L"}, {1, "low"}}));

@@ -63,6 +63,7 @@ struct LayoutFixture : ::testing::Test {
         const tui::Point p = screen(x, y);
         return vt.text(p.x, p.y, width);
     }
+    bool commandEnabledNow(std::uint16_t command) { return tui::View::commandEnabled(command); }
     // Delivers a key the way the event loop does, and posted commands after it.
     void press(std::uint16_t key) {
         tui::Event e = tui::Event::key(key);

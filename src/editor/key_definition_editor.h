@@ -1,0 +1,64 @@
+// The key definition editor: a one-line field in which a definition is composed by pressing
+// the keys themselves, each becoming a token. In the layout it runs modally over the key's line
+// of the information panel; in the stripe-reader dialog it sits among the controls like an
+// input line and runs its loop when a key reaches it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/context.h"
+#include "editor/definition_editing.h"
+#include "editor/editor_keys.h"
+#include "tui/application.h"
+#include "tui/view.h"
+
+namespace talvo {
+
+class KeyDefinitionEditor : public tui::View {
+  public:
+    // `index`: the level (1 Lower, 2 Func1, 3 Func2) of a key's definition, or the stripe-reader
+    // field (1 header, 2 separator, 3 inter-tracks, 4 trailer).
+    KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, int index,
+                        EditorContext context, Context& ctx, tui::Application& app,
+                        EditorKeys& keys);
+    ~KeyDefinitionEditor() override;
+
+    const std::string& text() const { return text_; }
+
+    // The editing loop; the key code that ended it (Esc, Enter, Tab; Up or Down for a key's
+    // definition).
+    std::uint16_t execute() override;
+    void draw() override;
+    tui::Palette getPalette() const override;
+    void handleEvent(tui::Event& event) override;
+    void setState(std::uint16_t flag, bool enable) override;
+    std::size_t dataSize() const override { return 1; }
+    void getData(tui::DataRecord& record, std::size_t& pos) const override;
+    void setData(const tui::DataRecord& record, std::size_t& pos) override;
+    // Draws the field again.
+    void refresh();
+
+  private:
+    void showMode(EditorMode mode);
+    void showRepeat();
+    void writeThrough();
+    void present();
+    void seedFromScreen();
+
+    std::string text_;
+    int index_;
+    EditorContext context_;
+    Context& ctx_;
+    tui::Application& app_;
+    EditorKeys& keys_;
+    std::uint16_t pendingKey_ = 0;
+    tui::Point indicator_;
+    tui::Attr eraseAttr_ = 0;
+    bool running_ = false;
+    bool unfocused_ = false;  // Up or Down left a key's definition
+    tui::Point seededSize_{-1, -1};
+};
+
+}  // namespace talvo

@@ -1,0 +1,121 @@
+// Defining a key in the layout window: the key menu, the definition editor over the panel line,
+// its mode indicator, and what is stored.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+#include "core/commands.h"
+#include "editor/editor_keys.h"
+#include "layout/layout_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+// Keys as the capture would name them, each with an optional look at the screen first.
+struct ScriptedKeys : EditorKeys {
+    struct Step {
+        CapturedKey key;
+        std::function<void()> before;
+        bool toggleScroll = false;
+    };
+    std::deque<Step> steps;
+    bool scroll = false;
+    CapturedKey read(EditorMode) override {
+        if (steps.empty()) throw std::runtime_error("the editor waits for a key the script lacks");
+        Step s = std::move(steps.front());
+        steps.pop_front();
+        if (s.before) s.before();
+        if (s.toggleScroll) scroll = !scroll;
+        return s.key;
+    }
+    std::string name(std::uint16_t code, EditorMode) override {
+        return std::string(1, static_cast<char>(code & 0xFF));
+    }
+    bool scrollLock() override { return scroll; }
+    void key(std::uint16_t code, std::string name, std::function<void()> before = {}) {
+        steps.push_back({{code, std::move(name)}, std::move(before)});
+    }
+};
+
+struct KeyEditing : LayoutFixture {
+    ScriptedKeys keys;
+    void openWithEditor() {
+        open();
+        view().editorKeys = &keys;
+    }
+};
+
+TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {
+    openWithEditor();
+    vt.type("1");  // the key menu's first item
+    keys.key(0x1E61, "a", [this] {
+        app.flushScreen();
+        EXPECT_EQ(vt.text(60, 21, 8), " Mode : ");
+        EXPECT_EQ(vt.attr(60, 21), 0x1E);
+        EXPECT_EQ(vt.text(68, 21, 11), " Key Entry ");
+        EXPECT_EQ(vt.attr(68, 21), 0x4E);
+        EXPECT_EQ(vt.text(60, 22, 19), "(Scrl toggles Mode)");
+        // The other panel lines still show beneath the editor.
+        EXPECT_EQ(vt.text(3, 19, 10), "Func1 def:");
+    });
+    keys.key(0x3B00, "F1", [this] {
+        app.flushScreen();
+        EXPECT_EQ(vt.text(68, 21, 11), " Editing   ");
+        EXPECT_EQ(vt.text(13, 18, 4),
+                  "\xF9"
+                  "a\xF9 ");
+    });
+    keys.key(tui::kbEnter, "\x11\xC4\xD9");
+    press(tui::kbEnter);
+    EXPECT_EQ(setup().keyAt(1, 1).lower(),
+              "\xF9"
+              "a\xF9"
+              "F1\xF9");
+    EXPECT_TRUE(keys.steps.empty());
+    // The editor is gone and the panel shows the new definition.
+    EXPECT_EQ(text(12, 16, 7),
+              "\xF9"
+              "a\xF9"
+              "F1\xF9 ");
+    EXPECT_EQ(text(60 - 1, 21 - 2, 8), std::string(8, ' '));
+    EXPECT_TRUE(commandEnabledNow(cmdHelp));
+    EXPECT_FALSE(t.ctx.rawKeyCapture);
+}
+
+TEST_F(KeyEditing, DownStoresAndMovesToTheNextLevelEscStops) {
+    setup().keyAt(1, 1).definition[1] = "\xF9old\xF9";
+    openWithEditor();
+    vt.type("2");
+    keys.key(0x1E78, "x");
+    keys.key(tui::kbDown, "\x19", [this] {
+        app.flushScreen();
+        EXPECT_EQ(vt.text(13, 19, 8), "\xF9old\xF9x\xF9 ");  // the Func1 line
+    });
+    keys.key(0x1E79, "y", [this] {
+        app.flushScreen();
+        EXPECT_EQ(vt.text(13, 20, 5), "     ");  // the Func2 editor opened empty, one line down
+    });
+    keys.key(tui::kbEsc, "Esc");
+    press(tui::kbEnter);
+    EXPECT_EQ(setup().keyAt(1, 1).definition[1], "\xF9old\xF9x\xF9");
+    EXPECT_TRUE(setup().keyAt(1, 1).definition[2].empty());
+}
+
+TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeat) {
+    openWithEditor();
+    vt.type("3");
+    keys.key(0x1E7A, "z");  // an empty definition takes its first key as a token
+    keys.key(0x1300, "AltR");
+    keys.key(tui::kbEnter, "\x11\xC4\xD9", [this] {
+        app.flushScreen();
+        EXPECT_EQ(vt.text(54, 20, 5), "(rpt)");
+        EXPECT_EQ(vt.attr(54, 20), 0x4E);
+    });
+    press(tui::kbEnter);
+    EXPECT_EQ(setup().keyAt(1, 1).repeatLevels, 0x04);
+    EXPECT_EQ(text(53, 18, 5), "(rpt)");
+}
+
+}  // namespace
+}  // namespace talvo::test
