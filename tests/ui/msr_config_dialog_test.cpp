@@ -1,0 +1,142 @@
+#include "ui/msr_config_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "core/commands.h"
+#include "support/test_platform.h"
+#include "tui/virtual_terminal.h"
+#include "ui/terminal_editor_keys.h"
+
+namespace talvo::test {
+namespace {
+
+std::string tok(std::string_view name) {
+    return "\xF9" + std::string(name) + "\xF9";
+}
+
+struct MsrDialog : ::testing::Test {
+    TestContext t{false};
+    tui::VirtualTerminal vt{t.tp.clock};
+    tui::Application app{vt};
+    TerminalEditorKeys keys{vt};
+    MsrSettings& msr() { return t.ctx.setup.msr; }
+    MsrDialog() {
+        app.init();
+        vt.onStarved = [] { throw std::runtime_error("the dialog waits for input"); };
+    }
+    void run() { configureMsr(t.ctx, app, keys); }
+    // Tab from the track check boxes to the n-th control that takes the focus.
+    void tabTo(int n) {
+        for (int i = 0; i < n; ++i)
+            vt.key(tui::kbTab);
+    }
+};
+
+TEST(MsrRecord, EveryFieldBothWays) {
+    MsrSettings m;
+    m.tracks = 0x0B;
+    m.options = 0x05;
+    m.dataPlayDelay = "12";
+    m.headerKey = tok("H");
+    m.separatorKey = tok("=");
+    m.interTrackKey = tok("I");
+    m.trailerKey = tok("Enter");
+    const tui::DataRecord r = msrRecord(m);
+    EXPECT_EQ(r, (tui::DataRecord{std::uint16_t{0x0B}, std::uint16_t{0x05}, std::string("12"),
+                                  tok("H"), tok("="), tok("I"), tok("Enter")}));
+    MsrSettings back;
+    applyMsrRecord(r, back);
+    EXPECT_EQ(msrRecord(back), r);
+}
+
+TEST_F(MsrDialog, OkWritesTheControlsBackCancelKeepsThem) {
+    vt.type(" ");                 // tick ISO track 1
+    vt.key(tui::kbTab);           // the options
+    vt.keys({tui::kbDown, ' '});  // tick "Send Sentinels"
+    vt.key(tui::kbTab);           // the data play delay
+    vt.type("20");
+    vt.key(tui::kbEnter);  // the default button
+    run();
+    EXPECT_EQ(msr().tracks, 0x01);
+    EXPECT_EQ(msr().options, 0x02);
+    EXPECT_EQ(msr().dataPlayDelay, "20");
+    vt.type(" ");
+    vt.key(tui::kbEsc);
+    run();
+    EXPECT_EQ(msr().tracks, 0x01);
+}
+
+TEST_F(MsrDialog, DataPlayDelayTakesDigitsInRange) {
+    vt.key(tui::kbTab);
+    vt.key(tui::kbTab);
+    vt.type("a0");  // the letter is refused
+    vt.key(tui::kbEnter);
+    vt.action([this] {
+        app.flushScreen();
+        bool shown = false;
+        for (int y = 0; y < 25; ++y)
+            shown |= vt.text(y).find("Value not in the range 1 to 255") != std::string::npos;
+        EXPECT_TRUE(shown);
+    });
+    vt.key(tui::kbEnter);  // the message box
+    vt.keys({tui::kbBack, tui::kbBack});
+    vt.type("256");  // refused as a fourth character? three digits, out of range
+    vt.key(tui::kbEnter);
+    vt.key(tui::kbEnter);  // the message again
+    vt.keys({tui::kbBack, tui::kbBack, tui::kbBack});
+    vt.type("255");
+    vt.key(tui::kbEnter);
+    run();
+    EXPECT_EQ(msr().dataPlayDelay, "255");
+}
+
+TEST_F(MsrDialog, KeyFieldsTakeKeysAndWriteThroughOnEnterAndTab) {
+    msr().separatorKey.clear();
+    tabTo(4);  // the separator field
+    vt.type("=");
+    vt.key(tui::kbEnter);  // stores it and moves to the inter-tracks field
+    vt.key(tui::kbEnter);  // an empty field: Enter is its first key
+    vt.keys({tui::kbUp, tui::kbDown, tui::kbEnter});
+    vt.key(tui::kbEsc);  // Cancel: written-through fields stay
+    run();
+    EXPECT_EQ(msr().separatorKey, tok("="));
+    EXPECT_EQ(msr().interTrackKey, tok("\x11\xC4\xD9") + "\x18\xF9\x19\xF9");
+    EXPECT_EQ(msr().trailerKey, tok("Enter"));  // untouched
+}
+
+TEST_F(MsrDialog, TabThenCancelKeepsTheHeaderEscInsideAFieldCancelsTheDialog) {
+    tabTo(3);  // the header field
+    vt.type("h");
+    vt.key(tui::kbTab);
+    vt.key(tui::kbEsc);
+    run();
+    EXPECT_EQ(msr().headerKey, tok("h"));
+    tabTo(3);
+    vt.type("x");  // starts the loop on a non-empty field: Editing mode
+    vt.key(tui::kbEsc);
+    run();
+    EXPECT_EQ(msr().headerKey, tok("h"));
+}
+
+TEST_F(MsrDialog, ModeIndicatorAtColumn50OfRows18And19) {
+    tabTo(3);
+    vt.type("h");
+    vt.action([this] {
+        app.flushScreen();
+        // The dialog (70 x 21) is centred on the desktop: its origin is at (5, 2) of the screen.
+        EXPECT_EQ(vt.text(55, 20, 8), " Mode : ");
+        EXPECT_EQ(vt.text(63, 20, 11), " Editing   ");
+        EXPECT_EQ(vt.text(55, 21, 19), "(Scrl toggles Mode)");
+    });
+    vt.key(tui::kbEnter);
+    vt.action([this] {
+        app.flushScreen();
+        EXPECT_EQ(vt.text(55, 20, 8), std::string(8, ' '));
+        EXPECT_EQ(vt.attr(55, 20) & 0xF0, 0x70);  // grey again
+    });
+    vt.key(tui::kbEsc);
+    run();
+}
+
+}  // namespace
+}  // namespace talvo::test

@@ -1,0 +1,42 @@
+// The definition editor's keys read from the virtual terminal's script, named plainly: a
+// character is its own token, the few named keys the tests use get their key names.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_keys.h"
+#include "tui/key_codes.h"
+#include "tui/terminal_keyboard.h"
+
+namespace talvo::test {
+
+class TerminalEditorKeys final : public EditorKeys {
+  public:
+    explicit TerminalEditorKeys(tui::Terminal& t) : keyboard_(t) {}
+    CapturedKey read(EditorMode mode) override {
+        const std::uint16_t code = keyboard_.readKey();
+        return {code, name(code, mode)};
+    }
+    std::string name(std::uint16_t code, EditorMode) override {
+        switch (code) {
+            case tui::kbEnter:
+                return "\x11\xC4\xD9";
+            case tui::kbUp:
+                return "\x18";
+            case tui::kbDown:
+                return "\x19";
+            case tui::kbEsc:
+                return "Esc";
+            case tui::kbTab:
+                return "Tab";
+            default:
+                return std::string(1, static_cast<char>(code & 0xFF));
+        }
+    }
+    bool scrollLock() override { return false; }
+
+  private:
+    tui::TerminalKeyboard keyboard_;
+};
+
+}  // namespace talvo::test
