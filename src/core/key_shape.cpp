@@ -52,6 +52,46 @@ std::span<const Offset> capPartners(int shape) {
     }
 }
 
+// The old cap's cells that a new shape does not reuse, by old shape (2 to 9) and new shape
+// (1 to 4).
+std::span<const Offset> unlinkedCells(int oldShape, int newShape) {
+    static constexpr Offset kBelow{1, 0}, kRightO{0, 1}, kBelowRight{1, 1}, kAboveO{-1, 0},
+        kLeftO{0, -1}, kBelowLeft{1, -1}, kAboveRight{-1, 1}, kAboveLeft{-1, -1};
+    static constexpr std::array<Offset, 1> b{{kBelow}}, r{{kRightO}}, a{{kAboveO}}, l{{kLeftO}};
+    static constexpr std::array<Offset, 3> rbBr{{kRightO, kBelow, kBelowRight}};
+    static constexpr std::array<Offset, 2> rBr{{kRightO, kBelowRight}}, bBr{{kBelow, kBelowRight}};
+    static constexpr std::array<Offset, 3> lbBl{{kLeftO, kBelow, kBelowLeft}};
+    static constexpr std::array<Offset, 2> lBl{{kLeftO, kBelowLeft}};
+    static constexpr std::array<Offset, 3> aArR{{kAboveO, kAboveRight, kRightO}};
+    static constexpr std::array<Offset, 2> aAr{{kAboveO, kAboveRight}};
+    static constexpr std::array<Offset, 3> alAL{{kAboveLeft, kAboveO, kLeftO}};
+    static constexpr std::array<Offset, 0> none{};
+    const int n = newShape;
+    switch (oldShape) {
+        case kShapeTall:
+            return (n == kShapeSingle || n == kShapeWide) ? std::span<const Offset>(b) : none;
+        case kShapeWide:
+            return (n == kShapeSingle || n == kShapeTall) ? std::span<const Offset>(r) : none;
+        case kShapeBig:
+            if (n == kShapeSingle) return rbBr;
+            if (n == kShapeTall) return rBr;
+            if (n == kShapeWide) return bBr;
+            return none;
+        case kShapeTallLower:
+            return a;
+        case kShapeWideRight:
+            return l;
+        case kShapeBigUpperRight:
+            return (n == kShapeSingle || n == kShapeWide) ? std::span<const Offset>(lbBl) : lBl;
+        case kShapeBigLowerLeft:
+            return (n == kShapeSingle || n == kShapeTall) ? std::span<const Offset>(aArR) : aAr;
+        case kShapeBigLowerRight:
+            return alAL;
+        default:
+            return none;
+    }
+}
+
 }  // namespace
 
 int keyShape(const KeyboardSetup& setup, int row, int column) {
@@ -103,6 +143,55 @@ void clearKeyCap(KeyboardSetup& setup, int row, int column) {
         if (inside(row + o.row, column + o.column))
             clearKey(setup.keyAt(row + o.row, column + o.column));
     }
+}
+
+bool applyShape(KeyboardSetup& setup, int row, int column, int shape) {
+    const int old = keyShape(setup, row, column);
+    const bool changed = old != shape;
+    if (changed) {
+        for (const Offset o : unlinkedCells(old, shape)) {
+            if (inside(row + o.row, column + o.column))
+                setup.keyAt(row + o.row, column + o.column).shape = 0;
+        }
+        struct Link {
+            Offset at;
+            std::uint8_t bits;
+        };
+        std::array<Link, 3> partners{};
+        std::size_t count = 0;
+        std::uint8_t origin = 0;
+        switch (shape) {
+            case kShapeTall:
+                origin = kJoinBelow;
+                partners[count++] = {{1, 0}, kJoinAbove};
+                break;
+            case kShapeWide:
+                origin = kJoinRight;
+                partners[count++] = {{0, 1}, kJoinLeft};
+                break;
+            case kShapeBig:
+                origin = kJoinBelow | kJoinRight;
+                partners[count++] = {{0, 1}, kJoinBelow | kJoinLeft};
+                partners[count++] = {{1, 1}, kJoinAbove | kJoinLeft};
+                partners[count++] = {{1, 0}, kJoinAbove | kJoinRight};
+                break;
+            default:
+                break;
+        }
+        setup.keyAt(row, column).shape = origin;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int r = row + partners[i].at.row, c = column + partners[i].at.column;
+            if (!inside(r, c)) continue;
+            KeyEntry& k = setup.keyAt(r, c);
+            k.shape = partners[i].bits;
+            clearKey(k);
+        }
+    }
+    // Caps whose partners the new one took over fall apart into single keys.
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kColumns; ++c)
+            if (keyShape(setup, r, c) == kShapeInconsistent) setup.keyAt(r, c).shape = 0;
+    return changed;
 }
 
 }  // namespace talvo

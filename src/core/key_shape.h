@@ -31,4 +31,10 @@ void clearKey(KeyEntry& key);
 // inconsistent cell clears nothing. Cells outside the grid are skipped.
 void clearKeyCap(KeyboardSetup& setup, int row, int column);
 
+// Makes (row, column) the origin of a cap of `shape` (1 single, 2 tall, 3 wide, 4 big): the old
+// cap's partners that the new one does not reuse are unlinked, the new partners are linked and
+// emptied (the origin keeps its definitions), and any cell left inconsistent becomes a single
+// key. Cells outside the grid are skipped. True when the shape changed.
+bool applyShape(KeyboardSetup& setup, int row, int column, int shape);
+
 }  // namespace talvo

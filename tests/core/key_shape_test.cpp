@@ -120,5 +120,67 @@ TEST(KeyShape, DelClearsTheWholeCapAndNothingOutsideTheGrid) {
     }
 }
 
+// The shape byte of every cell, row by row.
+std::vector<std::uint8_t> shapes(const KeyboardSetup& s) {
+    std::vector<std::uint8_t> out;
+    for (const KeyEntry& k : s.grid)
+        out.push_back(k.shape);
+    return out;
+}
+
+TEST(ApplyShape, LinksUnlinksAndRepairs) {
+    struct Case {
+        std::vector<Cell> before;
+        int row, column, shape;
+        std::vector<Cell> after;  // every non-zero shape byte afterwards
+    };
+    const std::vector<Case> cases = {
+        // A big key whose lower-right cell was the right half of a wide key: the wide key's
+        // left half breaks off and becomes single.
+        {{{3, 3, 0x08}, {3, 4, 0x10}},
+         2,
+         4,
+         kShapeBig,
+         {{2, 4, 0x0C}, {2, 5, 0x14}, {3, 4, 0x28}, {3, 5, 0x30}}},
+        // A wide key turned single leaves two single keys.
+        {{{1, 1, 0x08}, {1, 2, 0x10}}, 1, 1, kShapeSingle, {}},
+        // A big key turned tall keeps its left column.
+        {{{1, 1, 0x0C}, {1, 2, 0x14}, {2, 1, 0x28}, {2, 2, 0x30}},
+         1,
+         1,
+         kShapeTall,
+         {{1, 1, 0x04}, {2, 1, 0x20}}},
+        // Made from the partner it was: the old origin goes.
+        {{{5, 5, 0x04}, {6, 5, 0x20}}, 6, 5, kShapeWide, {{6, 5, 0x08}, {6, 6, 0x10}}},
+        // An inconsistent cell anywhere is reset by the next change.
+        {{{6, 7, 0x04}}, 1, 1, kShapeWide, {{1, 1, 0x08}, {1, 2, 0x10}}},
+        // A lower-right quarter in row 1, column 1 (its joins point off the grid) made single.
+        {{{1, 1, 0x30}}, 1, 1, kShapeSingle, {}},
+    };
+    for (const Case& c : cases) {
+        KeyboardSetup s = cherry(c.before);
+        for (KeyEntry& k : s.grid)
+            k.definition[0] = "\xF9x\xF9";
+        applyShape(s, c.row, c.column, c.shape);
+        KeyboardSetup expect = cherry(c.after);
+        EXPECT_EQ(shapes(s), shapes(expect)) << c.row << "," << c.column << " -> " << c.shape;
+        EXPECT_FALSE(s.keyAt(c.row, c.column).definition[0].empty());  // the origin keeps its keys
+    }
+}
+
+TEST(ApplyShape, NewPartnersAreEmptiedTheSameShapeChangesNothing) {
+    KeyboardSetup s = cherry({});
+    for (KeyEntry& k : s.grid)
+        k.definition[0] = "\xF9x\xF9";
+    EXPECT_TRUE(applyShape(s, 4, 4, kShapeBig));
+    EXPECT_TRUE(s.keyAt(4, 5).definition[0].empty());
+    EXPECT_TRUE(s.keyAt(5, 4).definition[0].empty());
+    EXPECT_TRUE(s.keyAt(5, 5).definition[0].empty());
+    EXPECT_FALSE(s.keyAt(4, 6).definition[0].empty());
+    const auto before = shapes(s);
+    EXPECT_FALSE(applyShape(s, 4, 4, kShapeBig));
+    EXPECT_EQ(shapes(s), before);
+}
+
 }  // namespace
 }  // namespace talvo
