@@ -2,6 +2,7 @@
 // port dialog, the status window and the error boxes.
 #include <gtest/gtest.h>
 
+#include "layout/layout_window.h"
 #include "tui/cluster.h"
 #include "tui/commands.h"
 #include "tui/view.h"
@@ -161,6 +162,86 @@ TEST_F(MenuProgram, TheScreenFollowsAResizeDuringTheRun) {
     EXPECT_EQ(width, 100);
     EXPECT_EQ(statusText.rfind(" Status:  [ (COM1) Programming Keys... ", 0), 0u) << statusText;
     EXPECT_NE(bottom.find("TALVO V3.41"), std::string::npos) << bottom;
+}
+
+TEST_F(MenuProgram, DecliningTheMacroQuestionSendsNothing) {
+    writeSetup("X.KBD", kNoMacros, [](KeyboardSetup& s) {
+        s.keyAt(1, 1).lower() = keyToken("a") + keyToken("b").substr(1);
+    });
+    vt.key(tui::kbF10);
+    snap();
+    vt.key(tui::kbEsc);  // Cancel
+    vt.key(tui::kbF10);
+    vt.key(tui::kbEnter);  // Yes
+    snap();
+    vt.key(tui::kbEsc);  // and Cancel in the port dialog
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_TRUE(shows(snaps[0], " Layout contains MACROS !!"));
+    EXPECT_FALSE(shows(snaps[0], "Send using"));
+    EXPECT_TRUE(shows(snaps[1], "Send using COM1"));
+    EXPECT_FALSE(devices.serialOpened);
+    EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{300, 300}, {300, 300}}));
+}
+
+TEST_F(MenuProgram, APortWithoutADeviceIsReportedAndTheRunGoesOn) {
+    vt.keys({tui::kbF10, tui::kbDown, tui::kbEnter});  // COM2: nothing there
+    snap();
+    vt.key(tui::kbEnter);
+    snap();
+    vt.key(tui::kbEnter);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    // The error box in its place: (20, 7) to (60, 18) of the desktop.
+    EXPECT_EQ(snaps[0][8].substr(20, 4), "\xC9\xCD[\xFE");
+    EXPECT_EQ(snaps[0][18][59], '\xBC');
+    EXPECT_EQ(snaps[0][10].substr(20, 37), "\xBA  Error !! COM port not found or COM");
+    EXPECT_TRUE(shows(snaps[1], "Communication Error !!"));
+    EXPECT_FALSE(shows(snaps[2], " Status: "));
+    EXPECT_EQ(t.ctx.options.linkPort, 2);
+}
+
+// The user presses the corner keys three seconds into the wait.
+struct SlowCorners : MenuProgram {
+    SlowCorners() : MenuProgram("corners=3000") {}
+};
+
+TEST_F(SlowCorners, TheWaitForProgramModeHasALayoutWindowOfItsOwn) {
+    struct Probe {
+        int layoutWindows = 0;
+        std::uint16_t topHelp = 0xFFFF;
+        int secondsLeft = 0;
+        bool blink = false;
+    };
+    Probe probes[2];
+    auto probe = [this](Probe& p) {
+        tui::Desktop* desktop = program->application().desktop();
+        for (tui::View* v : desktop->children()) {
+            if (auto* w = dynamic_cast<LayoutWindow*>(v)) {
+                ++p.layoutWindows;
+                p.topHelp = w->helpCtx;
+                p.secondsLeft = w->view()->secondsLeft;
+                p.blink = w->view()->blinkPhase;
+            }
+        }
+    };
+    vt.keys({tui::kbF10, tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown});
+    vt.action([&] {
+        t.tp.clock.scheduleIn(1800, [&] { probe(probes[0]); });
+        t.tp.clock.scheduleIn(2300, [&] { probe(probes[1]); });
+    });
+    vt.key(tui::kbEnter);
+    vt.key(tui::kbEnter);  // the completion box
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    for (const Probe& p : probes) {
+        EXPECT_EQ(p.layoutWindows, 2);  // the editing one beneath
+        EXPECT_EQ(p.topHelp, hcNoContext);
+        EXPECT_GT(p.secondsLeft, 0);
+        EXPECT_LT(p.secondsLeft, 15);
+    }
+    EXPECT_NE(probes[0].blink, probes[1].blink);
 }
 
 struct FaultCase {
