@@ -57,12 +57,16 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     const auto [type, kbd] = GetParam();
     writeSetup("X.KBD", type, someKeys);
     bool defineLayoutEnabled = true, layoutOpen = false;
+    std::pair<int, int> cursorBefore, cursorAfter;
+    vt.key(tui::kbRight);
+    vt.action([&] { cursorBefore = {t.ctx.currentRow, t.ctx.currentColumn}; });
     programOver(kbd);
     snap();  // the completion box
     vt.key(tui::kbEnter);
     vt.action([&] {
         defineLayoutEnabled = tui::View::commandEnabled(cmdDefineLayout);
         layoutOpen = t.ctx.layoutWindowOpen;
+        cursorAfter = {t.ctx.currentRow, t.ctx.currentColumn};
     });
     snap();
     quit();
@@ -81,6 +85,7 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     // The wait display came and went without giving a second layout window its chance.
     EXPECT_FALSE(defineLayoutEnabled);
     EXPECT_TRUE(layoutOpen);
+    EXPECT_EQ(cursorAfter, cursorBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuProgram, EveryType,
