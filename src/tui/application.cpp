@@ -281,6 +281,9 @@ CursorState Application::screenCursor() const {
 
 void Application::flushScreen() {
     if (updateDepth_ > 0) return;
+    // Also between events (a programming run draws from inside the event handler): a terminal
+    // resized meanwhile gets a screen of its size.
+    checkSize();
     const Rect r = dirty_.intersect(Rect(0, 0, screen_.width(), screen_.height()));
     for (int y = r.a.y; y < r.b.y; ++y)
         for (int x = r.a.x; x < r.b.x; ++x)

@@ -74,7 +74,7 @@ class Application : public Group {
     // The first BIOS shift-flag byte as the terminal input stands.
     std::uint8_t shiftState() { return terminal_.shiftFlags(); }
 
-    // Puts pending drawing on the screen now.
+    // Puts pending drawing on the screen now, at the terminal's present size.
     void flushScreen();
     // How long the event fetch sleeps between idle calls.
     std::uint32_t idleIntervalMs = 250;

@@ -10,6 +10,8 @@
 #include "tui/file_dialog.h"
 #include "ui/about_box.h"
 #include "ui/help_request.h"
+#include "ui/keyboard_config_dialog.h"
+#include "ui/program_from_menu.h"
 
 namespace talvo {
 
@@ -27,6 +29,8 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
     };
     app_.dialogs.changeDirectory = [this] { tui::changeDirDialog(ctx_.files()); };
     app_.dialogs.help = [this](std::uint16_t context) { showHelp(ctx_, context); };
+    app_.dialogs.configureKeyboard = [this] { configureKeyboard(app_, ctx_); };
+    app_.dialogs.programKeyboard = [this] { programFromMenu(app_, ctx_); };
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
         return tui::fileDialog(
             ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,

@@ -1,0 +1,65 @@
+// The built talvo programming the bundled sample from the menu in a pseudo-terminal, against
+// the simulated keyboard, compared with the batch run of the same setup.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "e2e/e2e_support.h"
+#include "support/pty_screen.h"
+
+namespace talvo::test {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(MenuProgramEndToEnd, TheSampleFromTheMenuSendsWhatTheBatchRunSends) {
+    TempDir dir;
+    dir.write("SAMPLE.KBD", readFile(std::string(TALVO_SOURCE_DIR) + "/examples/SAMPLE.KBD"));
+
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"SAMPLE"}, dir.path(),
+                 {{"TALVO_COM1", "sim:transcript=" + dir.file("menu.txt")}});
+    ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+    screen.send("\x1b[21~");  // F10
+    ASSERT_TRUE(screen.waitForText("Send using COM1")) << screen.text();
+    screen.send("\r");
+    // The status line moves on while the keys go out.
+    std::set<std::string> seen;
+    const bool completed = screen.waitFor(
+        [&] {
+            const std::string status = screen.line(7);
+            if (status.find("Programming Keys...") != std::string::npos) seen.insert(status);
+            return screen.text().find("POS Setup completed.") != std::string::npos;
+        },
+        60000);
+    ASSERT_TRUE(completed) << screen.text();
+    EXPECT_GT(seen.size(), 10u);
+    EXPECT_NE(screen.line(7).find("║  Status:  [ (COM1) Programming Keys... 329 of 329 ]"),
+              std::string::npos)
+        << screen.line(7);
+    screen.send("\r");
+    ASSERT_TRUE(screen.waitFor([&] {
+        return screen.text().find(" Status: ") == std::string::npos;
+    })) << screen.text();
+    screen.send("\x1bx");  // Alt-X
+    ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?")) << screen.text();
+    screen.send("\r");
+    EXPECT_EQ(screen.waitExit(), 0);
+
+    const auto batch = runTalvo(dir, {"SAMPLE", "/B", "/Q"},
+                                {{"TALVO_COM1", "sim:transcript=" + dir.file("batch.txt")}});
+    EXPECT_EQ(batch.exitCode, 0) << batch.out;
+    const std::string menu = readFile(dir.file("menu.txt"));
+    EXPECT_GT(menu.size(), 3000u);
+    EXPECT_EQ(menu, readFile(dir.file("batch.txt")));
+}
+
+}  // namespace
+}  // namespace talvo::test

@@ -1,0 +1,287 @@
+// Programming from the menu on the test platform: what the simulated keyboard receives, the
+// port dialog, the status window and the error boxes.
+#include <gtest/gtest.h>
+
+#include "layout/layout_window.h"
+#include "tui/cluster.h"
+#include "tui/commands.h"
+#include "tui/view.h"
+#include "ui/port_dialog.h"
+#include "ui/sim_devices.h"
+#include "ui/ui_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+using Screen = std::vector<std::string>;
+
+bool shows(const Screen& rows, std::string_view text) {
+    for (const auto& r : rows) {
+        if (r.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A few keys on the pad (so that the keypad model has them too), one of them a macro where the
+// type has macros.
+void someKeys(KeyboardSetup& s) {
+    s.keyAt(2, 5).lower() = keyToken("a");
+    s.keyAt(3, 6).lower() = keyToken("Enter");
+    if (s.options.keyboardType != kNoMacros) {
+        s.keyAt(2, 6).lower() = keyToken("F1") + keyToken("1").substr(1) + keyToken("2").substr(1);
+        s.keyAt(2, 6).level(KeyLevel::func1) = keyToken("x");
+    }
+}
+
+struct MenuProgram : UiFixture {
+    explicit MenuProgram(std::string simOptions = {})
+        : devices(t.ctx, t.tp.clock, std::move(simOptions)) {}
+    // F10 and the port: COM1 (the preset) or KBD, four buttons further down.
+    void programOver(bool keyboardInterface) {
+        vt.key(tui::kbF10);
+        if (keyboardInterface) vt.keys({tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown});
+        vt.key(tui::kbEnter);
+    }
+    std::string setupFile() { return t.tp.dir.read("X.KBD"); }
+    SimDevices devices;
+};
+
+struct TypeCase {
+    std::uint16_t type;
+    bool keyboardInterface;
+};
+
+struct EveryType : MenuProgram, ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
+    const auto [type, kbd] = GetParam();
+    writeSetup("X.KBD", type, someKeys);
+    bool defineLayoutEnabled = true, layoutOpen = false;
+    std::pair<int, int> cursorBefore, cursorAfter;
+    vt.key(tui::kbRight);
+    vt.action([&] { cursorBefore = {t.ctx.currentRow, t.ctx.currentColumn}; });
+    programOver(kbd);
+    snap();  // the completion box
+    vt.key(tui::kbEnter);
+    vt.action([&] {
+        defineLayoutEnabled = tui::View::commandEnabled(cmdDefineLayout);
+        layoutOpen = t.ctx.layoutWindowOpen;
+        cursorAfter = {t.ctx.currentRow, t.ctx.currentColumn};
+    });
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+
+    const auto batch = batchTranscript(
+        setupFile(), kbd ? std::vector<std::string>{"/K"} : std::vector<std::string>{});
+    ASSERT_GT(batch.size(), 84u);
+    EXPECT_EQ(devices.transcript, batch);
+    EXPECT_EQ(t.ctx.options.linkPort, kbd ? 5 : 1);
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_TRUE(shows(snaps[0], "POS Setup completed."));
+    EXPECT_TRUE(shows(snaps[0], kbd ? " Status:  [ (KBD) Programming " : " Status:  [ (COM1) "));
+    EXPECT_FALSE(shows(snaps[1], " Status: "));  // the window went at the end
+    EXPECT_TRUE(shows(snaps[1], "Define Keyboard Layout"));
+    // The wait display came and went without giving a second layout window its chance.
+    EXPECT_FALSE(defineLayoutEnabled);
+    EXPECT_TRUE(layoutOpen);
+    EXPECT_EQ(cursorAfter, cursorBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuProgram, EveryType,
+                         ::testing::Values(TypeCase{kNoMacros, false},
+                                           TypeCase{kReducedMacros, false}, TypeCase{kPreh, false},
+                                           TypeCase{kSlatePad, false}, TypeCase{kCherry, false},
+                                           TypeCase{kPreh, true}, TypeCase{kCherry, true}));
+
+TEST_F(MenuProgram, PortDialogStartsOnTheLinkAndCancelSendsNothing) {
+    // Type 7 is programmed as type 2 and keeps that type, whatever the run's outcome.
+    writeSetup("X.KBD", 7);
+    vt.key(tui::kbF10);
+    snap();
+    vt.key(tui::kbEsc);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x", "/3"}), 0);
+
+    ASSERT_EQ(snaps.size(), 2u);
+    const Screen& dialog = snaps[0];
+    // No title, at column 22, row 8 of the desktop; the command line's COM3 chosen first.
+    EXPECT_EQ(dialog[9].substr(22, 8), "\xC9\xCD[\xFE]\xCD\xCD\xCD");
+    EXPECT_EQ(dialog[9][53], '\xBB');
+    EXPECT_EQ(dialog[19].substr(22, 2), "\xC8\xCD");
+    EXPECT_NE(dialog[13].find("(\x07)  Send using COM3"), std::string::npos);
+    EXPECT_NE(dialog[11].find("( )  Send using COM1"), std::string::npos);
+    EXPECT_TRUE(shows(dialog, "Send using KBD"));  // offered to type 2
+    EXPECT_TRUE(shows(dialog, " Status:  [ Programming keyboard... ]"));
+    EXPECT_NE(dialog[24].find("\xB3 ORVEK-E/Preh    \xB3"), std::string::npos);
+
+    EXPECT_FALSE(shows(snaps[1], "Send using"));
+    EXPECT_FALSE(shows(snaps[1], " Status: "));
+    EXPECT_FALSE(devices.serialOpened);
+    EXPECT_TRUE(devices.transcript.empty());
+    EXPECT_EQ(t.ctx.options.linkPort, 3);
+    EXPECT_EQ(t.ctx.setup.options.keyboardType, kPreh);
+    EXPECT_TRUE(t.tp.speaker.tones().empty());
+}
+
+TEST_F(MenuProgram, ReservedTypeSendsNothing) {
+    writeSetup("X.KBD", kReserved);
+    vt.key(tui::kbF10);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_FALSE(shows(snaps[0], " Status: "));
+    EXPECT_FALSE(shows(snaps[0], "Send using"));
+    EXPECT_NE(snaps[0][24].find("\xB3 Reserved        \xB3"), std::string::npos);
+    EXPECT_FALSE(devices.serialOpened);
+    EXPECT_TRUE(devices.transcript.empty());
+}
+
+TEST(PortDialog, KeyboardInterfaceOnlyWhereOffered) {
+    for (bool offer : {false, true}) {
+        auto d = makePortDialog(offer);
+        auto* ports = dynamic_cast<tui::RadioButtons*>(d->current());
+        ASSERT_NE(ports, nullptr);  // the focus starts on the ports
+        EXPECT_EQ(ports->items().size(), offer ? 5u : 4u);
+        EXPECT_EQ(ports->helpCtx, hcProgramKeyboard);
+        EXPECT_EQ(d->title, "");
+    }
+}
+
+TEST_F(MenuProgram, TheScreenFollowsAResizeDuringTheRun) {
+    int width = 0;
+    std::string statusText, bottom;
+    vt.action([&] {
+        t.tp.clock.scheduleIn(2000, [&] { vt.resize(100, 30); });
+        t.tp.clock.scheduleIn(2500, [&] {
+            width = vt.cells().width();
+            statusText = vt.text(10, 7, 56);
+            bottom = vt.text(29);
+        });
+    });
+    programOver(false);
+    vt.key(tui::kbEnter);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(statusText.rfind(" Status:  [ (COM1) Programming Keys... ", 0), 0u) << statusText;
+    EXPECT_NE(bottom.find("TALVO V3.41"), std::string::npos) << bottom;
+}
+
+TEST_F(MenuProgram, DecliningTheMacroQuestionSendsNothing) {
+    writeSetup("X.KBD", kNoMacros, [](KeyboardSetup& s) {
+        s.keyAt(1, 1).lower() = keyToken("a") + keyToken("b").substr(1);
+    });
+    vt.key(tui::kbF10);
+    snap();
+    vt.key(tui::kbEsc);  // Cancel
+    vt.key(tui::kbF10);
+    vt.key(tui::kbEnter);  // Yes
+    snap();
+    vt.key(tui::kbEsc);  // and Cancel in the port dialog
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_TRUE(shows(snaps[0], " Layout contains MACROS !!"));
+    EXPECT_FALSE(shows(snaps[0], "Send using"));
+    EXPECT_TRUE(shows(snaps[1], "Send using COM1"));
+    EXPECT_FALSE(devices.serialOpened);
+    EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{300, 300}, {300, 300}}));
+}
+
+TEST_F(MenuProgram, APortWithoutADeviceIsReportedAndTheRunGoesOn) {
+    vt.keys({tui::kbF10, tui::kbDown, tui::kbEnter});  // COM2: nothing there
+    snap();
+    vt.key(tui::kbEnter);
+    snap();
+    vt.key(tui::kbEnter);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    // The error box in its place: (20, 7) to (60, 18) of the desktop.
+    EXPECT_EQ(snaps[0][8].substr(20, 4), "\xC9\xCD[\xFE");
+    EXPECT_EQ(snaps[0][18][59], '\xBC');
+    EXPECT_EQ(snaps[0][10].substr(20, 37), "\xBA  Error !! COM port not found or COM");
+    EXPECT_TRUE(shows(snaps[1], "Communication Error !!"));
+    EXPECT_FALSE(shows(snaps[2], " Status: "));
+    EXPECT_EQ(t.ctx.options.linkPort, 2);
+}
+
+// The user presses the corner keys three seconds into the wait.
+struct SlowCorners : MenuProgram {
+    SlowCorners() : MenuProgram("corners=3000") {}
+};
+
+TEST_F(SlowCorners, TheWaitForProgramModeHasALayoutWindowOfItsOwn) {
+    struct Probe {
+        int layoutWindows = 0;
+        std::uint16_t topHelp = 0xFFFF;
+        int secondsLeft = 0;
+        bool blink = false;
+    };
+    Probe probes[2];
+    auto probe = [this](Probe& p) {
+        tui::Desktop* desktop = program->application().desktop();
+        for (tui::View* v : desktop->children()) {
+            if (auto* w = dynamic_cast<LayoutWindow*>(v)) {
+                ++p.layoutWindows;
+                p.topHelp = w->helpCtx;
+                p.secondsLeft = w->view()->secondsLeft;
+                p.blink = w->view()->blinkPhase;
+            }
+        }
+    };
+    vt.keys({tui::kbF10, tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown});
+    vt.action([&] {
+        t.tp.clock.scheduleIn(1800, [&] { probe(probes[0]); });
+        t.tp.clock.scheduleIn(2300, [&] { probe(probes[1]); });
+    });
+    vt.key(tui::kbEnter);
+    vt.key(tui::kbEnter);  // the completion box
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    for (const Probe& p : probes) {
+        EXPECT_EQ(p.layoutWindows, 2);  // the editing one beneath
+        EXPECT_EQ(p.topHelp, hcNoContext);
+        EXPECT_GT(p.secondsLeft, 0);
+        EXPECT_LT(p.secondsLeft, 15);
+    }
+    EXPECT_NE(probes[0].blink, probes[1].blink);
+}
+
+struct FaultCase {
+    const char* options;
+    bool keyboardInterface;
+    const char* boxLine;
+};
+
+struct KeyboardFault : MenuProgram, ::testing::WithParamInterface<FaultCase> {
+    KeyboardFault() : MenuProgram(GetParam().options) {}
+};
+
+TEST_P(KeyboardFault, GivesTheErrorBoxAndTheProgramGoesOn) {
+    const FaultCase c = GetParam();
+    programOver(c.keyboardInterface);
+    snap();  // the error box
+    vt.key(tui::kbEnter);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_TRUE(shows(snaps[0], c.boxLine));
+    EXPECT_FALSE(shows(snaps[0], "POS Setup completed."));
+    EXPECT_FALSE(shows(snaps[1], c.boxLine));
+    EXPECT_FALSE(shows(snaps[1], " Status: "));
+    EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{300, 300}}));
+    ASSERT_FALSE(devices.transcript.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuProgram, KeyboardFault,
+    ::testing::Values(FaultCase{"fail=20", false, "Communication Error !!"},
+                      FaultCase{"nak=20", false, "Error !! Key programming error !!"},
+                      FaultCase{"badecho=20", true, "Error !! Key programming error !!"},
+                      FaultCase{"corners=never", true, "Communication Error !!"}));
+
+}  // namespace
+}  // namespace talvo::test
