@@ -7,6 +7,7 @@
 #include "core/setup_file.h"
 #include "editor/key_definition_editor.h"
 #include "layout/key_level_menu.h"
+#include "layout/shape_menu.h"
 #include "tui/application.h"
 #include "tui/key_codes.h"
 
@@ -136,6 +137,25 @@ void LayoutView::openKeyMenu() {
     });
 }
 
+void LayoutView::chooseShape() {
+    tui::Application* app = application();
+    if (!app) return;
+    if (const int shape = runShapeMenu(*app)) {
+        shapeSelection_ = shape;
+        shapeMoveMode_ = true;
+    }
+}
+
+void LayoutView::finishShapeMove() {
+    if (keyShape(ctx_.setup, ctx_.currentRow, ctx_.currentColumn) != shapeSelection_ && ctx_.ui &&
+        ctx_.ui->messageBox(
+            "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ",
+            MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes)
+        applyShape(ctx_.setup, ctx_.currentRow, ctx_.currentColumn, shapeSelection_);
+    shapeMoveMode_ = false;
+    frameDirty_ = true;
+}
+
 void LayoutView::handleEvent(tui::Event& event) {
     switch (event.what) {
         case tui::evMouseDown:
@@ -194,7 +214,10 @@ void LayoutView::handleEvent(tui::Event& event) {
             done = false;  // passes on after the save
             break;
         case tui::kbF9:
-            // The shape menu opens here on a type-5 keyboard.
+            if (ctx_.setup.options.keyboardType == kCherry && !ctx_.setup.keypadMode) {
+                chooseShape();
+                redraw(true);
+            }
             break;
         case tui::kbDel:
             clearKeyCap(ctx_.setup, ctx_.currentRow, ctx_.currentColumn);
@@ -213,7 +236,10 @@ void LayoutView::handleEvent(tui::Event& event) {
         default:
             if ((key & 0xFF) == 0x0D) {
                 // Enter, keypad Enter or Ctrl-M: the key menu, or the end of a shape move.
-                openKeyMenu();
+                if (shapeMoveMode_)
+                    finishShapeMove();
+                else
+                    openKeyMenu();
                 redraw();
             } else {
                 done = false;

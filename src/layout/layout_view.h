@@ -56,6 +56,8 @@ class LayoutView : public tui::View {
     void moveCursor(CursorMove move);
     bool selectByMouse(tui::Point where);
     void openKeyMenu();
+    void chooseShape();
+    void finishShapeMove();
     void redraw(bool frameDirty = false);
     bool onScreen() const;
     tui::Application* application();

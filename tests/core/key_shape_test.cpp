@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/setup_file.h"
+
 namespace talvo {
 namespace {
 
@@ -180,6 +182,27 @@ TEST(ApplyShape, NewPartnersAreEmptiedTheSameShapeChangesNothing) {
     const auto before = shapes(s);
     EXPECT_FALSE(applyShape(s, 4, 4, kShapeBig));
     EXPECT_EQ(shapes(s), before);
+}
+
+TEST(ApplyShape, EveryShapeSurvivesASaveAndLoadByteForByte) {
+    KeyboardSetup s = cherry({});
+    applyShape(s, 1, 1, kShapeBig);
+    applyShape(s, 1, 11, kShapeWide);
+    applyShape(s, 6, 12, kShapeTall);
+    applyShape(s, 6, 1, kShapeBig);
+    applyShape(s, 4, 5, kShapeWide);
+    applyShape(s, 3, 9, kShapeTall);
+    const std::string bytes = encodeSetupFile(s);
+    KeyboardSetup back;
+    back.newSetup();
+    back.resetGrid();
+    decodeSetupFile(back, 3, bytes);
+    EXPECT_EQ(shapes(back), shapes(s));
+    EXPECT_EQ(encodeSetupFile(back), bytes);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kColumns; ++c)
+            EXPECT_NE(keyShape(back, r, c), kShapeInconsistent) << r << "," << c;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[194]), 0x0C);  // key (1,1)'s shape byte
 }
 
 }  // namespace
