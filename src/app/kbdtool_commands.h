@@ -22,5 +22,7 @@ Command addImportCommand(CLI::App& app, FileSystem& fs);
 Command addConvertCommand(CLI::App& app, FileSystem& fs);
 Command addKeycodeCommand(CLI::App& app);
 Command addImageCommand(CLI::App& app, FileSystem& fs);
+Command addLegendsCommand(CLI::App& app, FileSystem& fs);
+Command addDiffCommand(CLI::App& app, FileSystem& fs);
 
 }  // namespace talvo::kbdtool

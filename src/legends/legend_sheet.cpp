@@ -58,8 +58,11 @@ class SheetPainter {
         cairo_font_options_t* fo = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
         cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(pango_layout_get_context(layout_.get()), fo);
+        PangoContext* context = pango_layout_get_context(layout_.get());
+        pango_cairo_context_set_font_options(context, fo);
         cairo_font_options_destroy(fo);
+        // A user unit is a millimetre: glyphs rounded to whole units would be far apart.
+        pango_context_set_round_glyph_positions(context, FALSE);
         pango_layout_context_changed(layout_.get());
         out_.fontUsed = familyFound();
     }
@@ -195,9 +198,11 @@ SheetOutput renderLegendSheet(const KeyboardSetup& setup, const SheetOptions& op
             }
             break;
         case SheetFormat::svg:
-            surface.reset(
-                cairo_svg_surface_create_for_stream(appendBytes, &bytes, widthPt, heightPt));
+            // Drawn in millimetres and marked as such, so that the page prints at its size.
+            surface.reset(cairo_svg_surface_create_for_stream(appendBytes, &bytes, sheet.pageWidth,
+                                                              sheet.pageHeight));
             cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_MM);
+            scale = 1;
             break;
         case SheetFormat::png: {
             const double dpi = options.pngDpi;

@@ -8,6 +8,8 @@ namespace {
 constexpr double kUnits = PANGO_SCALE;
 constexpr int kSearchSteps = 8;
 constexpr double kSmallestSize = 0.2;
+// How much larger a size several lines must allow before they are preferred to one line.
+constexpr double kWrapGain = 1.2;
 
 Rect fromPango(const PangoRectangle& r) {
     return {r.x / kUnits, r.y / kUnits, r.width / kUnits, r.height / kUnits};
@@ -60,28 +62,40 @@ TextFit TextFitter::fit(const std::string& text, const Rect& box, double maxSize
     Rect ink = inkAt(size);
     if (ink.width <= 0 || ink.height <= 0 || text.empty()) return out;  // nothing shows
     bool found = fitsIn(ink, box);
+    double oneLine = 0;
     if (!found) {
         size = maxSize * std::min(box.width / ink.width, box.height / ink.height);
-        for (int i = 0; i < kSearchSteps && size >= minSize && !found; ++i) {
-            ink = inkAt(size);
-            found = fitsIn(ink, box);
-            if (!found) size *= 0.97;
+        for (int i = 0; i < kSearchSteps && size >= minSize && oneLine == 0; ++i) {
+            if (fitsIn(inkAt(size), box)) {
+                oneLine = size;
+            } else {
+                size *= 0.97;
+            }
         }
     }
-    // Several lines: the largest size between the smallest and the largest that fits.
+    // Several lines, when they allow a clearly larger size than one line does: the largest
+    // size that fits, between the one-line size (or the smallest) and the largest.
     if (!found) {
         setWrapping(&box, false);
-        ink = inkAt(minSize);
-        if (fitsIn(ink, box)) {
-            double lo = minSize;
+        double lo = std::max(minSize, oneLine);
+        if (fitsIn(inkAt(lo), box)) {
             double hi = maxSize;
             for (int i = 0; i < kSearchSteps; ++i) {
                 const double mid = (lo + hi) / 2;
                 (fitsIn(inkAt(mid), box) ? lo : hi) = mid;
             }
-            size = lo;
-            ink = inkAt(size);
+            if (oneLine == 0 || lo > oneLine * kWrapGain) {
+                size = lo;
+                found = true;
+            }
+        }
+        if (!found && oneLine > 0) {
+            setWrapping(nullptr, false);
+            size = oneLine;
             found = true;
+        }
+        if (found) {
+            ink = inkAt(size);
             out.wrapped = pango_layout_get_line_count(layout_) > 1;
         }
     }
