@@ -98,7 +98,6 @@ Command addLegendsCommand(CLI::App& app, FileSystem& fs) {
     cmd->add_option("-o,--output", o->outFile, "Sheet to write: NAME.pdf, NAME.svg or NAME.png")
         ->required();
     cmd->add_option("--paper", o->paper, "Paper size: a4 or letter (default a4)")
-        ->check(CLI::IsMember({"a4", "letter"}, CLI::ignore_case))
         ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
     cmd->add_option("--pitch", o->pitch, "Key pitch in millimetres (default 19.05)")
         ->check(CLI::Range(8.0, 100.0));
