@@ -13,12 +13,16 @@ std::string onOff(bool b) {
     return b ? "on" : "off";
 }
 
+// The names of the bits set in value; bits without a name as "bit N".
 std::string bits(unsigned value, std::initializer_list<const char*> names) {
     std::string out;
-    unsigned bit = 1;
+    unsigned bit = 0;
     for (const char* n : names) {
-        if (value & bit) out += (out.empty() ? "" : ", ") + std::string(n);
-        bit <<= 1;
+        if (value & (1u << bit)) out += (out.empty() ? "" : ", ") + std::string(n);
+        ++bit;
+    }
+    for (; bit < 16; ++bit) {
+        if (value & (1u << bit)) out += (out.empty() ? "bit " : ", bit ") + intToStr(int(bit));
     }
     return out.empty() ? "none" : out;
 }
@@ -67,25 +71,55 @@ std::string displayDefinition(std::string_view definition, std::uint16_t languag
     return "raw:" + hexBytes(definition);
 }
 
-std::vector<std::string> describeSetup(const KeyboardSetup& s) {
+std::vector<OptionField> optionFields(const KeyboardSetup& s) {
     const KeyboardOptions& o = s.options;
     const MsrSettings& m = s.msr;
     const std::uint16_t lang = o.language;
-    std::vector<std::string> out = {
-        "keyboard type     " + intToStr(o.keyboardType) + " " +
-            std::string(keyboardTypeName(o.keyboardType)),
-        "key click         " + onOff(o.keyClick != 0),
-        "macro play delay  " + o.macroPlayDelay.str(),
-        "key delay time    " + o.keyDelayTime.str(),
-        "language          " + intToStr(o.language) + " " + std::string(languageName(lang)),
-        "tracks            " + bits(m.tracks, {"ISO 1", "ISO 2", "AAMVA 1", "AAMVA 2"}),
-        "reader options    " + bits(m.options, {"B/F+checksum", "sentinels", "lower case"}),
-        "data play delay   " + m.dataPlayDelay.str(),
-        "header key        " + displayDefinition(m.headerKey, lang),
-        "separator key     " + displayDefinition(m.separatorKey, lang),
-        "inter-tracks key  " + displayDefinition(m.interTrackKey, lang),
-        "trailer key       " + displayDefinition(m.trailerKey, lang),
+    const auto number = [](unsigned n) { return intToStr(static_cast<std::int32_t>(n)); };
+    const auto definition = [&](const char* label, const DefinitionText& d) {
+        return OptionField{std::string(label) + displayDefinition(d, lang), d.str()};
     };
+    return {
+        {"keyboard type     " + number(o.keyboardType) + " " +
+             std::string(keyboardTypeName(o.keyboardType)),
+         number(o.keyboardType)},
+        {"key click         " + onOff(o.keyClick != 0) +
+             (o.keyClick > 1 ? " (" + number(o.keyClick) + ")" : std::string()),
+         number(o.keyClick)},
+        {"macro play delay  " + o.macroPlayDelay.str(), o.macroPlayDelay.str()},
+        {"key delay time    " + o.keyDelayTime.str(), o.keyDelayTime.str()},
+        {"language          " + number(o.language) + " " + std::string(languageName(lang)),
+         number(o.language)},
+        {"tracks            " + bits(m.tracks, {"ISO 1", "ISO 2", "AAMVA 1", "AAMVA 2"}),
+         number(m.tracks)},
+        {"reader options    " + bits(m.options, {"B/F+checksum", "sentinels", "lower case"}),
+         number(m.options)},
+        {"data play delay   " + m.dataPlayDelay.str(), m.dataPlayDelay.str()},
+        definition("header key        ", m.headerKey),
+        definition("separator key     ", m.separatorKey),
+        definition("inter-tracks key  ", m.interTrackKey),
+        definition("trailer key       ", m.trailerKey),
+    };
+}
+
+std::vector<std::string> describeOptions(const KeyboardSetup& s) {
+    std::vector<std::string> lines;
+    for (OptionField& f : optionFields(s))
+        lines.push_back(std::move(f.line));
+    return lines;
+}
+
+std::string describeRepeat(std::uint8_t repeatLevels) {
+    return bits(repeatLevels, {"Lower", "Func1", "Func2"});
+}
+
+std::string describeShape(std::uint8_t shape) {
+    return shape == 0 ? "single" : shapeText(shape);
+}
+
+std::vector<std::string> describeSetup(const KeyboardSetup& s) {
+    const std::uint16_t lang = s.options.language;
+    std::vector<std::string> out = describeOptions(s);
     for (int n = 1; n <= kKeyCount; ++n) {
         const KeyEntry& k = s.key(n);
         if (!interesting(k)) continue;

@@ -16,6 +16,22 @@ namespace talvo {
 // the bracket form cannot write it.
 std::string displayDefinition(std::string_view definition, std::uint16_t language);
 
+// One keyboard option or stripe-reader setting: its line for people and its exact content
+// (numbers in decimal, definitions as their bytes), which tells values apart that look alike.
+struct OptionField {
+    std::string line;
+    std::string content;
+};
+
+// The keyboard options and the stripe reader's settings, always the same fields in the same
+// order (CP437).
+std::vector<OptionField> optionFields(const KeyboardSetup& setup);
+std::vector<std::string> describeOptions(const KeyboardSetup& setup);
+
+// Repeat flags and shape bytes in words: "Lower, Func1", "joined below right".
+std::string describeRepeat(std::uint8_t repeatLevels);
+std::string describeShape(std::uint8_t shape);
+
 // The options, the stripe reader's settings and every key that has a definition, a repeat flag
 // or a shape (CP437 text, one line per entry).
 std::vector<std::string> describeSetup(const KeyboardSetup& setup);

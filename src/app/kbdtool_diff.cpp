@@ -1,0 +1,52 @@
+// kbdtool diff: what differs between two setups, in keys-file form for the keys. Exit code 0
+// when they hold the same, 1 when they differ, 2 on an error, as diff does.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "kbdtool_commands.h"
+#include "kbdtool_support.h"
+#include "keys/setup_diff.h"
+
+namespace talvo::kbdtool {
+
+namespace {
+
+inline constexpr int kExitDifferent = 1;
+inline constexpr int kExitTrouble = 2;
+
+struct DiffOptions {
+    std::string oldFile;
+    std::string newFile;
+};
+
+int runDiff(FileSystem& fs, const DiffOptions& o) {
+    KeyboardSetup before;
+    KeyboardSetup after;
+    std::string error;
+    if (!readSetup(fs, o.oldFile, before, false, error) ||
+        !readSetup(fs, o.newFile, after, false, error)) {
+        fail(error);
+        return kExitTrouble;
+    }
+    const std::vector<std::string> lines = diffSetups(before, after);
+    if (lines.empty()) return kExitOk;
+    std::cout << "--- " << o.oldFile << "\n+++ " << o.newFile << "\n";
+    for (const std::string& line : lines)
+        std::cout << toTerminal(line) << "\n";
+    return kExitDifferent;
+}
+
+}  // namespace
+
+Command addDiffCommand(CLI::App& app, FileSystem& fs) {
+    auto o = std::make_shared<DiffOptions>();
+    auto* cmd = app.add_subcommand(
+        "diff",
+        "Show what differs between two setups of any generation (exit 0 same, 1 differ, 2 error)");
+    cmd->add_option("old", o->oldFile, "Setup file before")->required();
+    cmd->add_option("new", o->newFile, "Setup file after")->required();
+    return {cmd, [&fs, o] { return runDiff(fs, *o); }};
+}
+
+}  // namespace talvo::kbdtool

@@ -1,0 +1,110 @@
+// kbdtool legends: a printable sheet of key-cap legends (PDF, SVG or PNG by the extension).
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "kbdtool_commands.h"
+#include "kbdtool_support.h"
+#include "legends/legend_sheet.h"
+#include "platform/cp437.h"
+
+namespace talvo::kbdtool {
+
+namespace {
+
+struct LegendsOptions {
+    std::string setupFile;
+    std::string outFile;
+    std::string paper = "a4";
+    double pitch = kDefaultPitch;
+    std::string font = kDefaultLegendFont;
+    int dpi = kDefaultPngDpi;
+};
+
+std::string formatTime(const std::tm& t, const char* format) {
+    char buf[64];
+    return std::strftime(buf, sizeof buf, format, &t) ? buf : "";
+}
+
+// The sheet's date: SOURCE_DATE_EPOCH (in UTC) when set, so that a build can make the same
+// sheet twice; else today.
+void sheetDate(SheetOptions& o) {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    std::tm t{};
+    if (epoch && *epoch) {
+        char* end = nullptr;
+        const long long seconds = std::strtoll(epoch, &end, 10);
+        if (end && *end == '\0' && seconds >= 0) {
+            const std::time_t when = static_cast<std::time_t>(seconds);
+            gmtime_r(&when, &t);
+            o.date = formatTime(t, "%Y-%m-%d");
+            o.createdTime = formatTime(t, "%Y-%m-%dT%H:%M:%SZ");
+            return;
+        }
+    }
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &t);
+    o.date = formatTime(t, "%Y-%m-%d");
+}
+
+bool sameFamily(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int runLegends(FileSystem& fs, const LegendsOptions& o) {
+    const auto format = sheetFormatForName(o.outFile);
+    if (!format) {
+        std::cerr << "kbdtool: " << o.outFile << ": the name must end in .pdf, .svg or .png\n";
+        return kExitUsage;
+    }
+    KeyboardSetup setup;
+    std::string error;
+    if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
+    SheetOptions sheet;
+    sheet.paper = o.paper == "letter" ? Paper::letter : Paper::a4;
+    sheet.pitch = o.pitch;
+    sheet.setupName = o.setupFile;
+    sheet.fontFamily = o.font;
+    sheet.pngDpi = o.dpi;
+    sheetDate(sheet);
+    const SheetOutput out = renderLegendSheet(setup, sheet, *format);
+    if (!out.error.empty()) return fail(o.setupFile + ": " + out.error);
+    if (!sameFamily(out.fontUsed, o.font)) {
+        std::cerr << "kbdtool: font '" << o.font << "' not found, using '" << out.fontUsed << "'\n";
+    }
+    if (!fs.writeFile(cp437::fromUtf8(o.outFile), out.bytes)) {
+        return fail(o.outFile + ": cannot be written");
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+Command addLegendsCommand(CLI::App& app, FileSystem& fs) {
+    auto o = std::make_shared<LegendsOptions>();
+    auto* cmd = app.add_subcommand(
+        "legends", "Print the key-cap legends: one sheet with a box per key at the key pitch");
+    cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
+    cmd->add_option("-o,--output", o->outFile, "Sheet to write: NAME.pdf, NAME.svg or NAME.png")
+        ->required();
+    cmd->add_option("--paper", o->paper, "Paper size: a4 or letter (default a4)")
+        ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
+    cmd->add_option("--pitch", o->pitch, "Key pitch in millimetres (default 19.05)")
+        ->check(CLI::Range(8.0, 100.0));
+    cmd->add_option("--font", o->font, "Font family (default DejaVu Sans)");
+    cmd->add_option("--dpi", o->dpi, "Resolution of a PNG sheet (default 150)")
+        ->check(CLI::Range(36, 1200));
+    return {cmd, [&fs, o] { return runLegends(fs, *o); }};
+}
+
+}  // namespace talvo::kbdtool

@@ -1,0 +1,100 @@
+// kbdtool legends and kbdtool diff as a user runs them.
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+
+namespace talvo::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+ProgramResult runKbdtool(const TempDir& dir, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& env = {}) {
+    return runProgram(KBDTOOL_EXE, args, dir.path(), env);
+}
+
+const std::string kSample = std::string(TALVO_SOURCE_DIR) + "/examples/SAMPLE.KBD";
+
+TEST(KbdtoolLegends, SheetsByExtension) {
+    TempDir dir;
+    const std::map<std::string, std::string> fixed = {{"SOURCE_DATE_EPOCH", "1717156800"}};
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* file;  // written, beginning with `magic`
+        const char* magic;
+        const char* error;  // part of standard error
+    };
+    const Case cases[] = {
+        {{"legends", kSample, "-o", "shop.pdf"}, 0, "shop.pdf", "%PDF-", ""},
+        {{"legends", kSample, "-o", "SHOP.SVG", "--paper", "letter"}, 0, "SHOP.SVG", "<?xml", ""},
+        {{"legends", kSample, "-o", "shop.png", "--dpi", "72"}, 0, "shop.png", "\x89PNG", ""},
+        {{"legends", kSample, "-o", "shop.txt"},
+         2,
+         nullptr,
+         nullptr,
+         "must end in .pdf, .svg or .png"},
+        {{"legends", kSample, "-o", "big.pdf", "--pitch", "30"},
+         1,
+         nullptr,
+         nullptr,
+         "more than the page holds"},
+        {{"legends", kSample, "-o", "x.pdf", "--paper", "a3"}, 2, nullptr, nullptr, "--paper"},
+        {{"legends", "missing.kbd", "-o", "x.pdf"}, 1, nullptr, nullptr, "missing.kbd: not found"},
+        {{"legends", kSample}, 2, nullptr, nullptr, "--output is required"},
+        {{"legends", kSample, "-o", "font.pdf", "--font", "No Such Face Anywhere"},
+         0,
+         "font.pdf",
+         "%PDF-",
+         "font 'No Such Face Anywhere' not found, using '"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = runKbdtool(dir, c.args, fixed);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[3] << " " << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args[3] << " " << r.err;
+        if (c.file) {
+            EXPECT_EQ(dir.read(c.file).rfind(c.magic, 0), 0u) << c.file;
+        }
+    }
+    EXPECT_FALSE(dir.exists("shop.txt"));
+    EXPECT_FALSE(dir.exists("big.pdf"));
+    // With SOURCE_DATE_EPOCH the same setup gives the same file twice.
+    ASSERT_EQ(runKbdtool(dir, {"legends", kSample, "-o", "again.pdf"}, fixed).exitCode, 0);
+    EXPECT_EQ(dir.read("again.pdf"), dir.read("shop.pdf"));
+}
+
+TEST(KbdtoolDiff, PairsOfSetupFiles) {
+    TempDir dir;
+    dir.write("a.txt", "2,5,1,[F1]\r\n1,1,2,x\r\n");
+    dir.write("b.txt", "2,5,1,[F2]\r\n");
+    ASSERT_EQ(runKbdtool(dir, {"import", "NONE.KBD", "a.txt", "A.KBD"}).exitCode, 0);
+    ASSERT_EQ(runKbdtool(dir, {"import", "A.KBD", "b.txt", "B.KBD"}).exitCode, 0);
+    writeSetup(dir, "CHERRY.KBD", kCherry);
+    writeSetup(dir, "PREH.KBD", kPreh);
+    dir.write("OLD.KBD", std::string(kGeneration1Size, '\0'));
+    ASSERT_EQ(runKbdtool(dir, {"convert", "OLD.KBD", "NEW.KBD"}).exitCode, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        Lines out;
+    };
+    const Case cases[] = {
+        {{"diff", "A.KBD", "a.kbd"}, 0, {}},
+        {{"diff", "A.KBD", "B.KBD"}, 1, {"--- A.KBD", "+++ B.KBD", "- 2,5,1,[F1]", "+ 2,5,1,[F2]"}},
+        {{"diff", "PREH.KBD", "CHERRY.KBD"},
+         1,
+         {"--- PREH.KBD", "+++ CHERRY.KBD", "- keyboard type     2 ORVEK-E/Preh",
+          "+ keyboard type     5 ORVEK-E/Cherry"}},
+        {{"diff", "OLD.KBD", "NEW.KBD"}, 0, {}},
+        {{"diff", "A.KBD", "GONE.KBD"}, 2, {}},
+        {{"diff", "A.KBD"}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = runKbdtool(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << " " << r.err;
+        EXPECT_EQ(r.lines(), c.out) << c.args.back();
+    }
+}
+
+}  // namespace
+}  // namespace talvo::test
