@@ -190,7 +190,9 @@ KeysExport exportKeysLines(const KeyboardSetup& s) {
         const KeyPosition p = keyPosition(n);
         for (int level = 0; level < 3; ++level) {
             const DefinitionText& d = k.definition[level];
-            if (d.empty()) continue;
+            // Separators without a token between them (the empty keys of old setup files)
+            // define nothing, as an empty definition does.
+            if (d.empty() || definitionTokens(d).empty()) continue;
             const std::string where =
                 intToStr(p.row) + "," + intToStr(p.column) + "," + intToStr(level + 1);
             if (const auto bracket = definitionToBracket(d, s.options.language)) {

@@ -83,10 +83,23 @@ TEST(Kbdtool, ExportImportRoundTripAndConvert) {
     EXPECT_NE(r.out.find("\"format\": \"current\""), std::string::npos);
     r = runKbdtool(dir, {"show", "old.kbd"});
     EXPECT_NE(r.out.find("(old format)"), std::string::npos);
-    // Generation-1 keys hold the empty token, which the bracket form cannot write.
+    // Generation-1 keys hold separators without a token: they define nothing and get no line,
+    // so that the export serves as git's textconv for old files too.
     r = runKbdtool(dir, {"export", "old.kbd"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    // A token the bracket form cannot write is an error.
+    KeyboardSetup odd;
+    odd.newSetup();
+    odd.keyAt(1, 1).lower() =
+        "\xF9"
+        "a]b\xF9";
+    dir.write("odd.kbd", encodeSetupFile(odd));
+    r = runKbdtool(dir, {"export", "odd.kbd"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("key 1,1,1 (Lower): no bracket form writes F9 F9"), std::string::npos);
+    EXPECT_NE(r.err.find("key 1,1,1 (Lower): no bracket form writes F9 61 5D 62 F9"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(Kbdtool, BadKeysFileWritesNothing) {
