@@ -20,7 +20,7 @@ constexpr KeyNameEntry kEnd = E("", 0, 0);
 constexpr std::array kMain = {
     // Named keys.
     E(" ", 0x29),
-    E("Spc", 0x29),
+    E(kSpaceName, 0x29),
     E("Caps", 0x58),
     E("Tab", 0x0D),
     E("Esc", 0x76),
@@ -41,7 +41,7 @@ constexpr std::array kMain = {
     E("BkSp", 0x66),
     E("\x11\xCD", 0x66),
     E("ScrLock", 0x7E),
-    E("\x11\xC4\xD9", 0x5A),
+    E(kEnterArrowName, 0x5A),
     E("Enter", 0x5A),
     E("PgDn", 0x7A, X),
     E("PgUp", 0x7D, X),
@@ -133,10 +133,10 @@ constexpr std::array kMain = {
     // Cursor keys, by name and by arrow glyph.
     E("Left", 0x6B, X),
     E("Right", 0x74, X),
-    E("\x11\xC4", 0x6B, X),
-    E("\xC4\x10", 0x74, X),
-    E("\x18", 0x75, X),
-    E("\x19", 0x72, X),
+    E(kLeftArrowName, 0x6B, X),
+    E(kRightArrowName, 0x74, X),
+    E(kUpArrowName, 0x75, X),
+    E(kDownArrowName, 0x72, X),
     E("Up", 0x75, X),
     E("Down", 0x72, X),
     // Keypad.
@@ -155,7 +155,7 @@ constexpr std::array kMain = {
     E("Pad -", 0x7B),
     E("Pad *", 0x7C),
     E("Pad /", 0x4A, X),
-    E("Pad \x11\xC4\xD9", 0x5A, X),
+    E(kPadEnterName, 0x5A, X),
     // Special functions of the keyboard.
     E("Func", 0xAA, F),
     E("Func1", 0xAA, F),

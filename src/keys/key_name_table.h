@@ -20,6 +20,15 @@ struct KeyNameEntry {
 static_assert(sizeof(KeyNameEntry) == 11);
 
 inline constexpr int kKeyNameRows = 140;
+
+// Key names written with code page 437 glyphs: the arrows, the Enter arrow, and the space bar.
+inline constexpr std::string_view kUpArrowName = "\x18";
+inline constexpr std::string_view kDownArrowName = "\x19";
+inline constexpr std::string_view kLeftArrowName = "\x11\xC4";
+inline constexpr std::string_view kRightArrowName = "\xC4\x10";
+inline constexpr std::string_view kEnterArrowName = "\x11\xC4\xD9";
+inline constexpr std::string_view kPadEnterName = "Pad \x11\xC4\xD9";
+inline constexpr std::string_view kSpaceName = "Spc";
 inline constexpr int kLanguageCount = 9;  // 0 USA (no national table) to 8 POLISH
 
 // The main table: 140 rows and the empty end entry.

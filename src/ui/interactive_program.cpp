@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "core/commands.h"
+#include "layout/test_keys_window.h"
 #include "platform/clock.h"
 #include "tui/ansi_terminal.h"
 #include "tui/change_dir_dialog.h"
 #include "tui/dialog.h"
 #include "tui/file_dialog.h"
 #include "ui/about_box.h"
+#include "ui/capture_fetch.h"
 #include "ui/help_request.h"
 #include "ui/keyboard_config_dialog.h"
 #include "ui/program_from_menu.h"
@@ -31,6 +33,15 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
     app_.dialogs.help = [this](std::uint16_t context) { showHelp(ctx_, context); };
     app_.dialogs.configureKeyboard = [this] { configureKeyboard(app_, ctx_); };
     app_.dialogs.programKeyboard = [this] { programFromMenu(app_, ctx_); };
+    app_.dialogs.testWindow = [this] {
+        auto window = std::make_unique<TestKeysWindow>(ctx_, app_.shellMenu());
+        window->helpCtx = hcTestWindow;
+        app_.insertWindow(std::move(window));
+    };
+    app_.captureHook = [fetch = std::make_shared<CaptureFetch>(ctx_, app_)](tui::Event& event,
+                                                                            std::uint32_t waitMs) {
+        fetch->fetch(event, waitMs);
+    };
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
         return tui::fileDialog(
             ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,

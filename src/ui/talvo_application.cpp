@@ -109,8 +109,16 @@ LayoutWindow* TalvoApplication::layoutWindow() const {
 }
 
 void TalvoApplication::getEvent(Event& event) {
-    tui::Application::getEvent(event);
-    if (ctx_.rawKeyCapture && captureHook) captureHook(event);
+    if (ctx_.rawKeyCapture && captureHook && ctx_.platform.keyboard) {
+        // The capture sleeps on the keyboard, which wakes on shift-flag changes too.
+        const std::uint32_t interval = idleIntervalMs;
+        idleIntervalMs = 0;
+        tui::Application::getEvent(event);
+        idleIntervalMs = interval;
+        captureHook(event, interval);
+    } else {
+        tui::Application::getEvent(event);
+    }
     helpRequest(event);
     // Right and middle buttons, and left and right together, do nothing anywhere.
     if (event.what == tui::evMouseDown && event.mouse.buttons != tui::kMouseLeft) {

@@ -42,8 +42,10 @@ class TalvoApplication : public tui::Application {
     void updateStatusTitle();
     // Puts the status line's own first item text back (before the application goes).
     void restoreStatusTitle();
-    // The capture part of the event fetch, run while RawKeyCapture is set.
-    std::function<void(tui::Event&)> captureHook;
+    // The capture part of the event fetch, run while RawKeyCapture is set and a PC keyboard
+    // service exists: it gets what the framework fetched without sleeping, and may sleep up to
+    // `waitMs` on the keyboard when that was nothing.
+    std::function<void(tui::Event&, std::uint32_t waitMs)> captureHook;
 
     ShellMenu& shellMenu() { return menu_; }
     ShellDialogs dialogs;

@@ -1,0 +1,116 @@
+#include "editor/key_capture.h"
+
+#include "editor/captured_key.h"
+#include "editor/missing_keys.h"
+#include "keys/keystroke_names.h"
+
+namespace talvo {
+namespace {
+
+// Shift, Ctrl and Alt in the first flag byte.
+constexpr std::uint8_t kModifierBits = kShiftRight | kShiftLeft | kShiftCtrl | kShiftAlt;
+// Left Ctrl and left Alt held, in the second flag byte.
+constexpr std::uint8_t kLeftModifierBits = kShift2LeftCtrl | kShift2LeftAlt;
+// Scroll Lock and Num Lock held, in the second flag byte.
+constexpr std::uint8_t kLockKeyBits = kShift2ScrollLockDown | kShift2NumLockDown;
+// How far the left-key bits of the second byte move up in a pseudo-keystroke (01h to 40h).
+constexpr int kLeftKeyShift = 6;
+
+std::uint16_t pseudoKeystroke(int bits) {
+    return static_cast<std::uint16_t>(kShiftKeystroke | (bits & 0xFF));
+}
+
+std::uint8_t leftKeysAsPseudo(std::uint8_t second) {
+    return static_cast<std::uint8_t>((second & kLeftModifierBits) << kLeftKeyShift);
+}
+
+}  // namespace
+
+std::uint16_t KeyCapture::takeKey() {
+    const std::uint16_t word = keyboard_.readKey();
+    if (word == kModeSwitchSubstitute && needsSubstitutes(keyboard_)) {
+        substituteScrollLock_ = !substituteScrollLock_;
+        return kCapturedScrollLock;
+    }
+    return word;
+}
+
+bool KeyCapture::scrollLockState() {
+    const bool state = (keyboard_.shiftFlags() & kShiftScrollLock) != 0;
+    return state != substituteScrollLock_;
+}
+
+std::uint16_t KeyCapture::readEditorCode() {
+    std::uint8_t prevFirst = keyboard_.shiftFlags() & kModifierBits;
+    std::uint8_t prevSecond = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
+    int kind = 0;
+    std::uint8_t first = 0, second = 0, pressedSecond = 0;
+    for (;;) {
+        if (keyboard_.keyWaiting()) return takeKey();
+        first = keyboard_.shiftFlags() & kModifierBits;
+        second = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
+        // A press is a bit newly set; a release only moves the baseline, so that letting go
+        // of one of two held modifiers detects the one still held on the next look.
+        if (first != prevFirst) {
+            prevFirst = static_cast<std::uint8_t>(first & ~prevFirst);
+            if (prevFirst) kind = 1;
+        }
+        if (second != prevSecond) {
+            prevSecond = static_cast<std::uint8_t>(second & ~prevSecond);
+            if (prevSecond) {
+                kind = 2;
+                pressedSecond = prevSecond;
+            }
+        }
+        if (kind) break;
+        keyboard_.waitForKey(kPollMs);
+    }
+    if (kind == 2 && !(pressedSecond & kLeftModifierBits)) {
+        return pseudoKeystroke(pressedSecond & kLockKeyBits);  // at once, not at the release
+    }
+    std::uint16_t code;
+    std::uint8_t watched;
+    if (kind == 1) {
+        code = pseudoKeystroke(first | leftKeysAsPseudo(second));
+        watched = kModifierBits;
+    } else {
+        code = pseudoKeystroke((pressedSecond & kLockKeyBits) | leftKeysAsPseudo(pressedSecond));
+        watched = kLeftModifierBits;
+    }
+    for (;;) {
+        if (keyboard_.keyWaiting()) return takeKey();  // Alt held with F1 gives Alt-F1
+        const std::uint8_t held =
+            kind == 1 ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
+        if (!(held & watched)) return code;
+        keyboard_.waitForKey(kPollMs);
+    }
+}
+
+CapturedKey KeyCapture::readEditorKey(EditorMode mode, const KeypadQuestion& ask) {
+    CapturedKey k;
+    k.code = readEditorCode();
+    k.name = nameCapturedKey(k.code, mode, ask);
+    return k;
+}
+
+std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
+    const std::uint8_t modifiers = keyboard_.shiftFlags() & kModifierBits;
+    const std::uint8_t second = keyboard_.extendedShiftFlags();
+    const std::uint8_t locks = second & kLockKeyBits;
+    locksReported_ &= locks;  // a lock key let go counts again at its next press
+    if (keyboard_.keyWaiting()) return keyboard_.readKey();
+    if (modifiers) {
+        const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
+        for (;;) {
+            if (keyboard_.keyWaiting()) return keyboard_.readKey();
+            if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
+            keyboard_.waitForKey(kPollMs);
+        }
+    }
+    const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);
+    locksReported_ = locks;
+    if (!pressed) return std::nullopt;
+    return pseudoKeystroke(pressed);
+}
+
+}  // namespace talvo

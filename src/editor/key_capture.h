@@ -1,0 +1,54 @@
+// Key capture straight from the PC keyboard service: keystrokes, and the presses the BIOS gives
+// no keystroke for (lone Shift, Ctrl and Alt, left and right told apart; Num Lock; Scroll Lock)
+// as shift pseudo-keystrokes FFxxh. Every wait sleeps on the keyboard and wakes on a keystroke
+// or a change of the shift flags (at the latest after kPollMs), never spinning.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editor/editor_mode.h"
+#include "editor/keypad_question.h"
+#include "platform/pc_keyboard.h"
+
+namespace talvo {
+
+struct CapturedKey {
+    std::uint16_t code = 0;  // keystroke word or shift pseudo-keystroke
+    std::string name;        // key name to enter; empty when the keypad question was cancelled
+};
+
+class KeyCapture {
+  public:
+    // The longest sleep while shift-flag changes are watched.
+    static constexpr std::uint32_t kPollMs = 20;
+
+    explicit KeyCapture(PcKeyboard& keyboard) : keyboard_(keyboard) {}
+    PcKeyboard& keyboard() const { return keyboard_; }
+
+    // The editor's read: waits for one keystroke or one lone special press and names it for
+    // `mode` (asking the keypad question in Key Entry and Special mode).
+    CapturedKey readEditorKey(EditorMode mode, const KeypadQuestion& ask = askKeypadBehaviour);
+    // The waiting part of readEditorKey: a keystroke word, FF00h + the modifiers of a lone
+    // modifier press (40h left Ctrl, 80h left Alt), or FF10h / FF20h when Scroll Lock / Num Lock
+    // goes down. Where the keyboard cannot see Scroll Lock, F12 comes as FF10h and toggles
+    // scrollLockState().
+    std::uint16_t readEditorCode();
+    // The Scroll Lock state the editor's mode switch follows.
+    bool scrollLockState();
+
+    // The event fetch's capture: a waiting keystroke; a lone modifier press (after its release,
+    // or the keystroke typed while it is held); or a lock key that went down since the last
+    // call (once per press). nullopt when none of these.
+    std::optional<std::uint16_t> captureModifierKey();
+
+  private:
+    std::uint16_t takeKey();
+
+    PcKeyboard& keyboard_;
+    std::uint8_t locksReported_ = 0;  // lock keys held whose press was reported
+    bool substituteScrollLock_ = false;
+};
+
+}  // namespace talvo

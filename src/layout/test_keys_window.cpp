@@ -1,0 +1,172 @@
+#include "layout/test_keys_window.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/commands.h"
+#include "keys/keystroke_names.h"
+#include "platform/clock.h"
+#include "tui/commands.h"
+#include "tui/key_codes.h"
+
+namespace talvo {
+namespace {
+
+// The commands greyed while the test window is open.
+constexpr std::uint16_t kTestWindowCommands[] = {cmdMenu,         cmdHelp,
+                                                 cmdDefineLayout, cmdConfigureKeyboard,
+                                                 cmdConfigureMsr, cmdProgramKeyboard,
+                                                 cmdTestWindow,   cmdLayoutSpare};
+
+// Commands that the menu bar or the status line make of keys, turned back into those keys.
+struct CommandKey {
+    std::uint16_t command;
+    std::uint16_t key;
+};
+constexpr CommandKey kCommandKeys[] = {
+    {cmdHelp, tui::kbF1}, {cmdMenu, tui::kbF10}, {cmdProgramKeyboard, tui::kbF5},
+    {cmdSave, tui::kbF2}, {cmdOpen, tui::kbF3},  {cmdExit, tui::kbAltX},
+};
+
+constexpr std::size_t kMaxPending = 20;
+// A redraw blanks this much, more than the view holds.
+constexpr int kBlankRows = 20;
+constexpr int kBlankColumns = 80;
+constexpr std::uint32_t kCloseKeyPauseMs = 500;
+
+// A single character typed with Shift on a US keyboard.
+bool shiftedCharacter(std::string_view name) {
+    if (name.size() != 1) return false;
+    const char c = name[0];
+    return (c >= 'A' && c <= 'Z') ||
+           std::string_view("!\"#$%&()*+:<>?@^_{|}~").find(c) != std::string_view::npos;
+}
+
+bool shiftKeyName(std::string_view name) {
+    return name == "LShft" || name == "RShft" || name == "LAlt" || name == "RAlt" ||
+           name == "RCtrl" || name == "LCtrl";
+}
+
+bool lineEnd(std::string_view name) {
+    return name == "<Enter>" || name == "<^M>";
+}
+
+int length(const std::string& s) {
+    return static_cast<int>(s.size());
+}
+
+}  // namespace
+
+TestKeysView::TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
+    : tui::View(bounds), ctx_(ctx), menu_(menu) {
+    options |= tui::ofSelectable;
+    eventMask = 0xFFFF;
+    showCursor();
+    savedCommands_ = getCommands();
+    savedFileMark_ = menu_.fileItem && menu_.fileItem->disabled;
+    savedKeyboardMark_ = menu_.keyboardItem && menu_.keyboardItem->disabled;
+    savedMsrMark_ = menu_.msrItem && menu_.msrItem->disabled;
+    layoutWindowWasOpen_ = ctx_.layoutWindowOpen;
+    disableCommands(tui::CommandSet(kTestWindowCommands));
+    ShellMenu::mark(menu_.fileItem, true);
+    ShellMenu::mark(menu_.keyboardItem, true);
+    ShellMenu::mark(menu_.msrItem, true);
+    menu_.redraw();
+}
+
+TestKeysView::~TestKeysView() {
+    ctx_.rawKeyCapture = false;
+    enableCommands(tui::CommandSet(kTestWindowCommands));
+    setCommands(savedCommands_);
+    ShellMenu::mark(menu_.fileItem, savedFileMark_);
+    ShellMenu::mark(menu_.keyboardItem, savedKeyboardMark_);
+    ShellMenu::mark(menu_.msrItem, savedMsrMark_);
+    if (layoutWindowWasOpen_ && !ctx_.layoutWindowOpen) {
+        // The layout window was closed meanwhile: what it greyed comes back as it would have.
+        enableCommands(tui::CommandSet(kLayoutViewRestores));
+        ShellMenu::mark(menu_.keyboardItem, false);
+        ShellMenu::mark(menu_.msrItem, false);
+    }
+    menu_.redraw();
+}
+
+void TestKeysView::startOver() {
+    if (++line_ > size().y) {
+        line_ = 1;
+        for (int y = 0; y < size().y; ++y)
+            writeChar(0, y, ' ', 1, size().x);
+    }
+}
+
+void TestKeysView::draw() {
+    if (pending_.empty()) {
+        // A redraw the framework asks for (the first one, after a move or when uncovered)
+        // starts a blank log and switches the capture of lone modifiers on.
+        setCursor(column_ - 1, line_ - 1);
+        showCursor();
+        for (int y = 0; y < kBlankRows; ++y)
+            writeChar(0, y, ' ', 1, kBlankColumns);
+        ctx_.rawKeyCapture = true;
+        return;
+    }
+    const int width = size().x;
+    std::string text = pending_;
+    if (column_ + length(text) <= width) {
+        writeStr(column_ - 1, line_ - 1, text, 1);
+        column_ += length(text);
+    } else {
+        const auto first = static_cast<std::size_t>(std::max(0, width - column_));
+        writeStr(column_ - 1, line_ - 1, text.substr(0, first), 1);
+        text.erase(0, first);
+        startOver();
+        writeStr(0, line_ - 1, text, 1);
+        column_ = length(text) + 2;
+    }
+    if (lineEnd(text)) {
+        startOver();
+        column_ = 1;
+    }
+    setCursor(column_ - 1, line_ - 1);
+    pending_.clear();
+    showCursor();
+}
+
+void TestKeysView::handleEvent(tui::Event& event) {
+    if (event.what == tui::evCommand) {
+        for (const CommandKey& ck : kCommandKeys) {
+            if (ck.command == event.message.command) {
+                event = tui::Event::key(ck.key, event.keyDown.shiftState);
+                break;
+            }
+        }
+    } else if (event.what == tui::evBroadcast &&
+               event.message.command == tui::cmdCommandSetChanged) {
+        // Keep the commands greyed while the window is open, also when another window that
+        // closed meanwhile gave them back.
+        disableCommands(tui::CommandSet(kTestWindowCommands));
+    }
+    if (event.what == tui::evKeyDown) {
+        const std::uint16_t key = event.keyDown.keyCode;
+        std::string name = capturedKeyName(key, true);
+        // The shift key still held after a shifted character is not logged.
+        if (shiftedCharacter(previousName_) && shiftKeyName(name)) name.clear();
+        pending_ = name.substr(0, kMaxPending);
+        previousName_ = name;
+        if (!pending_.empty()) drawView();
+        if (key == tui::kbAltF3) ctx_.clock().delayMs(kCloseKeyPauseMs);
+        clearEvent(event);
+    }
+    tui::View::handleEvent(event);
+}
+
+TestKeysWindow::TestKeysWindow(Context& ctx, ShellMenu& menu)
+    : tui::Window(tui::Rect(1, 1, 78, 22), "Test Keys") {
+    flags = tui::wfMove | tui::wfClose;
+    growMode = 0;
+    palette = tui::WindowPalette::blue;
+    setState(tui::sfShadow, false);
+    showCursor();
+    view_ = insert(std::make_unique<TestKeysView>(interior(), ctx, menu));
+}
+
+}  // namespace talvo

@@ -1,0 +1,57 @@
+// The "Test Keys" window: a log in which the name of every key pressed is printed, so that the
+// user can check what each key of a programmed keyboard sends. While it is open the key
+// capture also reports lone Shift, Ctrl and Alt presses and the lock keys, and the commands of
+// the menus and hot keys stay disabled, so that F1, F2, F3, F10, Alt-X and Esc are logged
+// instead of acted on. Alt-F3 or the close icon closes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/context.h"
+#include "layout/shell_menu.h"
+#include "tui/command_set.h"
+#include "tui/view.h"
+#include "tui/window.h"
+
+namespace talvo {
+
+class TestKeysView : public tui::View {
+  public:
+    TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu);
+    ~TestKeysView() override;
+
+    void draw() override;
+    void handleEvent(tui::Event& event) override;
+
+    // Where the next name goes (1-based).
+    int line() const { return line_; }
+    int column() const { return column_; }
+
+  private:
+    void startOver();
+
+    Context& ctx_;
+    ShellMenu& menu_;
+    int line_ = 1;
+    int column_ = 2;
+    std::string pending_;       // the name the next draw prints
+    std::string previousName_;  // the last name handled
+    tui::CommandSet savedCommands_;
+    bool savedFileMark_ = false;
+    bool savedKeyboardMark_ = false;
+    bool savedMsrMark_ = false;
+    bool layoutWindowWasOpen_ = false;
+};
+
+class TestKeysWindow : public tui::Window {
+  public:
+    TestKeysWindow(Context& ctx, ShellMenu& menu);
+
+    TestKeysView* view() const { return view_; }
+
+  private:
+    TestKeysView* view_ = nullptr;
+};
+
+}  // namespace talvo
