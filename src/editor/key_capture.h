@@ -10,6 +10,7 @@
 
 #include "editor/editor_mode.h"
 #include "editor/keypad_question.h"
+#include "keys/keystroke_names.h"
 #include "platform/pc_keyboard.h"
 
 namespace talvo {

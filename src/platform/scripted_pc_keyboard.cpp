@@ -12,19 +12,48 @@ void ScriptedPcKeyboard::addKeys(std::uint64_t atMs, std::initializer_list<std::
     }
 }
 
+void ScriptedPcKeyboard::addShiftFlags(std::uint64_t atMs, std::uint8_t flags,
+                                       std::uint8_t extended) {
+    auto pos = std::upper_bound(flags_.begin(), flags_.end(), atMs,
+                                [](std::uint64_t t, const Flags& f) { return t < f.atMs; });
+    flags_.insert(pos, Flags{atMs, flags, extended});
+}
+
+void ScriptedPcKeyboard::applyFlags() {
+    while (!flags_.empty() && flags_.front().atMs <= clock_.nowMs()) {
+        shift_ = flags_.front().flags;
+        extendedShift_ = flags_.front().extended;
+        flags_.pop_front();
+    }
+}
+
+std::uint8_t ScriptedPcKeyboard::shiftFlags() {
+    applyFlags();
+    return shift_;
+}
+
+std::uint8_t ScriptedPcKeyboard::extendedShiftFlags() {
+    applyFlags();
+    return extendedShift_;
+}
+
 bool ScriptedPcKeyboard::keyWaiting() {
     return !keys_.empty() && keys_.front().atMs <= clock_.nowMs();
 }
 
 bool ScriptedPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
+    ++waits_;
+    longestWait_ = std::max(longestWait_, timeoutMs);
+    applyFlags();
+    if (keyWaiting()) return true;
+    // Wakes at the next keystroke or change of the shift flags, whichever comes first.
     const std::uint64_t now = clock_.nowMs();
-    if (!keys_.empty() && keys_.front().atMs <= now + timeoutMs) {
-        if (keys_.front().atMs > now)
-            clock_.delayMs(static_cast<std::uint32_t>(keys_.front().atMs - now));
-        return true;
-    }
-    clock_.delayMs(timeoutMs);
-    return keyWaiting();  // a key the wait itself scheduled
+    std::uint64_t next = now + timeoutMs;
+    if (!keys_.empty()) next = std::min(next, keys_.front().atMs);
+    if (!flags_.empty()) next = std::min(next, flags_.front().atMs);
+    if (next > now) clock_.delayMs(static_cast<std::uint32_t>(next - now));
+    applyFlags();
+    return keyWaiting();  // also a key the wait itself scheduled
 }
 
 std::uint16_t ScriptedPcKeyboard::readKey() {

@@ -1,5 +1,6 @@
-// PC keyboards without a person at them: the scripted one of the tests (keystrokes at given
-// times on the clock, typematic commands recorded) and the idle one (nothing ever typed).
+// PC keyboards without a person at them: the scripted one of the tests (keystrokes and
+// shift-flag changes at given times on the clock, typematic commands recorded) and the idle one
+// (nothing ever typed).
 #pragma once
 
 #include <cstdint>
@@ -38,13 +39,20 @@ class ScriptedPcKeyboard final : public PcKeyboard {
         shift_ = flags;
         extendedShift_ = extended;
     }
+    // Both shift-flag bytes take these values at virtual time `atMs` (kept in time order).
+    void addShiftFlags(std::uint64_t atMs, std::uint8_t flags, std::uint8_t extended);
+    void setSeesModifierAndLockKeys(bool sees) { seesModifiers_ = sees; }
+    // Every waitForKey so far: how many, and the longest time-out asked for.
+    std::size_t waits() const { return waits_; }
+    std::uint32_t longestWait() const { return longestWait_; }
 
     bool keyWaiting() override;
     bool waitForKey(std::uint32_t timeoutMs) override;
     std::uint16_t readKey() override;
-    std::uint8_t shiftFlags() override { return shift_; }
-    std::uint8_t extendedShiftFlags() override { return extendedShift_; }
+    std::uint8_t shiftFlags() override;
+    std::uint8_t extendedShiftFlags() override;
     bool enhanced() override { return enhanced_; }
+    bool seesModifierAndLockKeys() override { return seesModifiers_; }
     void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
 
   private:
@@ -52,13 +60,24 @@ class ScriptedPcKeyboard final : public PcKeyboard {
         std::uint64_t atMs;
         std::uint16_t word;
     };
+    struct Flags {
+        std::uint64_t atMs;
+        std::uint8_t flags;
+        std::uint8_t extended;
+    };
+    // Takes the flag changes that are due.
+    void applyFlags();
     Clock& clock_;
     std::deque<Key> keys_;
+    std::deque<Flags> flags_;
     std::vector<Typematic> typematics_;
     std::size_t read_ = 0;
     bool enhanced_ = true;
     std::uint8_t shift_ = 0;
     std::uint8_t extendedShift_ = 0;
+    bool seesModifiers_ = true;
+    std::size_t waits_ = 0;
+    std::uint32_t longestWait_ = 0;
 };
 
 // No keys ever; typematic commands go nowhere. Waits pass on the clock.

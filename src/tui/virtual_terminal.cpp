@@ -1,5 +1,6 @@
 #include "tui/virtual_terminal.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "tui/key_codes.h"
@@ -26,6 +27,19 @@ bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
         if (auto* e = std::get_if<InputEvent>(&step)) {
             events_.push_back(*e);
             return true;
+        }
+        if (auto* pause = std::get_if<Pause>(&step)) {
+            const std::uint64_t now = clock_.nowMs();
+            if (!pause->until) pause->until = now + pause->ms;
+            if (now < *pause->until) {
+                const std::uint64_t wait = std::min<std::uint64_t>(timeoutMs, *pause->until - now);
+                clock_.delayMs(static_cast<std::uint32_t>(wait));
+                if (clock_.nowMs() < *pause->until) {
+                    script_.push_front(std::move(step));
+                    return events_.size() > before;
+                }
+            }
+            continue;
         }
         const std::uint8_t f1 = decoder_.shiftFlags(), f2 = decoder_.shiftFlags2();
         if (auto* raw = std::get_if<std::string>(&step)) {
@@ -105,6 +119,10 @@ void VirtualTerminal::click(int x, int y) {
 
 void VirtualTerminal::action(std::function<void()> fn) {
     script_.emplace_back(std::move(fn));
+}
+
+void VirtualTerminal::pause(std::uint32_t ms) {
+    script_.emplace_back(Pause{ms, std::nullopt});
 }
 
 std::string VirtualTerminal::text(int row) const {

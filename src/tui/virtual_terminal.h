@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +41,9 @@ class VirtualTerminal final : public Terminal {
     void mouse(MouseAction action, int x, int y, std::uint8_t buttons = kMouseLeft);
     void click(int x, int y);  // press and release of the left button
     void action(std::function<void()> fn);
+    // Nothing comes for `ms` of virtual time: polls sleep through it (a poll with a shorter
+    // time-out uses part of it), and the next step follows once it is over.
+    void pause(std::uint32_t ms);
     void event(const InputEvent& e);
     void setShiftFlags(std::uint8_t flags, std::uint8_t flags2) {
         decoder_.setShiftFlags(flags, flags2);
@@ -66,7 +70,11 @@ class VirtualTerminal final : public Terminal {
     int resumes() const { return resumes_; }
 
   private:
-    using Step = std::variant<InputEvent, std::string, std::function<void()>>;
+    struct Pause {
+        std::uint32_t ms;
+        std::optional<std::uint64_t> until;  // set when the script reaches it
+    };
+    using Step = std::variant<InputEvent, std::string, std::function<void()>, Pause>;
     VirtualClock& clock_;
     Point size_;
     CellBuffer cells_;
