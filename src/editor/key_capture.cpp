@@ -45,8 +45,8 @@ std::uint16_t KeyCapture::readEditorCode() {
     std::uint8_t prevSecond = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
     int kind = 0;
     std::uint8_t first = 0, second = 0, pressedSecond = 0;
+    if (keyboard_.keyWaiting()) return takeKey();
     for (;;) {
-        if (keyboard_.keyWaiting()) return takeKey();
         first = keyboard_.shiftFlags() & kModifierBits;
         second = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
         // A press is a bit newly set; a release only moves the baseline, so that letting go
@@ -63,7 +63,7 @@ std::uint16_t KeyCapture::readEditorCode() {
             }
         }
         if (kind) break;
-        keyboard_.waitForKey(kPollMs);
+        if (keyboard_.waitForKey(kPollMs)) return takeKey();
     }
     if (kind == 2 && !(pressedSecond & kLeftModifierBits)) {
         return pseudoKeystroke(pressedSecond & kLockKeyBits);  // at once, not at the release
@@ -77,12 +77,13 @@ std::uint16_t KeyCapture::readEditorCode() {
         code = pseudoKeystroke((pressedSecond & kLockKeyBits) | leftKeysAsPseudo(pressedSecond));
         watched = kLeftModifierBits;
     }
+    // Each look takes only the input that woke the wait, so that a release is seen before
+    // whatever is typed after it.
     for (;;) {
-        if (keyboard_.keyWaiting()) return takeKey();  // Alt held with F1 gives Alt-F1
+        if (keyboard_.waitForKey(kPollMs)) return takeKey();  // Alt held with F1 gives Alt-F1
         const std::uint8_t held =
             kind == 1 ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
         if (!(held & watched)) return code;
-        keyboard_.waitForKey(kPollMs);
     }
 }
 
@@ -102,9 +103,8 @@ std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
     if (modifiers) {
         const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
         for (;;) {
-            if (keyboard_.keyWaiting()) return keyboard_.readKey();
+            if (keyboard_.waitForKey(kPollMs)) return keyboard_.readKey();
             if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
-            keyboard_.waitForKey(kPollMs);
         }
     }
     const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);

@@ -115,7 +115,7 @@ void TalvoApplication::getEvent(Event& event) {
         idleIntervalMs = 0;
         tui::Application::getEvent(event);
         idleIntervalMs = interval;
-        captureHook(event, interval);
+        if (ctx_.rawKeyCapture) captureHook(event, interval);  // not once the window went
     } else {
         tui::Application::getEvent(event);
     }

@@ -1,0 +1,109 @@
+// The test window in the whole program, its keys coming from the terminal the way a terminal
+// that speaks the kitty keyboard protocol sends them: lone modifiers and lock keys included.
+#include <gtest/gtest.h>
+
+#include "core/commands.h"
+#include "ui/ui_fixture.h"
+
+namespace talvo::test {
+namespace {
+
+// Kitty key reports: press and release of a key by its code, with the modifier field.
+std::string kittyPress(int key, int mods = 1) {
+    return "\x1b[" + std::to_string(key) + ";" + std::to_string(mods) + "u";
+}
+std::string kittyRelease(int key, int mods = 1) {
+    return "\x1b[" + std::to_string(key) + ";" + std::to_string(mods) + ":3u";
+}
+constexpr int kLeftShift = 57441;
+constexpr int kLeftCtrl = 57442;
+constexpr int kLeftAlt = 57443;
+constexpr int kRightAlt = 57449;
+constexpr int kScrollLock = 57359;
+constexpr int kNumLock = 57360;
+
+struct TestWindowUi : UiFixture {
+    TestWindowUi() {
+        // The PC keyboard service reads the same terminal, as in the real program.
+        parts.createApplication = [this](Context& c) {
+            auto p = std::make_unique<InteractiveProgram>(c, vt, true);
+            program = p.get();
+            return p;
+        };
+    }
+    // A key held for `ms` and let go.
+    void hold(int key, int mods, std::uint32_t ms = 100) {
+        vt.bytes(kittyPress(key, mods));
+        vt.pause(ms);
+        vt.bytes(kittyRelease(key));
+    }
+    // The test window's log line 1 (screen row 3 from column 2) in a snapshot.
+    static std::string logLine(const std::vector<std::string>& snap, int line = 1) {
+        return snap[2 + line].substr(2, 75);
+    }
+    static bool shows(const std::vector<std::string>& snap, std::string_view text) {
+        for (const auto& row : snap) {
+            if (row.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
+    vt.key(tui::kbF7);
+    snap();
+    hold(kLeftShift, 2);
+    hold(kLeftCtrl, 5);
+    hold(kRightAlt, 3);
+    hold(kNumLock, 129, 400);  // held through many event fetches: logged once
+    hold(kScrollLock, 1);
+    vt.keys({tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF10, tui::kbF5, tui::kbAltX, tui::kbEsc});
+    // Shift held with a letter: only the capital.
+    vt.bytes(kittyPress(kLeftShift, 2));
+    vt.key(0x1E41, tui::kModShift);
+    vt.pause(100);
+    vt.bytes(kittyRelease(kLeftShift));
+    snap();
+    // Alt held first, then F3: the status line still makes it the close command.
+    vt.bytes(kittyPress(kLeftAlt, 3));
+    vt.pause(50);
+    vt.bytes("\x1b[13;3~");
+    vt.pause(50);
+    vt.bytes(kittyRelease(kLeftAlt));
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 3u);
+    EXPECT_TRUE(shows(snaps[0], "Test Keys"));
+    std::string expected = " LShftLCtrlRAltNumScrLock<F1><F2><F3><F10><F5><AltX><Esc>A";
+    expected.resize(75, ' ');
+    EXPECT_EQ(logLine(snaps[1]), expected);
+    EXPECT_FALSE(shows(snaps[1], "help"));                  // F1 was logged, not acted on
+    EXPECT_FALSE(shows(snaps[1], "Load keys setup file"));  // nor was F3
+    EXPECT_FALSE(shows(snaps[2], "Test Keys"));
+    EXPECT_FALSE(t.ctx.rawKeyCapture);
+}
+
+TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
+    vt.key(tui::kbF7);
+    vt.action([this] {
+        EXPECT_FALSE(tui::View::commandEnabled(cmdHelp));
+        EXPECT_FALSE(tui::View::commandEnabled(cmdTestWindow));
+        EXPECT_TRUE(program->application().shellMenu().fileItem->disabled);
+        EXPECT_TRUE(t.ctx.rawKeyCapture);
+    });
+    vt.click(3, 2);  // the close icon of the window at (1, 1) on the desktop
+    vt.action([this] {
+        EXPECT_TRUE(tui::View::commandEnabled(cmdHelp));
+        EXPECT_TRUE(tui::View::commandEnabled(cmdTestWindow));
+        EXPECT_FALSE(tui::View::commandEnabled(cmdDefineLayout));  // the layout window is open
+        EXPECT_FALSE(program->application().shellMenu().fileItem->disabled);
+        EXPECT_TRUE(program->application().shellMenu().keyboardItem->disabled);
+        EXPECT_FALSE(t.ctx.rawKeyCapture);
+    });
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+}
+
+}  // namespace
+}  // namespace talvo::test
