@@ -1,0 +1,66 @@
+// The test window in a pseudo-terminal that speaks the kitty keyboard protocol, as kitty, foot
+// or WezTerm do: lone modifiers, Num Lock and Scroll Lock are logged by name.
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_support.h"
+#include "support/pty_screen.h"
+
+namespace talvo::test {
+namespace {
+
+constexpr const char* kKittyAnswer = "\x1b[?0u";  // the answer to the program's query
+constexpr const char* kKittyPush = "\x1b[>11u";   // what the program then asks for
+constexpr const char* kKittyPop = "\x1b[<u";
+
+struct KittyTestWindow : ::testing::Test {
+    TempDir dir;
+    PtyScreen screen;
+
+    void send(const std::string& bytes, int pauseMs = 60) {
+        screen.send(bytes);
+        screen.pump(pauseMs);
+    }
+    void hold(int key, int mods, int ms = 120) {
+        send("\x1b[" + std::to_string(key) + ";" + std::to_string(mods) + "u", ms);
+        send("\x1b[" + std::to_string(key) + ";1:3u");
+    }
+    std::string logLine(int line = 1) { return screen.line(2 + line); }
+};
+
+TEST_F(KittyTestWindow, LogsEveryKeyAndClosesWithAltF3AfterAlt) {
+    writeSetup(dir, "X.KBD", kPreh);
+    screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
+    ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+    send(kKittyAnswer);
+    ASSERT_TRUE(
+        screen.waitFor([&] { return screen.rawOutput().find(kKittyPush) != std::string::npos; }));
+    send("\x1b[18~");  // F7
+    ASSERT_TRUE(screen.waitForText("Test Keys")) << screen.text();
+    hold(57441, 2);         // left Shift
+    hold(57448, 5);         // right Ctrl
+    hold(57443, 3);         // left Alt
+    hold(57360, 129, 400);  // Num Lock, held a while: logged once
+    hold(57359, 1);         // Scroll Lock
+    send("\x1b[P");         // F1
+    send("\x1b[27u");       // Esc
+    send("\x1b[97u");       // a
+    send("\x1b[13u");       // Enter
+    ASSERT_TRUE(screen.waitForText("<Enter>")) << screen.text();
+    EXPECT_EQ(logLine(1),
+              "│║ LShftRCtrlLAltNumScrLock<F1><Esc>a<Enter>" + std::string(33, ' ') + "║ │");
+    // Alt pressed first, then F3: the window closes.
+    send("\x1b[57443;3u");
+    send("\x1b[13;3~");
+    send("\x1b[57443;1:3u");
+    ASSERT_TRUE(screen.waitFor([&] {
+        return screen.text().find("Test Keys") == std::string::npos;
+    })) << screen.text();
+    send("\x1b[120;3u");  // Alt-X
+    ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?")) << screen.text();
+    send("\x1b[13u");
+    EXPECT_EQ(screen.waitExit(), 0);
+    EXPECT_NE(screen.rawOutput().rfind(kKittyPop), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talvo::test
