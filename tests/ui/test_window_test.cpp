@@ -105,5 +105,22 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
     EXPECT_EQ(run({"x"}), 0);
 }
 
+TEST_F(UiFixture, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
+    int helps = 0;
+    vt.action([&] {
+        program->application().dialogs.help = [&](std::uint16_t) { ++helps; };
+        t.ctx.rawKeyCapture = true;
+    });
+    vt.key(tui::kbF1);
+    vt.action([&] {
+        EXPECT_EQ(helps, 0);
+        t.ctx.rawKeyCapture = false;
+    });
+    vt.key(tui::kbF1);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_EQ(helps, 1);
+}
+
 }  // namespace
 }  // namespace talvo::test
