@@ -61,16 +61,6 @@ inline constexpr std::uint16_t cmdSpecialPrintScreen = 184;
 inline constexpr std::uint16_t cmdSpecialNumLock = 185;
 inline constexpr std::uint16_t cmdSpecialCapsLock = 186;
 inline constexpr std::uint16_t cmdSpecialMacroKey = 187;
-// Items the Special menu adds where the keyboard cannot deliver these keys (or, for F12, where
-// F12 stands in for Scroll Lock).
-inline constexpr std::uint16_t cmdSpecialLeftShift = 188;
-inline constexpr std::uint16_t cmdSpecialRightShift = 189;
-inline constexpr std::uint16_t cmdSpecialLeftCtrl = 190;
-inline constexpr std::uint16_t cmdSpecialRightCtrl = 191;
-inline constexpr std::uint16_t cmdSpecialLeftAlt = 192;
-inline constexpr std::uint16_t cmdSpecialRightAlt = 193;
-inline constexpr std::uint16_t cmdSpecialNum = 194;
-inline constexpr std::uint16_t cmdSpecialF12 = 195;
 inline constexpr std::uint16_t cmdKeypadFunction = 181;
 inline constexpr std::uint16_t cmdKeypadNumLock = 182;
 

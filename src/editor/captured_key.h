@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/editor_mode.h"
+#include "editor/definition_editing.h"
 #include "editor/keypad_question.h"
 
 namespace talvo {

@@ -8,17 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "editor/editor_mode.h"
+#include "editor/editor_keys.h"
 #include "editor/keypad_question.h"
 #include "keys/keystroke_names.h"
 #include "platform/pc_keyboard.h"
 
 namespace talvo {
-
-struct CapturedKey {
-    std::uint16_t code = 0;  // keystroke word or shift pseudo-keystroke
-    std::string name;        // key name to enter; empty when the keypad question was cancelled
-};
 
 class KeyCapture {
   public:

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc_keyboard.h"
 #include "tui/key_codes.h"
@@ -30,18 +31,8 @@ inline std::string_view modeSwitchHint(PcKeyboard& keyboard) {
     return needsSubstitutes(keyboard) ? kSubstituteModeSwitchHint : kModeSwitchHint;
 }
 
-// An item the Special menu appends after its own ones.
-struct SpecialMenuExtra {
-    std::string_view label;  // menu text with its hot key
-    std::uint16_t command;
-    std::string_view token;  // the key token the item enters
-};
-
-// The extra Special-menu items for this keyboard: the keys it cannot deliver, and F12 itself,
-// which stands in for Scroll Lock. Empty when the keyboard sees every key.
-std::span<const SpecialMenuExtra> specialMenuExtras(PcKeyboard& keyboard);
-
-// The token of an extra item's command; empty for any other command.
-std::string_view specialMenuExtraToken(std::uint16_t command);
+// The tokens the Special menu adds after its own items for this keyboard: the keys it cannot
+// deliver, and F12 itself, which stands in for Scroll Lock. Empty when it sees every key.
+std::vector<std::string> substituteSpecialTokens(PcKeyboard& keyboard);
 
 }  // namespace talvo

@@ -13,9 +13,10 @@ constexpr std::uint16_t kLanguagePolish = 8;
 // What the extra tokens stand for, for their menu labels.
 std::string describe(const std::string& token) {
     static const std::pair<const char*, const char*> kNames[] = {
-        {"LShft", "Left Shift alone"}, {"RShft", "Right Shift alone"}, {"LCtrl", "Left Ctrl alone"},
-        {"RCtrl", "Right Ctrl alone"}, {"LAlt", "Left Alt alone"},     {"RAlt", "Right Alt alone"},
-        {"Num", "Num Lock key"}};
+        {"LShft", "Left Shift alone"}, {"RShft", "Right Shift alone"},
+        {"LCtrl", "Left Ctrl alone"},  {"RCtrl", "Right Ctrl alone"},
+        {"LAlt", "Left Alt alone"},    {"RAlt", "Right Alt alone"},
+        {"Num", "Num Lock key"},       {"F12", "F12 key"}};
     for (const auto& [t, name] : kNames)
         if (token == t) return name;
     return token;

@@ -13,6 +13,7 @@
 #include "ui/capture_fetch.h"
 #include "ui/help_request.h"
 #include "ui/keyboard_config_dialog.h"
+#include "ui/msr_config_dialog.h"
 #include "ui/program_from_menu.h"
 
 namespace talvo {
@@ -38,6 +39,11 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
         window->helpCtx = hcTestWindow;
         app_.insertWindow(std::move(window));
     };
+    if (ctx_.platform.keyboard) {
+        editorKeys_ = std::make_unique<CapturedEditorKeys>(*ctx_.platform.keyboard);
+        app_.editorKeys = editorKeys_.get();
+        app_.dialogs.configureMsr = [this] { configureMsr(ctx_, app_, *editorKeys_); };
+    }
     app_.captureHook = [fetch = std::make_shared<CaptureFetch>(ctx_, app_)](tui::Event& event,
                                                                             std::uint32_t waitMs) {
         fetch->fetch(event, waitMs);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/startup.h"
+#include "editor/captured_editor_keys.h"
 #include "tui/terminal.h"
 #include "tui/terminal_keyboard.h"
 #include "ui/talvo_application.h"
@@ -31,6 +32,7 @@ class InteractiveProgram final : public InteractiveApplication {
     TalvoApplication app_;
     TuiUiServices ui_;
     std::unique_ptr<tui::TerminalKeyboard> keyboard_;
+    std::unique_ptr<EditorKeys> editorKeys_;
     PcKeyboard* previousKeyboard_ = nullptr;
 };
 

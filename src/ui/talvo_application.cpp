@@ -245,6 +245,7 @@ void TalvoApplication::defineLayout() {
 
 void TalvoApplication::openLayoutWindow() {
     auto window = std::make_unique<LayoutWindow>(ctx_, menu_);
+    window->view()->editorKeys = editorKeys;
     window->helpCtx = hcDefineLayout;
     window->options |= tui::ofCentered;
     insertWindow(std::move(window));

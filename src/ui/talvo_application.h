@@ -11,6 +11,7 @@
 
 namespace talvo {
 
+class EditorKeys;
 class LayoutWindow;
 
 // The dialogs and windows the shell opens, supplied by the parts that build them.
@@ -49,6 +50,8 @@ class TalvoApplication : public tui::Application {
 
     ShellMenu& shellMenu() { return menu_; }
     ShellDialogs dialogs;
+    // Where the layout window's key definition editors read their keys; none when null.
+    EditorKeys* editorKeys = nullptr;
     // The layout window while it is open.
     LayoutWindow* layoutWindow() const;
 

@@ -105,6 +105,38 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
     EXPECT_EQ(run({"x"}), 0);
 }
 
+// The key definition editor reads the same capture: a lone Shift is a token, and where the
+// terminal cannot show Scroll Lock, F12 switches the mode and the Special menu offers the
+// keys that cannot be pressed.
+TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
+    vt.key(tui::kbEnter);  // the key menu on key 1,1
+    vt.type("1");          // its Lower definition: the editor, in Key Entry mode
+    hold(kLeftShift, 2);
+    vt.action([this] {
+        program->application().flushScreen();
+        EXPECT_EQ(vt.text(68, 21, 11), " Editing   ");
+        EXPECT_EQ(vt.text(60, 22, 19), "(F12 toggles Mode) ");
+    });
+    vt.keys({tui::kbF12, tui::kbF12});  // Key Entry, then Special
+    vt.action([this] {
+        program->application().flushScreen();
+        EXPECT_EQ(vt.text(68, 21, 11), " Special   ");
+    });
+    vt.type("a");  // opens the Special menu
+    vt.action([this] {
+        program->application().flushScreen();
+        bool offered = false;
+        for (int y = 0; y < 25; ++y)
+            offered |= vt.text(y).find("H. F12 key (F12)") != std::string::npos;
+        EXPECT_TRUE(offered);
+    });
+    vt.type("E");  // "Left Alt alone (LAlt)"
+    vt.key(tui::kbEnter);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9LShft\xF9LAlt\xF9");
+}
+
 TEST_F(UiFixture, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
     int helps = 0;
     vt.action([&] {
