@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/keyboard_setup.h"
+#include "editor/editor_keys.h"
 #include "layout/layout_window.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
@@ -83,5 +84,41 @@ void BM_LayoutCursorMove(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(unchanged) / static_cast<double>(moves));
 }
 BENCHMARK(BM_LayoutCursorMove)->Unit(benchmark::kMicrosecond);
+
+// Keys for the definition editor that note the bytes sent before each read.
+struct CountingKeys : EditorKeys {
+    tui::VirtualTerminal& vt;
+    std::vector<std::size_t> sentAtRead;
+    int left = 10;
+    explicit CountingKeys(tui::VirtualTerminal& t) : vt(t) {}
+    CapturedKey read(EditorMode) override {
+        sentAtRead.push_back(vt.bytesSent());
+        if (left-- <= 0) return {tui::kbEsc, "Esc"};
+        return {static_cast<std::uint16_t>(0x1E61), "a"};
+    }
+    std::string name(std::uint16_t, EditorMode) override { return "a"; }
+    bool scrollLock() override { return false; }
+};
+
+// A key entered in the definition editor: the field line and the mode name are drawn again.
+void BM_EditorKeyEntry(benchmark::State& state) {
+    std::size_t bytes = 0, keys = 0;
+    for (auto _ : state) {
+        Screen s;
+        s.open();
+        CountingKeys counting(s.vt);
+        s.window->view()->editorKeys = &counting;
+        s.vt.type("1");
+        tui::Event e = tui::Event::key(tui::kbEnter);
+        s.app.handleEvent(e);
+        for (std::size_t i = 2; i < counting.sentAtRead.size(); ++i) {
+            bytes += counting.sentAtRead[i] - counting.sentAtRead[i - 1];
+            ++keys;
+        }
+    }
+    state.counters["bytes_per_key"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(keys));
+}
+BENCHMARK(BM_EditorKeyEntry)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
