@@ -11,7 +11,7 @@
 #include "tui/button.h"
 #include "tui/commands.h"
 #include "tui/dialog.h"
-#include "tui/input_decoder.h"
+#include "platform/input_decoder.h"
 #include "tui/input_line.h"
 #include "tui/key_codes.h"
 #include "tui/menu_box.h"

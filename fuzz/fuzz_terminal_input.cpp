@@ -1,20 +1,23 @@
-// Any bytes as terminal input, in pieces at any times: the decoder must never crash, every
-// event it gives must be well formed, and the shift flags stay bytes.
+// Any bytes as terminal input, in pieces at any times, in every mode of the decoder: it must
+// never crash, every event it gives must be well formed, and nothing stays kept back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "tui/input_decoder.h"
+#include "platform/input_decoder.h"
 #include "tui/screen_encoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace talvo;
     using namespace talvo::tui;
     if (size == 0) return 0;
     const std::string_view all(reinterpret_cast<const char*>(data), size);
-    for (int kitty = 0; kitty < 2; ++kitty) {
+    // Plain, kitty protocol, Linux console, both.
+    for (int mode = 0; mode < 4; ++mode) {
         InputDecoder d(50);
-        d.setKittyMode(kitty != 0);
+        d.setKittyMode((mode & 1) != 0);
+        d.setLinuxConsole((mode & 2) != 0);
         std::uint64_t now = 0;
         std::size_t pos = 0;
         // The first byte chooses the piece sizes, so that sequences split anywhere.

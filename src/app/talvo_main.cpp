@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/speaker.h"
+#include "platform/terminal_pc_keyboard.h"
 #include "ui/interactive_program.h"
 
 int main(int argc, char** argv) {
@@ -31,12 +33,17 @@ int main(int argc, char** argv) {
     auto speaker = makeSystemSpeaker();
     PosixFileSystem files({}, true);
     SystemEnvironment environment;
-    const Warn warn = [](const std::string& message) {
-        std::fprintf(stderr, "talvo: %s\n", message.c_str());
+    // Each warning once, though the interactive program makes its keyboard backend again.
+    std::set<std::string> warned;
+    const Warn warn = [&warned](const std::string& message) {
+        if (warned.insert(message).second) std::fprintf(stderr, "talvo: %s\n", message.c_str());
     };
-    // COM1 to COM4 from TALVO_COM1 to TALVO_COM4, the keyboard interface from TALVO_KBD.
+    // COM1 to COM4 from TALVO_COM1 to TALVO_COM4, the keyboard interface from TALVO_KBD. A
+    // batch run reads the keys of the terminal, or those of the backend alone.
     auto serial = makeSerialPorts(environment, clock, warn);
-    auto keyboard = makePcKeyboard(environment, clock, warn, STDIN_FILENO);
+    TerminalPcKeyboard terminalKeys(STDIN_FILENO, clock);
+    auto backend = makePcKeyboard(environment, clock, warn, nullptr);
+    PcKeyboard* keyboard = backend ? backend.get() : &terminalKeys;
 
     Platform platform;
     platform.clock = &clock;
@@ -45,7 +52,7 @@ int main(int argc, char** argv) {
     platform.files = &files;
     platform.environment = &environment;
     platform.serial = serial.get();
-    platform.keyboard = keyboard.get();
+    platform.keyboard = keyboard;
     SystemCommandInterpreter interpreter(environment);
     platform.shell = &interpreter;
     Context ctx(platform);
@@ -57,10 +64,11 @@ int main(int argc, char** argv) {
     StartupParts parts;
     parts.importKeysFile = importKeysFile;
     parts.programKeyboard = [](Context& c) { programKeyboard(c, nullptr); };
-    // Without TALVO_KBD the PC keyboard is the terminal the interactive program reads.
-    const bool terminalKeyboard = !environment.get("TALVO_KBD").has_value();
-    parts.createApplication = [terminalKeyboard](Context& c) {
-        return makeTerminalProgram(c, terminalKeyboard);
+    // The interactive program reads the terminal, under the backend of TALVO_KBD.
+    parts.createApplication = [&](Context& c) {
+        return makeTerminalProgram(c, [&](PcKeyboard& userKeys) {
+            return makePcKeyboard(environment, clock, warn, &userKeys);
+        });
     };
     const int code = runTalvo(ctx, parameters, parts);
     console.finish();

@@ -5,7 +5,6 @@
 #include "platform/evdev_keyboard.h"
 #include "platform/line_file.h"
 #include "platform/scripted_pc_keyboard.h"
-#include "platform/terminal_pc_keyboard.h"
 #include "platform/termios_serial_line.h"
 
 namespace talvo {
@@ -76,21 +75,24 @@ std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& cloc
 }
 
 std::unique_ptr<PcKeyboard> makePcKeyboard(const Environment& env, Clock& clock, Warn warn,
-                                           int terminalFd) {
+                                           PcKeyboard* userKeys) {
     const std::string value = env.get("TALVO_KBD").value_or("");
     if (auto options = simOptions(value)) {
         // Options are checked now; a wrong one leaves a keyboard that types nothing.
-        if (!parseSimOptions(*options).options) {
-            if (warn) warn(parseSimOptions(*options).error);
+        const SimOptionsParse parsed = parseSimOptions(*options);
+        if (!parsed.options) {
+            if (warn) warn(parsed.error);
+            if (userKeys) return nullptr;
             return std::make_unique<IdlePcKeyboard>(clock);
         }
         return std::make_unique<SimPcKeyboard>(
-            [options = *options, warn] { return makeSimulatedKeyboard(options, warn); }, clock);
+            [options = *options, warn] { return makeSimulatedKeyboard(options, warn); }, clock,
+            userKeys);
     }
     if (value.rfind("evdev:", 0) == 0)
-        return std::make_unique<EvdevPcKeyboard>(value.substr(6), clock, std::move(warn));
+        return std::make_unique<EvdevPcKeyboard>(value.substr(6), clock, std::move(warn), userKeys);
     if (!value.empty() && warn) warn("unknown keyboard backend TALVO_KBD=" + value);
-    return std::make_unique<TerminalPcKeyboard>(terminalFd, clock);
+    return nullptr;
 }
 
 }  // namespace talvo

@@ -4,6 +4,8 @@
 //   TALVO_KBD                 "sim" / "sim:OPTIONS" for the simulated keyboard on the keyboard
 //                             interface, "evdev:PATH" for a PS/2 keyboard's input-event device;
 //                             unset: the terminal (typematic commands go nowhere).
+// Whatever the backend, the keys the user types on the terminal still reach the program, and
+// the key capture reads the shift state from the best source there is.
 #pragma once
 
 #include <functional>
@@ -39,8 +41,13 @@ std::unique_ptr<SimulatedKeyboard> makeSimulatedKeyboard(std::string_view option
 
 std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& clock, Warn warn);
 
-// `terminalFd` is where the terminal keyboard reads (standard input).
+// The keyboard-interface backend that TALVO_KBD names, over the keyboard the user types on
+// (`userKeys`, may be null: none, as for a batch run): the simulated keyboard, whose typing
+// is read besides the user's keys, or the input-event device, which is read only while a
+// programming run uses it and gives the shift state. nullptr when TALVO_KBD is unset (or
+// names no backend, after a warning): the user's keyboard is then the PC keyboard. Wrong
+// simulator options (after a warning) give a keyboard that types nothing, or the user's.
 std::unique_ptr<PcKeyboard> makePcKeyboard(const Environment& env, Clock& clock, Warn warn,
-                                           int terminalFd);
+                                           PcKeyboard* userKeys);
 
 }  // namespace talvo

@@ -25,7 +25,9 @@ bool SimPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
         if (auto next = keyboard().nextKeyAt()) until = std::min(until, std::max(*next, now));
         const auto slice = static_cast<std::uint32_t>(until - now);
         if (user_) {
+            const std::uint8_t f1 = user_->shiftFlags(), f2 = user_->extendedShiftFlags();
             if (user_->waitForKey(slice)) return true;
+            if (user_->shiftFlags() != f1 || user_->extendedShiftFlags() != f2) return false;
         } else {
             clock_.delayMs(slice);
         }

@@ -1,6 +1,7 @@
 // The simulated keyboard plugged in as the PC's keyboard: typematic commands go to it, and
 // what it types is read as keystrokes, each when its time on the clock has come. Keys the user
-// types on another keyboard (`userKeys`, may be null) are read as well.
+// types on the real keyboard (`userKeys`, may be null: the terminal) are read as well, and
+// the shift state is the user keyboard's, so key capture works as without the simulator.
 #pragma once
 
 #include <functional>
@@ -21,11 +22,14 @@ class SimPcKeyboard final : public PcKeyboard {
     ~SimPcKeyboard() override;
 
     bool keyWaiting() override;
+    // Returns when either keyboard has a keystroke, the user keyboard's shift flags change,
+    // or the time is up.
     bool waitForKey(std::uint32_t timeoutMs) override;
     std::uint16_t readKey() override;
     std::uint8_t shiftFlags() override { return user_ ? user_->shiftFlags() : 0; }
     std::uint8_t extendedShiftFlags() override { return user_ ? user_->extendedShiftFlags() : 0; }
     bool enhanced() override { return true; }
+    bool seesModifierAndLockKeys() override { return user_ && user_->seesModifierAndLockKeys(); }
     void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
     void programModeWait(bool waiting) override;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/pc_key_words.h"
+#include "platform/key_words.h"
 
 namespace talvo {
 namespace {
@@ -114,9 +114,7 @@ void SimulatedKeyboard::endOfInput() {
 
 void SimulatedKeyboard::type(std::uint64_t atMs, std::string_view chars) {
     for (char c : chars) {
-        const auto w = keyWordForAscii(static_cast<std::uint8_t>(c));
-        keys_.push_back(
-            {atMs, w.value_or(static_cast<std::uint16_t>(static_cast<unsigned char>(c)))});
+        keys_.push_back({atMs, charKeyCode(static_cast<unsigned char>(c), 0)});
     }
 }
 

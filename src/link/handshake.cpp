@@ -75,6 +75,7 @@ std::optional<std::uint16_t> KeyboardLink::waitKey() {
 
 bool KeyboardLink::waitForProgramMode() {
     ctx_.awaitingProgramMode = true;
+    claimKeyboard();
     keyboard_->programModeWait(true);
     waitSeconds_ = ctx_.options.waitSeconds;
     elapsed_ = 0;

@@ -71,6 +71,8 @@ class KeyboardLink {
 
   private:
     static constexpr std::uint32_t kWaitSliceMs = 1000;
+    // The run uses the keyboard interface from now until the link ends.
+    void claimKeyboard();
     bool sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data);
     bool sendMemoryFrameKeyboard(std::uint16_t address, std::uint8_t data);
     bool receiveAcknowledge();
@@ -86,6 +88,7 @@ class KeyboardLink {
     std::unique_ptr<PcKeyboard> noKeyboard_;
     SerialPorts* serial_;
     PcKeyboard* keyboard_;
+    bool keyboardClaimed_ = false;
     std::optional<int> romVersion_;
     // Handshake state.
     int waitSeconds_ = 0;

@@ -10,7 +10,14 @@
 
 namespace talvo {
 
+void KeyboardLink::claimKeyboard() {
+    if (keyboardClaimed_) return;
+    keyboardClaimed_ = true;
+    keyboard_->linkInUse(true);
+}
+
 void KeyboardLink::setTypematic(std::uint8_t rate, std::uint8_t delay) {
+    claimKeyboard();
     keyboard_->setTypematic(static_cast<std::uint8_t>(rate & 0x1F), delay);
 }
 

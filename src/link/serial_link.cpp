@@ -5,6 +5,7 @@
 #include "link/keyboard_link.h"
 #include "link/programming_ui.h"
 #include "platform/clock.h"
+#include "platform/pc_keyboard.h"
 #include "platform/scripted_pc_keyboard.h"
 #include "platform/serial_ports.h"
 
@@ -24,7 +25,9 @@ KeyboardLink::KeyboardLink(Context& ctx, ProgrammingUi* ui)
     }
 }
 
-KeyboardLink::~KeyboardLink() = default;
+KeyboardLink::~KeyboardLink() {
+    if (keyboardClaimed_) keyboard_->linkInUse(false);
+}
 
 std::string KeyboardLink::name() const {
     return linkName(link());

@@ -28,12 +28,14 @@ class PcKeyboard {
     // A keystroke is waiting in the buffer (nothing is removed).
     virtual bool keyWaiting() = 0;
     // Waits up to `timeoutMs` for a keystroke, sleeping on the input source (never spinning);
-    // true when one is waiting.
+    // true when one is waiting. Where the shift flags can change without a keystroke (lone
+    // modifier and lock keys), a change of them ends the wait too, with false.
     virtual bool waitForKey(std::uint32_t timeoutMs) = 0;
     // Takes the next keystroke word, waiting for one. Grey cursor and editing keys arrive with
     // character 00h, as the keypad keys do with Num Lock off.
     virtual std::uint16_t readKey() = 0;
-    // The shift-flag bytes at 0040h:0017h and 0040h:0018h.
+    // The shift-flag bytes at 0040h:0017h and 0040h:0018h (the kShift* bits above). A lock key
+    // held down shows as held once, for the whole press, however long it repeats.
     virtual std::uint8_t shiftFlags() = 0;
     virtual std::uint8_t extendedShiftFlags() = 0;
     // Bit 4 of 0040h:0096h: the BIOS supports an enhanced (101/102-key) keyboard.
@@ -48,6 +50,9 @@ class PcKeyboard {
     // program mode. A real keyboard knows nothing of it; the simulated one has its user press
     // the corner keys in answer.
     virtual void programModeWait(bool /*waiting*/) {}
+    // A programming run starts (true) or stops (false) using the keyboard interface. A
+    // keyboard device is taken for this program alone only in between.
+    virtual void linkInUse(bool /*inUse*/) {}
 };
 
 }  // namespace talvo

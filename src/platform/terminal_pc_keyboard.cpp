@@ -1,127 +1,192 @@
 #include "platform/terminal_pc_keyboard.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
-#include "platform/pc_key_words.h"
+#include "platform/console_shift_state.h"
+#include "platform/key_codes.h"
+#include "platform/terminal_sequences.h"
 
 namespace talvo {
 namespace {
 
-// The terminal's own settings, for the restore on a signal (a handler can reach nothing else).
-int gSavedFd = -1;
-termios gSaved{};
+// How long the end waits for the terminal's answers to the start-up queries, so that they do
+// not reach the shell after the program.
+constexpr int kAnswerWaitMs = 200;
+constexpr int kReadSliceMs = 1000;
 
-void restoreTerminal() {
-    if (gSavedFd >= 0) ::tcsetattr(gSavedFd, TCSANOW, &gSaved);
+// What the signal handlers need, in storage they can reach without locks.
+struct SignalState {
+    std::atomic<bool> active{false};
+    std::atomic<bool> kitty{false};
+    int fd = -1;
+    termios saved{};
+    termios keys{};
+    struct sigaction previous[NSIG] {};
+};
+SignalState g;
+
+constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                   SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+
+void writeRaw(std::string_view s) {
+    while (!s.empty()) {
+        const ssize_t w = ::write(g.fd, s.data(), s.size());
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        s.remove_prefix(static_cast<std::size_t>(w));
+    }
 }
 
-void onSignal(int sig) {
-    restoreTerminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+void giveBack(int when) {
+    if (g.kitty.load()) writeRaw(terminal::kKittyPop);
+    writeRaw(terminal::kKeypadNumeric);
+    ::tcsetattr(g.fd, when, &g.saved);
 }
 
-constexpr std::uint16_t kEscWord = 0x011B;
+void takeAgain() {
+    ::tcsetattr(g.fd, TCSANOW, &g.keys);
+    writeRaw(terminal::kKeypadApplication);
+    if (g.kitty.load()) writeRaw(terminal::kKittyPush);
+}
+
+void onFatal(int sig) {
+    if (g.active.exchange(false)) giveBack(TCSANOW);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void onStop(int) {
+    const int saved = errno;
+    if (g.active.load()) giveBack(TCSANOW);
+    ::signal(SIGTSTP, SIG_DFL);
+    // The signal is blocked while its handler runs: let it through, so that it stops us here.
+    sigset_t set;
+    ::sigemptyset(&set);
+    ::sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    // Continued: take the keyboard again.
+    struct sigaction sa {};
+    sa.sa_handler = onStop;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTSTP, &sa, nullptr);
+    if (g.active.load()) takeAgain();
+    errno = saved;
+}
+
+void onContinue(int) {
+    const int saved = errno;
+    // Stopped from outside (SIGSTOP): the shell may have changed the terminal modes.
+    if (g.active.load()) ::tcsetattr(g.fd, TCSANOW, &g.keys);
+    errno = saved;
+}
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    ::sigemptyset(&sa.sa_mask);
+    sa.sa_flags = sig == SIGCONT ? SA_RESTART : 0;
+    ::sigaction(sig, &sa, &g.previous[sig]);
+}
+
+void uninstall(int sig) {
+    ::sigaction(sig, &g.previous[sig], nullptr);
+}
+
+bool linuxConsoleTerm() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::strcmp(term, "linux") == 0;
+}
 
 }  // namespace
-
-std::vector<std::uint16_t> decodeTerminalKeys(std::string_view bytes) {
-    std::vector<std::uint16_t> out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == 0x1B && i + 2 < bytes.size() && (bytes[i + 1] == 'O' || bytes[i + 1] == '[')) {
-            const char kind = bytes[i + 1];
-            std::size_t j = i + 2;
-            while (j < bytes.size() && (static_cast<unsigned char>(bytes[j]) < 0x40 ||
-                                        static_cast<unsigned char>(bytes[j]) > 0x7E))
-                ++j;
-            if (j >= bytes.size()) break;  // incomplete: dropped
-            const char final = bytes[j];
-            const bool plain = j == i + 2;
-            if (kind == 'O' && plain) {
-                switch (final) {
-                    case 'j':
-                        out.push_back(0x372A);
-                        break;
-                    case 'k':
-                        out.push_back(0x4E2B);
-                        break;
-                    case 'm':
-                        out.push_back(0x4A2D);
-                        break;
-                    case 'M':
-                        out.push_back(0x1C0D);
-                        break;
-                    case 'P':
-                    case 'Q':
-                    case 'R':
-                    case 'S':
-                        out.push_back(static_cast<std::uint16_t>((0x3B + (final - 'P')) << 8));
-                        break;
-                    default:
-                        break;
-                }
-            }
-            if (plain) {
-                switch (final) {
-                    case 'A':
-                        out.push_back(0x4800);
-                        break;
-                    case 'B':
-                        out.push_back(0x5000);
-                        break;
-                    case 'C':
-                        out.push_back(0x4D00);
-                        break;
-                    case 'D':
-                        out.push_back(0x4B00);
-                        break;
-                    default:
-                        break;
-                }
-            }
-            i = j + 1;
-            continue;
-        }
-        if (b == 0x1B) {
-            out.push_back(kEscWord);
-        } else if (auto w = keyWordForAscii(b)) {
-            out.push_back(*w);
-        }
-        ++i;
-    }
-    return out;
-}
 
 TerminalPcKeyboard::TerminalPcKeyboard(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
 
 TerminalPcKeyboard::~TerminalPcKeyboard() {
-    if (usable_ && gSavedFd == fd_) {
-        restoreTerminal();
-        gSavedFd = -1;
-    }
+    stop();
 }
 
 bool TerminalPcKeyboard::start() {
     if (started_) return usable_;
     started_ = true;
     termios t{};
-    if (::isatty(fd_) != 1 || ::tcgetattr(fd_, &t) != 0) return false;
-    gSaved = t;
-    gSavedFd = fd_;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        std::signal(sig, onSignal);
+    if (g.active.load() || ::isatty(fd_) != 1 || ::tcgetattr(fd_, &t) != 0) return false;
+    g.fd = fd_;
+    g.saved = t;
     t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    usable_ = ::tcsetattr(fd_, TCSANOW, &t) == 0;
-    return usable_;
+    g.keys = t;
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    g.kitty = false;
+    g.active = true;
+    for (int sig : kRestoreSignals)
+        install(sig, onFatal);
+    install(SIGTSTP, onStop);
+    install(SIGCONT, onContinue);
+    console_ = makeConsoleShiftState(fd_, clock_);
+    decoder_.setLinuxConsole(console_ != nullptr || linuxConsoleTerm());
+    writeRaw(terminal::kKeypadApplication);
+    writeRaw(terminal::kKeyboardQueries);
+    usable_ = true;
+    return true;
+}
+
+void TerminalPcKeyboard::stop() {
+    if (!usable_) return;
+    // Answers still on their way are read here, not by the shell after us.
+    const std::uint64_t end = clock_.nowMs() + kAnswerWaitMs;
+    while (!answered_ && usable_) {
+        const std::uint64_t now = clock_.nowMs();
+        if (now >= end) break;
+        pump(static_cast<int>(end - now));
+    }
+    if (g.active.exchange(false)) giveBack(TCSAFLUSH);
+    for (int sig : kRestoreSignals)
+        uninstall(sig);
+    uninstall(SIGTSTP);
+    uninstall(SIGCONT);
+    usable_ = false;
+}
+
+void TerminalPcKeyboard::takeEvents() {
+    InputEvent e;
+    while (decoder_.next(e)) {
+        switch (e.kind) {
+            case InputKind::kittyFlags:
+                if (!decoder_.kittyMode()) {
+                    decoder_.setKittyMode(true);
+                    g.kitty = true;
+                    writeRaw(terminal::kKittyPush);
+                }
+                break;
+            case InputKind::deviceAttributes:
+                answered_ = true;
+                break;
+            case InputKind::key: {
+                if (e.key.code == 0 || e.key.action == KeyAction::release) break;
+                std::uint16_t code = e.key.code;
+                // The kitty protocol reports Ctrl-C as a key: it still interrupts.
+                if (code == kbCtrlC && decoder_.kittyMode()) ::raise(SIGINT);
+                if (console_ && e.key.keypad && e.key.modifiers == 0)
+                    code = keypadWordForNumLock(code, state().flags & kShiftNumLock);
+                keys_.push_back(code);
+                break;
+            }
+            default:
+                break;  // mouse reports: not asked for
+        }
+    }
 }
 
 bool TerminalPcKeyboard::pump(int timeoutMs) {
@@ -129,26 +194,42 @@ bool TerminalPcKeyboard::pump(int timeoutMs) {
         if (timeoutMs > 0) clock_.delayMs(static_cast<std::uint32_t>(timeoutMs));
         return false;
     }
+    const std::size_t before = keys_.size();
+    int wait = timeoutMs;
+    if (const auto d = decoder_.deadline()) {
+        const std::uint64_t now = clock_.nowMs();
+        wait = std::min<int>(wait, *d > now ? static_cast<int>(*d - now) : 0);
+    }
     pollfd p{fd_, POLLIN, 0};
     int r;
     do {
-        r = ::poll(&p, 1, timeoutMs);
+        r = ::poll(&p, 1, wait);
     } while (r < 0 && errno == EINTR);
-    if (r <= 0 || !(p.revents & POLLIN)) {
-        if (r > 0) {
-            // A hung-up terminal: wait out the time without reading.
-            usable_ = false;
-            if (timeoutMs > 0) clock_.delayMs(static_cast<std::uint32_t>(timeoutMs));
-        }
-        return false;
+    if (r > 0 && (p.revents & POLLIN)) {
+        char buffer[256];
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n > 0)
+            decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.nowMs());
+        if (n == 0) usable_ = false;  // the terminal hung up
+    } else if (r > 0) {
+        usable_ = false;
+        if (timeoutMs > 0) clock_.delayMs(static_cast<std::uint32_t>(timeoutMs));
     }
-    char buffer[64];
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    for (std::uint16_t w :
-         decodeTerminalKeys(std::string_view(buffer, static_cast<std::size_t>(n))))
-        keys_.push_back(w);
-    return !keys_.empty();
+    decoder_.expire(clock_.nowMs());
+    takeEvents();
+    return keys_.size() > before;
+}
+
+ShiftState TerminalPcKeyboard::state() {
+    if (!console_) return {decoder_.shiftFlags(), decoder_.shiftFlags2()};
+    ShiftState s = console_->read();
+    s.flags = static_cast<std::uint8_t>(s.flags | (decoder_.shiftFlags() & kShiftInsert));
+    return s;
+}
+
+bool TerminalPcKeyboard::seesModifierAndLockKeys() {
+    start();
+    return console_ != nullptr || decoder_.kittyMode();
 }
 
 bool TerminalPcKeyboard::keyWaiting() {
@@ -158,18 +239,22 @@ bool TerminalPcKeyboard::keyWaiting() {
 
 bool TerminalPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
     const std::uint64_t end = clock_.nowMs() + timeoutMs;
+    const ShiftState before = state();
     while (keys_.empty()) {
         const std::uint64_t now = clock_.nowMs();
         if (now >= end) return false;
-        pump(static_cast<int>(end - now));
+        std::uint64_t slice = end - now;
+        if (console_) slice = std::min<std::uint64_t>(slice, kShiftPollMs);
+        pump(static_cast<int>(slice));
+        if (keys_.empty() && state() != before) return false;
     }
     return true;
 }
 
 std::uint16_t TerminalPcKeyboard::readKey() {
     while (keys_.empty()) {
-        if (!usable_ && started_) return 0;
-        pump(1000);
+        if (started_ && !usable_) return 0;
+        pump(kReadSliceMs);
     }
     const std::uint16_t w = keys_.front();
     keys_.pop_front();

@@ -1,45 +1,58 @@
 // The PC keyboard read from the controlling terminal, for batch runs without a keyboard
-// backend: typed bytes become keystroke words (US layout; the keypad keys where the terminal
-// sends its application-keypad sequences); typematic commands go nowhere. The terminal is put
-// into a non-canonical, non-echoing mode on first use and given back its settings at the end,
-// also when a signal ends the program.
+// backend: typed bytes become keystroke words through the input decoder, the same words the
+// interactive program reads (the keypad in application mode, the kitty keyboard protocol where
+// the terminal offers it, the Linux console's shift state on a virtual console); typematic
+// commands go nowhere. On first use the terminal is put into a non-canonical, non-echoing mode
+// (signals stay on) and asked for the kitty protocol; its settings and keyboard modes are
+// given back at the end, on a signal, after a crash and around a stop (SIGTSTP, SIGCONT).
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <string_view>
-#include <vector>
+#include <memory>
 
 #include "platform/clock.h"
+#include "platform/input_decoder.h"
 #include "platform/pc_keyboard.h"
+#include "platform/shift_state.h"
 
 namespace talvo {
-
-// Keystroke words for a chunk of terminal input (sequences are not split across chunks).
-std::vector<std::uint16_t> decodeTerminalKeys(std::string_view bytes);
 
 class TerminalPcKeyboard final : public PcKeyboard {
   public:
     // `fd` is the terminal to read (standard input); when it is not a terminal nothing is read.
+    // The mode sequences are written to `fd` too.
     TerminalPcKeyboard(int fd, Clock& clock);
     ~TerminalPcKeyboard() override;
+    TerminalPcKeyboard(const TerminalPcKeyboard&) = delete;
+    TerminalPcKeyboard& operator=(const TerminalPcKeyboard&) = delete;
 
     bool keyWaiting() override;
     bool waitForKey(std::uint32_t timeoutMs) override;
     std::uint16_t readKey() override;
-    std::uint8_t shiftFlags() override { return 0; }
-    std::uint8_t extendedShiftFlags() override { return 0; }
+    std::uint8_t shiftFlags() override { return state().flags; }
+    std::uint8_t extendedShiftFlags() override { return state().flags2; }
     bool enhanced() override { return true; }
+    bool seesModifierAndLockKeys() override;
     void setTypematic(std::uint8_t, std::uint8_t) override {}
+
+    // Gives the terminal back (also done by the destructor).
+    void stop();
 
   private:
     bool start();
+    // Reads what the terminal sent, waiting up to `timeoutMs` for it; false when nothing came.
     bool pump(int timeoutMs);
+    void takeEvents();
+    ShiftState state();
 
     int fd_;
     Clock& clock_;
     bool started_ = false;
     bool usable_ = false;
+    bool answered_ = false;  // the device attributes came: no answer is on its way any more
+    InputDecoder decoder_;
+    std::unique_ptr<ShiftStateSource> console_;
     std::deque<std::uint16_t> keys_;
 };
 

@@ -9,23 +9,25 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/console_shift_state.h"
+#include "platform/terminal_sequences.h"
 
 namespace talvo::tui {
 namespace {
 
 constexpr const char kEnter[] =
     "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b=\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char kKittyPush[] = "\x1b[>11u";
-constexpr const char kKittyPop[] = "\x1b[<u";
 constexpr const char kLeave[] =
     "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
-constexpr const char kQueries[] = "\x1b[?u\x1b[c";
 // Input only (for reading keys while the console writes lines): the keypad, nothing else.
-constexpr const char kEnterInput[] = "\x1b=";
-constexpr const char kLeaveInput[] = "\x1b>";
+constexpr const char* kEnterInput = terminal::kKeypadApplication;
+constexpr const char* kLeaveInput = terminal::kKeypadNumeric;
+using terminal::kKittyPop;
+using terminal::kKittyPush;
 
 // What the signal handlers need, in storage they can reach without locks.
 struct SignalState {
@@ -58,11 +60,11 @@ void rawWrite(const char* s, std::size_t n) {
 }
 
 void leaveTerminal() {
-    if (g.kitty.load()) rawWrite(kKittyPop, sizeof kKittyPop - 1);
+    if (g.kitty.load()) rawWrite(kKittyPop, std::strlen(kKittyPop));
     if (g.fullScreen)
         rawWrite(kLeave, sizeof kLeave - 1);
     else
-        rawWrite(kLeaveInput, sizeof kLeaveInput - 1);
+        rawWrite(kLeaveInput, std::strlen(kLeaveInput));
     ::tcsetattr(g.in, TCSAFLUSH, &g.saved);
 }
 
@@ -71,8 +73,8 @@ void enterTerminal() {
     if (g.fullScreen)
         rawWrite(kEnter, sizeof kEnter - 1);
     else
-        rawWrite(kEnterInput, sizeof kEnterInput - 1);
-    if (g.kitty.load()) rawWrite(kKittyPush, sizeof kKittyPush - 1);
+        rawWrite(kEnterInput, std::strlen(kEnterInput));
+    if (g.kitty.load()) rawWrite(kKittyPush, std::strlen(kKittyPush));
 }
 
 void wake() {
@@ -129,6 +131,12 @@ void onResize(int) {
     errno = saved;
 }
 
+// The Linux console sends its own application-keypad sequences.
+bool linuxConsole(int fd) {
+    const char* term = std::getenv("TERM");
+    return queryConsoleKeyboard(fd).has_value() || (term && std::strcmp(term, "linux") == 0);
+}
+
 void install(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
@@ -178,8 +186,9 @@ bool AnsiTerminal::start(bool fullScreen) {
     install(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
+    decoder_.setLinuxConsole(linuxConsole(in_));
     enterTerminal();
-    writeAll(kQueries);
+    writeAll(terminal::kKeyboardQueries);
     started_ = true;
     g.resized = true;
     encoder_.invalidate();

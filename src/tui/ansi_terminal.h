@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tui/input_decoder.h"
+#include "platform/input_decoder.h"
 #include "tui/terminal.h"
 
 namespace talvo::tui {
@@ -38,7 +38,7 @@ class AnsiTerminal final : public Terminal {
     void resume() override;
     Clock& clock() override { return clock_; }
 
-    bool kittyKeyboard() const { return decoder_.kittyMode(); }
+    bool kittyKeyboard() const override { return decoder_.kittyMode(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
 

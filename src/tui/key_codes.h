@@ -1,76 +1,8 @@
-// BIOS-style key words: scan code in the high byte, character in the low byte.
+// The framework names key words with the program's one set of names.
 #pragma once
 
-#include <cstdint>
+#include "platform/key_codes.h"
 
 namespace talvo::tui {
-
-inline constexpr std::uint16_t kbEsc = 0x011B;
-inline constexpr std::uint16_t kbAltEsc = 0x0100;
-inline constexpr std::uint16_t kbBack = 0x0E08;
-inline constexpr std::uint16_t kbCtrlBack = 0x0E7F;
-inline constexpr std::uint16_t kbAltBack = 0x0E00;
-inline constexpr std::uint16_t kbTab = 0x0F09;
-inline constexpr std::uint16_t kbShiftTab = 0x0F00;
-inline constexpr std::uint16_t kbCtrlTab = 0x9400;
-inline constexpr std::uint16_t kbAltTab = 0xA500;
-inline constexpr std::uint16_t kbEnter = 0x1C0D;
-inline constexpr std::uint16_t kbCtrlEnter = 0x1C0A;
-inline constexpr std::uint16_t kbAltEnter = 0x1C00;
-inline constexpr std::uint16_t kbSpace = 0x3920;
-
-inline constexpr std::uint16_t kbF1 = 0x3B00;
-inline constexpr std::uint16_t kbF2 = 0x3C00;
-inline constexpr std::uint16_t kbF3 = 0x3D00;
-inline constexpr std::uint16_t kbF4 = 0x3E00;
-inline constexpr std::uint16_t kbF5 = 0x3F00;
-inline constexpr std::uint16_t kbF6 = 0x4000;
-inline constexpr std::uint16_t kbF7 = 0x4100;
-inline constexpr std::uint16_t kbF8 = 0x4200;
-inline constexpr std::uint16_t kbF9 = 0x4300;
-inline constexpr std::uint16_t kbF10 = 0x4400;
-inline constexpr std::uint16_t kbF11 = 0x8500;
-inline constexpr std::uint16_t kbF12 = 0x8600;
-inline constexpr std::uint16_t kbShiftF1 = 0x5400;
-inline constexpr std::uint16_t kbCtrlF1 = 0x5E00;
-inline constexpr std::uint16_t kbAltF1 = 0x6800;
-inline constexpr std::uint16_t kbAltF3 = 0x6A00;
-
-inline constexpr std::uint16_t kbHome = 0x4700;
-inline constexpr std::uint16_t kbUp = 0x4800;
-inline constexpr std::uint16_t kbPgUp = 0x4900;
-inline constexpr std::uint16_t kbLeft = 0x4B00;
-inline constexpr std::uint16_t kbRight = 0x4D00;
-inline constexpr std::uint16_t kbEnd = 0x4F00;
-inline constexpr std::uint16_t kbDown = 0x5000;
-inline constexpr std::uint16_t kbPgDn = 0x5100;
-inline constexpr std::uint16_t kbIns = 0x5200;
-inline constexpr std::uint16_t kbDel = 0x5300;
-inline constexpr std::uint16_t kbCtrlLeft = 0x7300;
-inline constexpr std::uint16_t kbCtrlRight = 0x7400;
-inline constexpr std::uint16_t kbCtrlEnd = 0x7500;
-inline constexpr std::uint16_t kbCtrlPgDn = 0x7600;
-inline constexpr std::uint16_t kbCtrlHome = 0x7700;
-inline constexpr std::uint16_t kbCtrlPgUp = 0x8400;
-inline constexpr std::uint16_t kbCtrlUp = 0x8D00;
-inline constexpr std::uint16_t kbCtrlDown = 0x9100;
-
-inline constexpr std::uint16_t kbPadStar = 0x372A;
-inline constexpr std::uint16_t kbPadMinus = 0x4A2D;
-inline constexpr std::uint16_t kbPadPlus = 0x4E2B;
-inline constexpr std::uint16_t kbPadEnter = 0xE00D;
-inline constexpr std::uint16_t kbPadSlash = 0xE02F;
-
-inline constexpr std::uint16_t kbAltR = 0x1300;
-inline constexpr std::uint16_t kbAltX = 0x2D00;
-inline constexpr std::uint16_t kbCtrlA = 0x1E01;
-inline constexpr std::uint16_t kbAltA = 0x1E00;
-
-// The upper-case letter or digit an Alt+key word stands for; 0 when it is none.
-char altKeyChar(std::uint16_t keyCode);
-// The Alt+key word for a letter or digit; 0 when there is none.
-std::uint16_t altKeyCode(char ch);
-// The scan code of the key that types an ASCII character on a US keyboard; 0 when none.
-std::uint8_t scanCodeOf(char ch);
-
+using namespace talvo::key_codes;
 }  // namespace talvo::tui

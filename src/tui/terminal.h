@@ -33,6 +33,8 @@ class Terminal {
     // The BIOS shift-flag bytes 0040h:0017h and 0040h:0018h as the input has left them.
     virtual std::uint8_t shiftFlags() = 0;
     virtual std::uint8_t shiftFlags2() = 0;
+    // The kitty keyboard protocol is on: lone modifier and lock keys are reported.
+    virtual bool kittyKeyboard() const { return false; }
 
     // Hands the terminal back to the shell (for a command interpreter) and takes it again.
     virtual void suspend() = 0;

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "platform/clock.h"
-#include "tui/input_decoder.h"
+#include "platform/input_decoder.h"
 #include "tui/terminal.h"
 
 namespace talvo::tui {
@@ -31,6 +31,9 @@ class VirtualTerminal final : public Terminal {
         encoder_.invalidate();
     }
     Clock& clock() override { return clock_; }
+    bool kittyKeyboard() const override { return decoder_.kittyMode(); }
+    // The scripted terminal speaks the kitty keyboard protocol.
+    void setKittyKeyboard(bool on) { decoder_.setKittyMode(on); }
 
     // Script. Each step is taken by one poll, in order.
     void key(std::uint16_t code, std::uint8_t mods = 0);

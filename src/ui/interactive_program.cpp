@@ -1,10 +1,13 @@
 #include "ui/interactive_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "core/commands.h"
 #include "layout/test_keys_window.h"
 #include "platform/clock.h"
+#include "platform/console_shift_state.h"
 #include "tui/ansi_terminal.h"
 #include "tui/change_dir_dialog.h"
 #include "tui/dialog.h"
@@ -18,13 +21,15 @@
 
 namespace talvo {
 
-InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard)
+InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard,
+                                       PcKeyboardBackend backend, ShiftStateSource* console)
     : ctx_(ctx), app_(terminal, ctx) {
     app_.init();
     if (terminalKeyboard) {
-        keyboard_ = std::make_unique<tui::TerminalKeyboard>(terminal);
+        keyboard_ = std::make_unique<tui::TerminalKeyboard>(terminal, console);
+        if (backend) backend_ = backend(*keyboard_);
         previousKeyboard_ = ctx_.platform.keyboard;
-        ctx_.platform.keyboard = keyboard_.get();
+        ctx_.platform.keyboard = backend_ ? backend_.get() : keyboard_.get();
     }
     app_.dialogs.about = [this] {
         auto box = makeAboutBox();
@@ -71,8 +76,10 @@ namespace {
 // Owns the terminal for as long as the program runs on it.
 class TerminalProgram final : public InteractiveApplication {
   public:
-    explicit TerminalProgram(std::unique_ptr<tui::AnsiTerminal> terminal)
-        : terminal_(std::move(terminal)) {}
+    TerminalProgram(std::unique_ptr<tui::AnsiTerminal> terminal,
+                    std::unique_ptr<ShiftStateSource> console)
+        : terminal_(std::move(terminal)), console_(std::move(console)) {}
+    ShiftStateSource* console() const { return console_.get(); }
     void attach(std::unique_ptr<InteractiveProgram> program) { program_ = std::move(program); }
     ~TerminalProgram() override {
         program_.reset();
@@ -85,12 +92,14 @@ class TerminalProgram final : public InteractiveApplication {
 
   private:
     std::unique_ptr<tui::AnsiTerminal> terminal_;
+    std::unique_ptr<ShiftStateSource> console_;
     std::unique_ptr<InteractiveProgram> program_;
 };
 
 }  // namespace
 
-std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx, bool terminalKeyboard) {
+std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx,
+                                                            PcKeyboardBackend backend) {
     auto terminal = std::make_unique<tui::AnsiTerminal>(ctx.clock());
     if (!terminal->start()) {
         std::fputs("talvo: the interactive program needs a terminal; use /B for batch mode.\n",
@@ -98,8 +107,10 @@ std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx, bool t
         return nullptr;
     }
     tui::AnsiTerminal& t = *terminal;
-    auto holder = std::make_unique<TerminalProgram>(std::move(terminal));
-    holder->attach(std::make_unique<InteractiveProgram>(ctx, t, terminalKeyboard));
+    auto holder = std::make_unique<TerminalProgram>(
+        std::move(terminal), makeConsoleShiftState(STDIN_FILENO, ctx.clock()));
+    holder->attach(
+        std::make_unique<InteractiveProgram>(ctx, t, true, std::move(backend), holder->console()));
     return holder;
 }
 

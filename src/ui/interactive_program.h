@@ -2,10 +2,12 @@
 // boxes and dialogs the loader and the import show, the event loop.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/startup.h"
 #include "editor/captured_editor_keys.h"
+#include "platform/shift_state.h"
 #include "tui/terminal.h"
 #include "tui/terminal_keyboard.h"
 #include "ui/talvo_application.h"
@@ -13,11 +15,17 @@
 
 namespace talvo {
 
+// The keyboard-interface backend over the keyboard of the terminal (TALVO_KBD); null: the
+// terminal's keyboard is the PC keyboard.
+using PcKeyboardBackend = std::function<std::unique_ptr<PcKeyboard>(PcKeyboard& terminalKeys)>;
+
 class InteractiveProgram final : public InteractiveApplication {
   public:
     // On a terminal the caller keeps alive. With `terminalKeyboard` the PC keyboard service of
-    // the context reads the same terminal input as the framework.
-    InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard);
+    // the context reads the same terminal input as the framework, with the shift state of
+    // `console` (the Linux console, may be null), under the `backend` when there is one.
+    InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard,
+                       PcKeyboardBackend backend = nullptr, ShiftStateSource* console = nullptr);
     ~InteractiveProgram() override;
 
     UiServices& ui() override { return ui_; }
@@ -32,12 +40,14 @@ class InteractiveProgram final : public InteractiveApplication {
     TalvoApplication app_;
     TuiUiServices ui_;
     std::unique_ptr<tui::TerminalKeyboard> keyboard_;
-    std::unique_ptr<EditorKeys> editorKeys_;
+    std::unique_ptr<PcKeyboard> backend_;
+    std::unique_ptr<EditorKeys> editorKeys_;  // reads the keyboard above
     PcKeyboard* previousKeyboard_ = nullptr;
 };
 
 // The interactive program on the process's terminal; nullptr (after saying why on standard
 // error) when standard input and output are not a terminal.
-std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx, bool terminalKeyboard);
+std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx,
+                                                            PcKeyboardBackend backend);
 
 }  // namespace talvo

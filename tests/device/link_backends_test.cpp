@@ -5,7 +5,6 @@
 #include "device/sim_pc_keyboard.h"
 #include "platform/evdev_keyboard.h"
 #include "platform/scripted_pc_keyboard.h"
-#include "platform/terminal_pc_keyboard.h"
 #include "support/temp_dir.h"
 
 namespace talvo {
@@ -43,10 +42,10 @@ TEST(LinkBackends, KeyboardFromTheEnvironment) {
     std::vector<std::string> warnings;
     const Warn warn = [&](const std::string& w) { warnings.push_back(w); };
     const auto kind = [&](std::map<std::string, std::string> vars) {
-        auto k = makePcKeyboard(FixedEnvironment(std::move(vars)), clock, warn, -1);
+        auto k = makePcKeyboard(FixedEnvironment(std::move(vars)), clock, warn, nullptr);
+        if (!k) return "terminal";
         if (dynamic_cast<SimPcKeyboard*>(k.get())) return "sim";
         if (dynamic_cast<EvdevPcKeyboard*>(k.get())) return "evdev";
-        if (dynamic_cast<TerminalPcKeyboard*>(k.get())) return "terminal";
         if (dynamic_cast<IdlePcKeyboard*>(k.get())) return "idle";
         return "?";
     };

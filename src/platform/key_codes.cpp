@@ -1,8 +1,9 @@
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 
 #include <array>
 
-namespace talvo::tui {
+namespace talvo {
+inline namespace key_codes {
 namespace {
 
 // Scan codes of the US keyboard by ASCII character (0 where no key types it).
@@ -48,4 +49,5 @@ std::uint16_t altKeyCode(char ch) {
     return 0;
 }
 
-}  // namespace talvo::tui
+}  // namespace key_codes
+}  // namespace talvo

@@ -1,4 +1,4 @@
-#include "tui/input_decoder.h"
+#include "platform/input_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "platform/pc_keyboard.h"
 
-namespace talvo::tui {
+namespace talvo {
 namespace {
 
 // Every key word the bytes decode to, after the lone-Esc time-out has passed.
@@ -199,4 +199,4 @@ TEST(InputDecoder, TerminalAnswersAreReported) {
 }
 
 }  // namespace
-}  // namespace talvo::tui
+}  // namespace talvo
