@@ -674,9 +674,14 @@ void InputDecoder::kittyKey(const Params& ps, std::uint8_t mods, KeyAction actio
     const bool shifted = (mods & kModShift) != 0;
     char32_t ch = number;
     const int alternate = ps.get(0, -1, 1);
-    if (shifted && alternate >= 32) {
-        ch = static_cast<char32_t>(alternate);
-    } else if (ch < 128) {
+    if (shifted && alternate >= 32 && !(mods & (kModCtrl | kModAlt))) {
+        const auto b = cp437::fromUnicode(static_cast<char32_t>(alternate));
+        if (!b) return;
+        const std::uint8_t scan = number < 128 ? scanCodeOf(static_cast<char>(number)) : 0;
+        pushKey(static_cast<std::uint16_t>((scan << 8) | *b), mods, false, action);
+        return;
+    }
+    if (ch < 128) {
         const char c = static_cast<char>(ch);
         const bool letter = c >= 'a' && c <= 'z';
         if (letter ? (shifted != caps) : shifted) ch = static_cast<unsigned char>(shiftedAscii(c));

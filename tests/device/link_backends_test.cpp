@@ -63,6 +63,7 @@ TEST(LinkBackends, KeyboardFromTheEnvironment) {
     EXPECT_FALSE(missing.waitForKey(100));
     missing.setTypematic(1, 0);
     EXPECT_EQ(clock.nowMs(), 100u);
+    EXPECT_FALSE(missing.seesModifierAndLockKeys());
     EXPECT_EQ(warnings.size(), 1u);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
 
 namespace talvo {
@@ -173,6 +174,93 @@ TEST(InputDecoder, KittyProtocolKeysAndShiftFlags) {
             << testing::PrintToString(std::string(c.bytes));
         EXPECT_EQ(d.shiftFlags2(), c.flags2) << testing::PrintToString(std::string(c.bytes));
     }
+}
+
+// Lone modifier and lock keys through the kitty protocol, one report at a time: the two flag
+// bytes after each step.
+struct FlagStep {
+    const char* bytes;
+    std::uint8_t flags;
+    std::uint8_t flags2;
+};
+
+TEST(InputDecoder, KittyModifierAndLockReportsStepByStep) {
+    using S = std::vector<FlagStep>;
+    const std::vector<std::pair<const char*, S>> sequences = {
+        {"left Shift, then right Shift, released one by one",
+         {{"\x1b[57441;2u", kShiftLeft, 0},
+          {"\x1b[57447;2u", kShiftLeft | kShiftRight, 0},
+          {"\x1b[57441;2:3u", kShiftRight, 0},
+          {"\x1b[57447;1:3u", 0, 0}}},
+        {"left and right Ctrl",
+         {{"\x1b[57442;5u", kShiftCtrl, kShift2LeftCtrl},
+          {"\x1b[57448;5u", kShiftCtrl, kShift2LeftCtrl},
+          {"\x1b[57442;5:3u", kShiftCtrl, 0},
+          {"\x1b[57448;1:3u", 0, 0}}},
+        {"left Alt, then AltGr as right Alt",
+         {{"\x1b[57443;3u", kShiftAlt, kShift2LeftAlt},
+          {"\x1b[57443;1:3u", 0, 0},
+          {"\x1b[57453;1u", kShiftAlt, 0},
+          {"\x1b[57453;1:3u", 0, 0}}},
+        {"Num Lock held (repeats count once), then released",
+         {{"\x1b[57360;129u", kShiftNumLock, kShift2NumLockDown},
+          {"\x1b[57360;129:2u", kShiftNumLock, kShift2NumLockDown},
+          {"\x1b[57360;129:2u", kShiftNumLock, kShift2NumLockDown},
+          {"\x1b[57360;129:3u", kShiftNumLock, 0},
+          {"\x1b[57360;1u", 0, kShift2NumLockDown},  // pressed again: off
+          {"\x1b[57360;1:3u", 0, 0}}},
+        {"Scroll Lock toggles on each press, not on its repeats",
+         {{"\x1b[57359u", kShiftScrollLock, kShift2ScrollLockDown},
+          {"\x1b[57359;1:2u", kShiftScrollLock, kShift2ScrollLockDown},
+          {"\x1b[57359;1:3u", kShiftScrollLock, 0},
+          {"\x1b[57359u", 0, kShift2ScrollLockDown},
+          {"\x1b[57359;1:3u", 0, 0}}},
+        {"Caps Lock state from the reports",
+         {{"\x1b[57358;65u", kShiftCapsLock, kShift2CapsLockDown},
+          {"\x1b[57358;65:3u", kShiftCapsLock, 0},
+          {"\x1b[97;1u", 0, 0}}},  // turned off elsewhere: the next report says so
+        {"a Ctrl press the program missed is taken from a report, and let go with it",
+         {{"\x1b[99;5u", kShiftCtrl, 0}, {"\x1b[99;1:3u", 0, 0}}},
+        {"Super is no PC key",
+         {{"\x1b[57444;9u", 0, 0}, {"\x1b[57444;1:3u", 0, 0}}},
+    };
+    for (const auto& [name, steps] : sequences) {
+        InputDecoder d;
+        d.setKittyMode(true);
+        for (const FlagStep& step : steps) {
+            d.feed(step.bytes, 0);
+            InputEvent e;
+            while (d.next(e))
+                EXPECT_EQ(e.shiftFlags2, d.shiftFlags2()) << name;
+            EXPECT_EQ(d.shiftFlags() & ~kShiftInsert, step.flags)
+                << name << " after " << testing::PrintToString(std::string(step.bytes));
+            EXPECT_EQ(d.shiftFlags2(), step.flags2)
+                << name << " after " << testing::PrintToString(std::string(step.bytes));
+        }
+    }
+}
+
+TEST(InputDecoder, LinuxConsoleApplicationKeypad) {
+    // The console sends Esc O l, S, R, Q for keypad +, -, *, /; elsewhere S, R, Q are F4, F3, F2.
+    InputDecoder console;
+    console.setLinuxConsole(true);
+    EXPECT_EQ(decode(console, "\x1bOl\x1bOS\x1bOR\x1bOQ\x1bOM\x1bOw"),
+              (std::vector<std::uint16_t>{kbPadPlus, kbPadMinus, kbPadStar, kbPadSlash,
+                                          kbPadEnter, kbPad7}));
+    EXPECT_EQ(decode(console, "\x1b[[A\x1b[25~\x1b[G"),
+              (std::vector<std::uint16_t>{kbF1, namedKeyCode(NamedKey::f3, kModShift), kbCenter}));
+    InputDecoder xterm;
+    EXPECT_EQ(decode(xterm, "\x1bOS\x1bOR\x1bOQ\x1bOl"),
+              (std::vector<std::uint16_t>{kbF4, kbF3, kbF2, kbPadPlus}));
+}
+
+TEST(InputDecoder, KittyAlternateKeyNamesTheShiftedCharacter) {
+    // With the alternate-keys report a layout's own shifted character wins over the US one; the
+    // scan code stays that of the key pressed.
+    InputDecoder d;
+    d.setKittyMode(true);
+    EXPECT_EQ(decode(d, "\x1b[55:47;2u\x1b[55;2u"),
+              (std::vector<std::uint16_t>{0x082F, 0x0826}));  // "/" (German Shift-7), "&"
 }
 
 TEST(InputDecoder, KeypadKeysAreMarkedApartFromGreyKeys) {
