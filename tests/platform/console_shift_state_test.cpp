@@ -30,7 +30,8 @@ TEST(ConsoleShiftState, KernelShiftStateAndLockFlagsToFlagBytes) {
         {bit(KG_CTRL) | bit(KG_CTRLR), 0, {kShiftCtrl, 0}},
         {bit(KG_ALT), 0, {kShiftAlt, kShift2LeftAlt}},
         {bit(KG_ALTGR), 0, {kShiftAlt, 0}},  // the right Alt key
-        {0, K_SCROLLLOCK | K_NUMLOCK | K_CAPSLOCK,
+        {0,
+         K_SCROLLLOCK | K_NUMLOCK | K_CAPSLOCK,
          {kShiftScrollLock | kShiftNumLock | kShiftCapsLock, 0}},
     };
     for (const Case& c : cases)
@@ -42,12 +43,14 @@ TEST(ConsoleShiftState, ALockKeyPressShowsAsHeldOnceForAMoment) {
     VirtualClock clock;
     ConsoleKeyboard now;
     bool answers = true;
-    ConsoleShiftState source([&]() -> std::optional<ConsoleKeyboard> {
-        if (!answers) return std::nullopt;
-        return now;
-    }, clock);
+    ConsoleShiftState source(
+        [&]() -> std::optional<ConsoleKeyboard> {
+            if (!answers) return std::nullopt;
+            return now;
+        },
+        clock);
     EXPECT_EQ(source.read(), (ShiftState{0, 0}));  // the state at start is no press
-    now.locks = K_NUMLOCK;                          // Num Lock pressed
+    now.locks = K_NUMLOCK;                         // Num Lock pressed
     EXPECT_EQ(source.read(), (ShiftState{kShiftNumLock, kShift2NumLockDown}));
     clock.delayMs(kLockKeyShowMs - 1);
     EXPECT_EQ(source.read().flags2, kShift2NumLockDown);  // read again and again: one press

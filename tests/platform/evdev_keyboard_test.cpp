@@ -86,8 +86,8 @@ struct EvdevFixture : ::testing::Test {
     EvdevPcKeyboard make(PcKeyboard* user = nullptr) {
         device = pending.get();
         return EvdevPcKeyboard(
-            "/dev/input/fake", clock, [this](const std::string& w) { warnings.push_back(w); },
-            user, [this](const std::string&, std::string&) -> std::unique_ptr<EvdevDevice> {
+            "/dev/input/fake", clock, [this](const std::string& w) { warnings.push_back(w); }, user,
+            [this](const std::string&, std::string&) -> std::unique_ptr<EvdevDevice> {
                 return std::move(pending);
             });
     }

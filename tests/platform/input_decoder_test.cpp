@@ -221,8 +221,7 @@ TEST(InputDecoder, KittyModifierAndLockReportsStepByStep) {
           {"\x1b[97;1u", 0, 0}}},  // turned off elsewhere: the next report says so
         {"a Ctrl press the program missed is taken from a report, and let go with it",
          {{"\x1b[99;5u", kShiftCtrl, 0}, {"\x1b[99;1:3u", 0, 0}}},
-        {"Super is no PC key",
-         {{"\x1b[57444;9u", 0, 0}, {"\x1b[57444;1:3u", 0, 0}}},
+        {"Super is no PC key", {{"\x1b[57444;9u", 0, 0}, {"\x1b[57444;1:3u", 0, 0}}},
     };
     for (const auto& [name, steps] : sequences) {
         InputDecoder d;
@@ -245,8 +244,8 @@ TEST(InputDecoder, LinuxConsoleApplicationKeypad) {
     InputDecoder console;
     console.setLinuxConsole(true);
     EXPECT_EQ(decode(console, "\x1bOl\x1bOS\x1bOR\x1bOQ\x1bOM\x1bOw"),
-              (std::vector<std::uint16_t>{kbPadPlus, kbPadMinus, kbPadStar, kbPadSlash,
-                                          kbPadEnter, kbPad7}));
+              (std::vector<std::uint16_t>{kbPadPlus, kbPadMinus, kbPadStar, kbPadSlash, kbPadEnter,
+                                          kbPad7}));
     EXPECT_EQ(decode(console, "\x1b[[A\x1b[25~\x1b[G"),
               (std::vector<std::uint16_t>{kbF1, namedKeyCode(NamedKey::f3, kModShift), kbCenter}));
     InputDecoder xterm;

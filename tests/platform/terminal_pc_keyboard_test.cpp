@@ -58,17 +58,17 @@ TEST(TerminalPcKeyboard, KeyWordsAndTheKittyProtocolOnATerminal) {
         TerminalPcKeyboard kbd(pty.slave, clock);
         EXPECT_FALSE(kbd.keyWaiting());  // takes the terminal
         const std::string start = pty.drain();
-        EXPECT_NE(start.find("\x1b="), std::string::npos);            // application keypad
-        EXPECT_NE(start.find("\x1b[?u\x1b[c"), std::string::npos);    // kitty and attributes
+        EXPECT_NE(start.find("\x1b="), std::string::npos);          // application keypad
+        EXPECT_NE(start.find("\x1b[?u\x1b[c"), std::string::npos);  // kitty and attributes
         termios t{};
         ::tcgetattr(pty.slave, &t);
         EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
         EXPECT_TRUE(t.c_lflag & ISIG);  // Ctrl-C still stops a batch run
         // Keys that once vanished here, and Alt as an Esc prefix.
         pty.type("\x1b[15~\x1b[21~\x1b[H\x1b[3~\x1b[1;5C\x1bx\x1bOj\x1bOk\x1bOm");
-        EXPECT_EQ(readAll(kbd), (std::vector<std::uint16_t>{kbF5, kbF10, kbHome, kbDel,
-                                                            kbCtrlRight, kbAltX, kbPadStar,
-                                                            kbPadPlus, kbPadMinus}));
+        EXPECT_EQ(readAll(kbd),
+                  (std::vector<std::uint16_t>{kbF5, kbF10, kbHome, kbDel, kbCtrlRight, kbAltX,
+                                              kbPadStar, kbPadPlus, kbPadMinus}));
         EXPECT_FALSE(kbd.seesModifierAndLockKeys());
         // The terminal answers that it speaks the kitty protocol: flags 1, 2 and 8 go on.
         pty.type("\x1b[?0u\x1b[?62;22c");
