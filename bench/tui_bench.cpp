@@ -10,8 +10,8 @@
 #include "tui/application.h"
 #include "tui/button.h"
 #include "tui/commands.h"
-#include "tui/dialog.h"
 #include "platform/input_decoder.h"
+#include "tui/dialog.h"
 #include "tui/input_line.h"
 #include "tui/key_codes.h"
 #include "tui/menu_box.h"
@@ -155,7 +155,7 @@ BENCHMARK(BM_FullScreen)->Unit(benchmark::kMicrosecond);
 void BM_DecodeInput(benchmark::State& state) {
     const std::string bytes = "abc\x1b[A\x1b[1;5P\x1b[<0;10;5M\x1b[<0;10;5m\x1b[97;2u\x1b[57441;2u";
     for (auto _ : state) {
-        InputDecoder d;
+        talvo::InputDecoder d;
         d.feed(bytes, 0);
         InputEvent e;
         int n = 0;
