@@ -7,10 +7,10 @@
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/input_decoder.h"
 #include "tui/application.h"
 #include "tui/button.h"
 #include "tui/commands.h"
-#include "platform/input_decoder.h"
 #include "tui/dialog.h"
 #include "tui/input_line.h"
 #include "tui/key_codes.h"

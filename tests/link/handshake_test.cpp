@@ -166,3 +166,51 @@ TEST(RomVersion, QueryAndDisplay) {
 
 }  // namespace
 }  // namespace talvo
+
+namespace talvo {
+namespace {
+
+// The scripted keyboard, telling when a run takes the keyboard interface and gives it back.
+class ClaimRecorder final : public PcKeyboard {
+  public:
+    explicit ClaimRecorder(PcKeyboard& keys) : keys_(keys) {}
+    bool keyWaiting() override { return keys_.keyWaiting(); }
+    bool waitForKey(std::uint32_t ms) override { return keys_.waitForKey(ms); }
+    std::uint16_t readKey() override { return keys_.readKey(); }
+    std::uint8_t shiftFlags() override { return 0; }
+    std::uint8_t extendedShiftFlags() override { return 0; }
+    bool enhanced() override { return true; }
+    void setTypematic(std::uint8_t r, std::uint8_t d) override { keys_.setTypematic(r, d); }
+    void linkInUse(bool inUse) override { claims.push_back(inUse); }
+    std::vector<bool> claims;
+
+  private:
+    PcKeyboard& keys_;
+};
+
+TEST(KeyboardClaim, ARunHoldsTheKeyboardInterfaceFromTheHandshakeToItsEnd) {
+    test::LinkContext c;
+    ClaimRecorder kbd(c.keyboard);
+    c.ctx().platform.keyboard = &kbd;
+    c.ctx().options.linkPort = kKeyboardInterfaceLink;
+    c.keyboard.addKeys(100, {kSignatureStar, kSignaturePlus, kSignatureMinus});
+    {
+        KeyboardLink link(c.ctx(), nullptr);
+        EXPECT_TRUE(kbd.claims.empty());
+        EXPECT_TRUE(link.waitForProgramMode());
+        link.sendMemoryFrame(0, 0);
+        EXPECT_EQ(kbd.claims, (std::vector<bool>{true}));
+    }
+    EXPECT_EQ(kbd.claims, (std::vector<bool>{true, false}));
+    // A serial run never takes it.
+    c.ctx().options.linkPort = 1;
+    {
+        KeyboardLink link(c.ctx(), nullptr);
+        link.selectLink();
+        link.sendMemoryFrame(0, 0);
+    }
+    EXPECT_EQ(kbd.claims.size(), 2u);
+}
+
+}  // namespace
+}  // namespace talvo
