@@ -216,7 +216,7 @@ void InputDecoder::pushNamed(NamedKey key, std::uint8_t mods, KeyAction action) 
     pushKey(namedKeyCode(key, mods), mods, key == NamedKey::center, action);
 }
 
-void InputDecoder::pushKeypad(const KeypadKey& key, std::uint8_t mods, bool numLock,
+void InputDecoder::pushKeypad(const PadKey& key, std::uint8_t mods, bool numLock,
                               KeyAction action) {
     pushKey(keypadKeyCode(key, mods, numLock), mods, true, action);
 }
@@ -395,7 +395,7 @@ InputDecoder::Parse InputDecoder::parseSs3(std::size_t start, std::size_t& pos,
     pos = p + 1;
     const int modParam = ps.count > 1 ? ps.get(1) : ps.get(0);
     const auto mods = static_cast<std::uint8_t>(modifierBits(modParam) | extraMods);
-    if (const KeypadKey* pad = keypadKeyBySs3(f, linuxConsole_)) {
+    if (const PadKey* pad = keypadKeyBySs3(f, linuxConsole_)) {
         // Only the kitty protocol tells the Num Lock state; a terminal in application keypad
         // mode sends these digit sequences with Num Lock on.
         const bool numLock = kitty_ ? (flags_ & kShiftNumLock) != 0 : true;
@@ -653,7 +653,7 @@ void InputDecoder::kittyKey(const Params& ps, std::uint8_t mods, KeyAction actio
     const auto number = static_cast<std::uint32_t>(raw);
     if (kittyModifierOrLock(number, mods, action)) return;
     syncHeld(mods);
-    if (const KeypadKey* k = keypadKeyByKitty(number)) {
+    if (const PadKey* k = keypadKeyByKitty(number)) {
         pushKeypad(*k, mods, (flags_ & kShiftNumLock) != 0, action);
         return;
     }

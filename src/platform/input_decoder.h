@@ -81,7 +81,7 @@ class InputDecoder {
     void pushKey(std::uint16_t code, std::uint8_t mods, bool keypad = false,
                  KeyAction action = KeyAction::press, bool modifierKey = false);
     void pushNamed(NamedKey key, std::uint8_t mods, KeyAction action = KeyAction::press);
-    void pushKeypad(const KeypadKey& key, std::uint8_t mods, bool numLock, KeyAction action);
+    void pushKeypad(const PadKey& key, std::uint8_t mods, bool numLock, KeyAction action);
     void pushChar(char32_t ch, std::uint8_t mods, KeyAction action = KeyAction::press);
     std::uint8_t modifierBits(int param) const;
     void syncKittyLocks(int rawMods);

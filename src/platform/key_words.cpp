@@ -66,7 +66,7 @@ using K = NamedKey;
 namespace kt = kitty;
 
 // The numeric keypad, each key once.
-constexpr KeypadKey kKeypad[] = {
+constexpr PadKey kKeypad[] = {
     {K::ins, '0', 'p', 0, kt::kKp0 + 0, KEY_KP0},
     {K::end, '1', 'q', 0, kt::kKp0 + 1, KEY_KP1},
     {K::down, '2', 'r', 0, kt::kKp0 + 2, KEY_KP2},
@@ -184,8 +184,8 @@ std::uint16_t charKeyCode(unsigned char ch, std::uint8_t mods) {
     return word(scan, ch);
 }
 
-const KeypadKey* keypadKeyBySs3(char final, bool linuxConsole) {
-    for (const KeypadKey& k : kKeypad) {
+const PadKey* keypadKeyBySs3(char final, bool linuxConsole) {
+    for (const PadKey& k : kKeypad) {
         if (linuxConsole && k.ss3Console != 0) {
             if (k.ss3Console == final) return &k;
         } else if (k.ss3 != 0 && k.ss3 == final) {
@@ -197,19 +197,19 @@ const KeypadKey* keypadKeyBySs3(char final, bool linuxConsole) {
     return nullptr;
 }
 
-const KeypadKey* keypadKeyByKitty(std::uint32_t number) {
-    for (const KeypadKey& k : kKeypad)
+const PadKey* keypadKeyByKitty(std::uint32_t number) {
+    for (const PadKey& k : kKeypad)
         if (k.kitty == number) return &k;
     return nullptr;
 }
 
-const KeypadKey* keypadKeyByEvdev(std::uint16_t code) {
-    for (const KeypadKey& k : kKeypad)
+const PadKey* keypadKeyByEvdev(std::uint16_t code) {
+    for (const PadKey& k : kKeypad)
         if (k.evdev != 0 && k.evdev == code) return &k;
     return nullptr;
 }
 
-std::uint16_t keypadKeyCode(const KeypadKey& key, std::uint8_t mods, bool numLock) {
+std::uint16_t keypadKeyCode(const PadKey& key, std::uint8_t mods, bool numLock) {
     const bool shift = (mods & kModShift) != 0;
     if (key.digit != 0 && !(mods & (kModCtrl | kModAlt)) && numLock != shift)
         return word(static_cast<std::uint16_t>(namedKeyCode(key.key, 0) >> 8),
@@ -234,7 +234,7 @@ std::optional<std::uint16_t> evdevKeyWord(std::uint16_t code, std::uint8_t mods,
                                           bool capsLock) {
     for (const EvdevNamed& n : kEvdevNamed)
         if (n.code == code) return namedKeyCode(n.key, mods);
-    if (const KeypadKey* k = keypadKeyByEvdev(code)) return keypadKeyCode(*k, mods, numLock);
+    if (const PadKey* k = keypadKeyByEvdev(code)) return keypadKeyCode(*k, mods, numLock);
     for (const EvdevChars& run : kEvdevChars) {
         if (code < run.first || code >= run.first + run.normal.size()) continue;
         const std::size_t at = code - run.first;

@@ -62,7 +62,7 @@ std::uint16_t charKeyCode(unsigned char cp437, std::uint8_t mods);
 char shiftedAscii(char c);
 
 // One key of the numeric keypad and how each source reports it.
-struct KeypadKey {
+struct PadKey {
     NamedKey key;         // the key it is without Num Lock (the operator keys always)
     char digit;           // what it types with Num Lock; 0 for the operator keys
     char ss3;             // final byte of its application-keypad sequence Esc O x; 0 for none
@@ -70,12 +70,12 @@ struct KeypadKey {
     std::uint32_t kitty;  // its number in the kitty keyboard protocol
     std::uint16_t evdev;  // its Linux input key code; 0 for none
 };
-const KeypadKey* keypadKeyBySs3(char final, bool linuxConsole);
-const KeypadKey* keypadKeyByKitty(std::uint32_t number);
-const KeypadKey* keypadKeyByEvdev(std::uint16_t code);
+const PadKey* keypadKeyBySs3(char final, bool linuxConsole);
+const PadKey* keypadKeyByKitty(std::uint32_t number);
+const PadKey* keypadKeyByEvdev(std::uint16_t code);
 // The word of a keypad key: a digit key with Num Lock (Shift inverting it) and neither Ctrl
 // nor Alt types its digit; otherwise the key's named word.
-std::uint16_t keypadKeyCode(const KeypadKey& key, std::uint8_t mods, bool numLock);
+std::uint16_t keypadKeyCode(const PadKey& key, std::uint8_t mods, bool numLock);
 // A keypad digit key's plain word in its form for the given Num Lock state (4737h and 4700h
 // for keypad 7); any other word unchanged.
 std::uint16_t keypadWordForNumLock(std::uint16_t word, bool numLock);

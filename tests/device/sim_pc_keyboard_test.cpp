@@ -20,7 +20,9 @@ TEST(SimPcKeyboard, TheUsersKeysAndShiftStateStillReachTheProgram) {
     ASSERT_TRUE(kbd.waitForKey(100));
     EXPECT_EQ(kbd.readKey(), kbF7);
     EXPECT_EQ(kbd.shiftFlags(), kShiftLeft);
-    EXPECT_FALSE(kbd.seesModifierAndLockKeys());  // the scripted user keyboard cannot
+    EXPECT_TRUE(kbd.seesModifierAndLockKeys());  // as the user's keyboard does
+    user.setSeesModifierAndLockKeys(false);
+    EXPECT_FALSE(kbd.seesModifierAndLockKeys());
     // What the simulated keyboard types comes through as well: the corner keys' signature.
     kbd.programModeWait(true);
     std::vector<std::uint16_t> words;
