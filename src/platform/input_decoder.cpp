@@ -490,6 +490,7 @@ void InputDecoder::terminalAnswer(char mark, const Params& ps, char final) {
         events_.push_back(e);
     } else if (final == 'c') {
         e.kind = InputKind::deviceAttributes;
+        e.value = static_cast<std::uint32_t>(ps.get(0));
         events_.push_back(e);
     }
 }

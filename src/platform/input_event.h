@@ -39,7 +39,9 @@ struct InputEvent {
     InputKind kind = InputKind::key;
     KeyInput key;
     MouseInput mouse;
-    std::uint32_t value = 0;  // kittyFlags: the flags the terminal reported
+    // kittyFlags: the flags the terminal reported; deviceAttributes: the first parameter of
+    // the answer (the terminal's class: 1 a VT100, 62 and up a VT220 or later).
+    std::uint32_t value = 0;
     // The two BIOS shift-flag bytes as they stand after this event.
     std::uint8_t shiftFlags = 0;
     std::uint8_t shiftFlags2 = 0;

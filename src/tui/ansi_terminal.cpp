@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
 #include "platform/terminal_sequences.h"
+#include "tui/key_codes.h"
 
 namespace talvo::tui {
 namespace {
@@ -28,6 +29,10 @@ constexpr const char* kEnterInput = terminal::kKeypadApplication;
 constexpr const char* kLeaveInput = terminal::kKeypadNumeric;
 using terminal::kKittyPop;
 using terminal::kKittyPush;
+// How long the start waits for the terminal's answer to the queries, and for a terminal asked
+// to grow to do it.
+constexpr std::uint32_t kAnswerWaitMs = 200;
+constexpr std::uint32_t kGrowWaitMs = 300;
 
 // What the signal handlers need, in storage they can reach without locks.
 struct SignalState {
@@ -147,16 +152,37 @@ void install(int sig, void (*handler)(int)) {
 
 }  // namespace
 
-std::string smallScreenNotice(int width, int height) {
-    std::string s = "TALVO needs an 80 x 25 terminal; this one is " + std::to_string(width) +
-                    " x " + std::to_string(height) + ".";
-    if (width > 0 && s.size() > static_cast<std::size_t>(width))
-        s.resize(static_cast<std::size_t>(width));
-    return s;
+std::vector<std::string> smallScreenNotice(int width, int height) {
+    const std::string sentences[] = {"TALVO needs an 80 x 25 terminal; this one is " +
+                                         std::to_string(width) + " x " + std::to_string(height) +
+                                         ".",
+                                     "Make it larger to go on, or press Ctrl-C to leave TALVO."};
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 1;
+    std::vector<std::string> lines;
+    for (const std::string& text : sentences) {
+        // Word by word into lines of the terminal's width; a word longer than that is cut.
+        std::string line;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::size_t space = text.find(' ', i);
+            std::string word = text.substr(i, space == std::string::npos ? space : space - i);
+            i = space == std::string::npos ? text.size() : space + 1;
+            if (!line.empty() && line.size() + 1 + word.size() > w) {
+                lines.push_back(line);
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += word.substr(0, w);
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t escapeTimeoutMs)
-    : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {}
+    : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {
+    if (const char* term = std::getenv("TERM")) termName_ = term;
+}
 
 AnsiTerminal::~AnsiTerminal() {
     stop();
@@ -190,9 +216,29 @@ bool AnsiTerminal::start(bool fullScreen) {
     enterTerminal();
     writeAll(terminal::kKeyboardQueries);
     started_ = true;
-    g.resized = true;
     encoder_.invalidate();
+    readSize();
+    if (fullScreen) {
+        awaitAnswers();
+        if (tooSmall()) askToGrow();
+    }
     return true;
+}
+
+void AnsiTerminal::awaitAnswers() {
+    const std::uint64_t end = clock_.nowMs() + kAnswerWaitMs;
+    for (std::uint64_t now = clock_.nowMs(); !answered_ && !hungUp_ && now < end;
+         now = clock_.nowMs())
+        poll(static_cast<std::uint32_t>(end - now));
+}
+
+void AnsiTerminal::askToGrow() {
+    writeAll("\x1b[8;" + std::to_string(std::max(size_.y, kMinHeight)) + ";" +
+             std::to_string(std::max(size_.x, kMinWidth)) + "t");
+    const std::uint64_t end = clock_.nowMs() + kGrowWaitMs;
+    for (std::uint64_t now = clock_.nowMs(); tooSmall() && !hungUp_ && now < end;
+         now = clock_.nowMs())
+        poll(static_cast<std::uint32_t>(end - now));
 }
 
 void AnsiTerminal::stop() {
@@ -226,18 +272,28 @@ void AnsiTerminal::writeAll(std::string_view bytes) {
     }
 }
 
-void AnsiTerminal::takeSignals() {
+void AnsiTerminal::readSize() {
+    winsize ws{};
+    if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        size_ = {ws.ws_col, ws.ws_row};
+}
+
+bool AnsiTerminal::takeSignals() {
+    bool changed = false;
     if (g.resized.exchange(false)) {
-        winsize ws{};
-        if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-            size_ = {ws.ws_col, ws.ws_row};
-        }
-        // The terminal may have moved or dropped what it showed: everything again (or the notice).
-        encoder_.invalidate();
-        notice_ = false;
-        if (last_.width() > 0 && !suspended_) {
-            writeAll("\x1b[0m\x1b[2J");
-            present(last_, lastCursor_);
+        const Point before = size_;
+        readSize();
+        changed = size_ != before;
+        if (changed && !suspended_ && fullScreen_) {
+            // What the terminal shows may have moved or gone: the next frame sends everything.
+            // The application lays its screen out anew and sends it; when its size stays (the
+            // notice goes, or the terminal is still too small) it is sent from here.
+            encoder_.invalidate();
+            notice_ = false;
+            if (tooSmall())
+                showNotice();
+            else if (last_.width() == size_.x && last_.height() == size_.y)
+                present(last_, lastCursor_);
         }
     }
     if (g.redraw.exchange(false)) {
@@ -245,11 +301,24 @@ void AnsiTerminal::takeSignals() {
         notice_ = false;
         if (last_.width() > 0) present(last_, lastCursor_);
     }
+    return changed;
 }
 
 Point AnsiTerminal::size() {
     if (started_) takeSignals();
     return size_;
+}
+
+void AnsiTerminal::showNotice() {
+    std::string s = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y);
+    for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(size_.y); ++i) {
+        if (i > 0) s += "\r\n";
+        s += lines[i];
+    }
+    writeAll(s);
+    notice_ = true;
+    encoder_.invalidate();
 }
 
 void AnsiTerminal::present(const CellBuffer& cells, const CursorState& cursor) {
@@ -258,18 +327,13 @@ void AnsiTerminal::present(const CellBuffer& cells, const CursorState& cursor) {
         last_ = cells;
         lastCursor_ = cursor;
     }
-    if (size_.x < kMinWidth || size_.y < kMinHeight) {
-        if (!notice_) {
-            writeAll("\x1b[0m\x1b[2J\x1b[H\x1b[?25l" + smallScreenNotice(size_.x, size_.y));
-            notice_ = true;
-            encoder_.invalidate();
-        }
+    if (tooSmall()) {
+        if (!notice_) showNotice();
         return;
     }
-    if (notice_) {
-        writeAll("\x1b[0m\x1b[2J");
-        notice_ = false;
-    }
+    // A frame laid out for another size is not shown: the application sends the new one.
+    if (cells.width() != size_.x || cells.height() != size_.y) return;
+    notice_ = false;
     writeAll(encoder_.encode(cells, cursor));
 }
 
@@ -286,38 +350,68 @@ void AnsiTerminal::readInput() {
     }
 }
 
-bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
-    if (!started_) return !events_.empty();
-    const std::uint64_t end = clock_.nowMs() + timeoutMs;
-    const std::size_t before = events_.size();
-    const std::uint8_t flagsBefore = decoder_.shiftFlags();
-    const std::uint8_t flags2Before = decoder_.shiftFlags2();
-    for (;;) {
-        takeSignals();
-        decoder_.expire(clock_.nowMs());
-        InputEvent e;
-        while (decoder_.next(e)) {
-            if (e.kind == InputKind::kittyFlags) {
+bool AnsiTerminal::takeDecoded() {
+    bool answers = false;
+    InputEvent e;
+    while (decoder_.next(e)) {
+        switch (e.kind) {
+            case InputKind::kittyFlags:
+                answers = true;
                 if (!decoder_.kittyMode()) {
                     decoder_.setKittyMode(true);
                     g.kitty = true;
                     writeAll(kKittyPush);
                 }
-            } else if (e.kind != InputKind::deviceAttributes) {
+                break;
+            case InputKind::deviceAttributes:
+                answers = true;
+                answered_ = true;
+                encoder_.setFeatures(terminalFeatures(termName_, static_cast<int>(e.value)));
+                break;
+            default:
+                if (fullScreen_ && tooSmall()) {
+                    // Nothing acts behind the notice; Ctrl-C, the way out it names, ends the
+                    // program as an interrupt does, the terminal restored on the way.
+                    if (e.kind == InputKind::key && e.key.code == kbCtrlC &&
+                        e.key.action != KeyAction::release)
+                        ::raise(SIGINT);
+                    break;
+                }
                 events_.push_back(e);
-            }
+                break;
         }
+    }
+    return answers;
+}
+
+bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
+    if (!started_) return !events_.empty();
+    const bool forever = timeoutMs == kWaitForever;
+    const std::uint64_t end = clock_.nowMs() + (forever ? 0 : timeoutMs);
+    const std::size_t before = events_.size();
+    const std::uint8_t flagsBefore = decoder_.shiftFlags();
+    const std::uint8_t flags2Before = decoder_.shiftFlags2();
+    for (;;) {
+        // A new size ends the wait: the caller lays the screen out anew.
+        if (takeSignals()) return events_.size() > before;
+        decoder_.expire(clock_.nowMs());
+        const bool answers = takeDecoded();
         if (events_.size() > before) return true;
+        if (answers) return false;  // the terminal answered a query: whoever waits for it looks
         if (decoder_.shiftFlags() != flagsBefore || decoder_.shiftFlags2() != flags2Before)
             return false;
         const std::uint64_t now = clock_.nowMs();
-        if (now >= end && timeoutMs != 0) return false;
-        std::uint64_t wait = end > now ? end - now : 0;
-        if (const auto d = decoder_.deadline())
-            wait = std::min<std::uint64_t>(wait, *d > now ? *d - now : 0);
+        if (!forever && now >= end && timeoutMs != 0) return false;
+        int wait = -1;
+        if (!forever) wait = static_cast<int>(end > now ? end - now : 0);
+        if (const auto d = decoder_.deadline()) {
+            const int untilDeadline = static_cast<int>(*d > now ? *d - now : 0);
+            wait = wait < 0 ? untilDeadline : std::min(wait, untilDeadline);
+        }
+        if (wait != 0) beforeWait();
         // After a hang-up only the wake-up pipe is waited on, so the wait still sleeps.
         pollfd fds[2] = {{hungUp_ ? -1 : in_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
-        const int r = ::poll(fds, 2, static_cast<int>(wait));
+        const int r = ::poll(fds, 2, wait);
         if (r > 0 && (fds[1].revents & POLLIN)) {
             char drain[64];
             while (::read(g.wakeRead, drain, sizeof drain) > 0) {
@@ -327,9 +421,9 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
         if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
             return false;
         if (timeoutMs == 0 && !decoder_.pending()) {
+            takeSignals();
             decoder_.expire(clock_.nowMs());
-            while (decoder_.next(e))
-                if (e.kind == InputKind::key || e.kind == InputKind::mouse) events_.push_back(e);
+            takeDecoded();
             return events_.size() > before;
         }
     }

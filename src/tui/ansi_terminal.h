@@ -1,11 +1,15 @@
 // The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad and,
 // when the terminal offers it, the kitty keyboard protocol; the screen is sent as UTF-8 with
-// only the changed cells. The terminal is restored on exit, on SIGINT, SIGTERM and SIGHUP, around
-// SIGTSTP/SIGCONT and after a crash signal. While it is smaller than 80 x 25 it shows a one-line
-// notice instead of the screen.
+// only the changed cells, erasing and repeating where the terminal can (told by its answer to
+// the device-attributes query and its TERM name). The terminal is restored on exit, on SIGINT,
+// SIGTERM and SIGHUP, around SIGTSTP/SIGCONT and after a crash signal. A resize ends the wait
+// for input at once. While the terminal is smaller than 80 x 25 it shows a notice instead of the
+// screen and takes no input but Ctrl-C, which leaves the program; one that is too small at
+// start is first asked to grow.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/input_decoder.h"
 #include "tui/terminal.h"
@@ -39,13 +43,27 @@ class AnsiTerminal final : public Terminal {
     Clock& clock() override { return clock_; }
 
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
+    // The TERM name the output features are chosen by (the environment's by default).
+    void setTerminalName(std::string name) { termName_ = std::move(name); }
+    TerminalFeatures features() const { return encoder_.features(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
 
   private:
     void writeAll(std::string_view bytes);
     void readInput();
-    void takeSignals();
+    // Takes in a resize or a redraw request; true when the size changed.
+    bool takeSignals();
+    void readSize();
+    bool tooSmall() const { return size_.x < kMinWidth || size_.y < kMinHeight; }
+    void showNotice();
+    // Waits a moment for the answer to the device-attributes query, which tells the features.
+    void awaitAnswers();
+    // A terminal too small at start is asked to grow; waits a moment for it to happen.
+    void askToGrow();
+    // Takes the terminal's answers and keys from the decoder, keys only while it is big enough;
+    // true when there were answers.
+    bool takeDecoded();
 
     Clock& clock_;
     int in_;
@@ -55,6 +73,8 @@ class AnsiTerminal final : public Terminal {
     bool suspended_ = false;
     bool notice_ = false;
     bool hungUp_ = false;
+    bool answered_ = false;
+    std::string termName_;
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
@@ -62,7 +82,7 @@ class AnsiTerminal final : public Terminal {
     CursorState lastCursor_;
 };
 
-// The notice shown while the terminal is too small.
-std::string smallScreenNotice(int width, int height);
+// The notice shown while the terminal is too small, in lines that fit its width.
+std::vector<std::string> smallScreenNotice(int width, int height);
 
 }  // namespace talvo::tui

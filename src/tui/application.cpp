@@ -9,29 +9,29 @@ namespace talvo::tui {
 void emptyTrash();
 
 namespace {
-Application* g_current = nullptr;
 constexpr std::uint32_t kAutoDelayMs = 400;
 constexpr std::uint32_t kAutoRepeatMs = 100;
 constexpr std::uint32_t kDoubleClickMs = 300;
 }  // namespace
 
+Application* Application::current_ = nullptr;
+
 Application* Application::current() {
-    return g_current;
+    return current_;
 }
 
 Application::Application(Terminal& terminal, AppPalette aPalette)
     : Group(Rect(0, 0, 80, 25)), palette(aPalette), terminal_(terminal) {
-    previous_ = g_current;
-    g_current = this;
+    previous_ = current_;
+    current_ = this;
+    commands_ = CommandSet::all();
+    commands_.disable(CommandSet{cmdZoom, cmdClose, cmdResize, cmdNext, cmdPrev});
     state |= sfSelected | sfFocused | sfActive | sfModal;
     const Point s = screenSize();
     screen_.resize(s.x, s.y);
     View::changeBounds(Rect(0, 0, s.x, s.y));
-    enabledCommands() = [] {
-        CommandSet c = CommandSet::all();
-        c.disable(CommandSet{cmdZoom, cmdClose, cmdResize, cmdNext, cmdPrev});
-        return c;
-    }();
+    previousWaitHook_ = terminal_.waitHook();
+    terminal_.setWaitHook([this] { flushScreen(); });
 }
 
 Application::~Application() {
@@ -42,7 +42,26 @@ Application::~Application() {
     if (desktop_) remove(desktop_).reset();
     desktop_ = nullptr;
     emptyTrash();
-    if (g_current == this) g_current = previous_;
+    terminal_.setWaitHook(previousWaitHook_);
+    if (current_ == this) current_ = previous_;
+}
+
+void Application::enableCommands(const CommandSet& commands) {
+    CommandSet after = commands_;
+    after.enable(commands);
+    setCommands(after);
+}
+
+void Application::disableCommands(const CommandSet& commands) {
+    CommandSet after = commands_;
+    after.disable(commands);
+    setCommands(after);
+}
+
+void Application::setCommands(const CommandSet& commands) {
+    if (commands_ == commands) return;
+    commands_ = commands;
+    commandsChanged_ = true;
 }
 
 Point Application::screenSize() {
@@ -122,17 +141,8 @@ bool Application::convert(const InputEvent& in, Event& out) {
     return true;
 }
 
-bool Application::fetchInput(Event& event, std::uint32_t timeoutMs) {
+bool Application::takeInput(Event& event) {
     auto& q = terminal_.events();
-    if (q.empty()) {
-        std::uint32_t wait = timeoutMs;
-        if (buttons_ && timeoutMs > 0) {
-            const std::uint64_t now = terminal_.clock().nowMs();
-            wait = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>(wait, autoAt_ > now ? autoAt_ - now : 0));
-        }
-        terminal_.poll(wait);
-    }
     while (!q.empty()) {
         const InputEvent in = q.front();
         q.pop_front();
@@ -147,6 +157,18 @@ bool Application::fetchInput(Event& event, std::uint32_t timeoutMs) {
         return true;
     }
     return false;
+}
+
+bool Application::fetchInput(Event& event) {
+    if (takeInput(event)) return true;
+    std::uint32_t wait = kWaitForever;
+    if (buttons_) {
+        // A held button repeats: wake for the next auto event.
+        const std::uint64_t now = terminal_.clock().nowMs();
+        wait = static_cast<std::uint32_t>(autoAt_ > now ? autoAt_ - now : 0);
+    }
+    terminal_.poll(wait);
+    return takeInput(event);
 }
 
 void Application::checkSize() {
@@ -165,10 +187,11 @@ void Application::getEvent(Event& event) {
     if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
-    } else if (!fetchInput(event, 0)) {
+    } else if (!takeInput(event)) {
+        // Nothing left to do: one frame, then sleep until input comes.
         idle();
         flushScreen();
-        if (!fetchInput(event, idleIntervalMs)) event = Event();
+        if (!fetchInput(event)) event = Event();
     }
     if (statusLine_ && ((event.what & evKeyDown) ||
                         ((event.what & evMouseDown) && childAt(event.mouse.where) == statusLine_)))
@@ -192,8 +215,8 @@ void Application::handleEvent(Event& event) {
 
 void Application::idle() {
     if (statusLine_) statusLine_->update();
-    if (commandSetChanged()) {
-        commandSetChanged() = false;
+    if (commandsChanged_) {
+        commandsChanged_ = false;
         message(this, evBroadcast, cmdCommandSetChanged, nullptr);
     }
 }
@@ -201,7 +224,7 @@ void Application::idle() {
 void Application::waitMouseRelease() {
     while (buttons_) {
         Event e;
-        if (!fetchInput(e, idleIntervalMs) && !buttons_) break;
+        fetchInput(e);
     }
 }
 
@@ -253,11 +276,10 @@ void Application::shell(const std::function<void()>& runInterpreter) {
 void Application::rootInvalidate(const Rect& r) {
     dirty_ = dirty_.unite(r.intersect(getExtent()));
     present_ = true;
-    if (updateDepth_ == 0) flushScreen();
 }
 
 void Application::rootEndUpdate() {
-    if (--updateDepth_ == 0 && present_) flushScreen();
+    --updateDepth_;
 }
 
 CursorState Application::screenCursor() const {
@@ -284,12 +306,12 @@ void Application::flushScreen() {
     // Also between events (a programming run draws from inside the event handler): a terminal
     // resized meanwhile gets a screen of its size.
     checkSize();
+    if (!present_) return;
     const Rect r = dirty_.intersect(Rect(0, 0, screen_.width(), screen_.height()));
     for (int y = r.a.y; y < r.b.y; ++y)
         for (int x = r.a.x; x < r.b.x; ++x)
             screen_.at(x, y) = cellAt(x, y);
     dirty_ = Rect();
-    if (!present_) return;
     present_ = false;
     terminal_.present(screen_, screenCursor());
 }

@@ -1,8 +1,10 @@
 // The application: menu bar on the top line, desktop, status line on the bottom line, the
-// program's one event loop, and the screen. It fetches events from the terminal (keys go to the
-// status line first), runs the idle hook while nothing happens, keeps the posted events,
-// composes the views' cells into the screen and has the terminal send what changed.
-// Programs derive from it and override the builders and hooks.
+// program's one event loop, the enabled-command set and the screen. It fetches events from the
+// terminal (keys go to the status line first), keeps the posted events, and when nothing is left
+// to do runs the idle hook, puts what was drawn on the screen as one frame and sleeps until
+// input comes. Drawing only marks the screen's damaged part; the frame is composed from the
+// views' cells and the terminal sends what changed. Programs derive from it and override the
+// builders and hooks.
 #pragma once
 
 #include <deque>
@@ -23,7 +25,9 @@ class Application : public Group {
     explicit Application(Terminal& terminal, AppPalette palette = AppPalette::color);
     ~Application() override;
 
-    // The application that is running (one at a time), nullptr when none.
+    // The application that runs now (the latest made of those that exist), nullptr when none:
+    // the standard dialogs and message boxes run on it, and views not on a screen yet use its
+    // command set.
     static Application* current();
 
     // Builds the menu bar, desktop and status line through the builders (once).
@@ -37,12 +41,21 @@ class Application : public Group {
     Desktop* desktop() const { return desktop_; }
     Terminal& terminal() { return terminal_; }
 
+    // The enabled-command set. Views reach it through their application (View::commandEnabled
+    // and the rest); the idle hook tells the views when it changed (cmdCommandSetChanged).
+    bool commandEnabled(std::uint16_t command) const { return commands_.has(command); }
+    const CommandSet& enabledCommands() const { return commands_; }
+    void enableCommands(const CommandSet& commands);
+    void disableCommands(const CommandSet& commands);
+    void setCommands(const CommandSet& commands);
+
     // Runs the event loop until the quit command.
     void run();
     void getEvent(Event& event) override;
     void putEvent(const Event& event) override;
     void handleEvent(Event& event) override;
-    // Called while no event waits; updates the status line and tells the views when the
+    // Called once each time the event fetch runs out of events, before the screen is put out
+    // and the program sleeps; updates the status line and tells the views when the
     // enabled-command set changed.
     virtual void idle();
     // Called when a view could not be made (validView and insertWindow get nothing).
@@ -74,10 +87,14 @@ class Application : public Group {
     // The first BIOS shift-flag byte as the terminal input stands.
     std::uint8_t shiftState() { return terminal_.shiftFlags(); }
 
-    // Puts pending drawing on the screen now, at the terminal's present size.
+    // Puts what was drawn since the last frame on the screen now, as one frame (nothing when
+    // nothing changed), after taking in a new terminal size. Every wait for input does this
+    // first: the event loop and the modal loops (dialogs, message boxes, menus) that fetch
+    // through it, and any key read on the terminal (its wait hook). Call it where drawing must
+    // show while a handler keeps running without waiting for input: progress texts of a
+    // programming run, a picture redrawn during a timed wait. It does nothing while views are
+    // being drawn (between beginUpdate and endUpdate): a frame never shows half a drawing.
     void flushScreen();
-    // How long the event fetch sleeps between idle calls.
-    std::uint32_t idleIntervalMs = 250;
     // The screen as composed (for tests and benchmarks).
     const CellBuffer& screen() const { return screen_; }
     CursorState screenCursor() const;
@@ -88,7 +105,10 @@ class Application : public Group {
     void rootEndUpdate() override;
 
   private:
-    bool fetchInput(Event& event, std::uint32_t timeoutMs);
+    // The next queued input as an event (or a due mouse auto-repeat); false when none.
+    bool takeInput(Event& event);
+    // Waits for input (until a mouse auto-repeat is due while a button is held).
+    bool fetchInput(Event& event);
     bool convert(const InputEvent& in, Event& out);
     void checkSize();
     Point screenSize();
@@ -108,7 +128,11 @@ class Application : public Group {
     std::uint64_t lastPress_ = 0;
     Point lastPressPos_{-1, -1};
     std::uint64_t autoAt_ = 0;
+    CommandSet commands_;
+    bool commandsChanged_ = false;
+    std::function<void()> previousWaitHook_;
     Application* previous_ = nullptr;
+    static Application* current_;
 };
 
 }  // namespace talvo::tui

@@ -22,20 +22,6 @@ bool inShadow(const Rect& b, int x, int y) {
 
 }  // namespace
 
-CommandSet& enabledCommands() {
-    static CommandSet set = [] {
-        CommandSet s = CommandSet::all();
-        s.disable(CommandSet{cmdZoom, cmdClose, cmdResize, cmdNext, cmdPrev});
-        return s;
-    }();
-    return set;
-}
-
-bool& commandSetChanged() {
-    static bool changed = false;
-    return changed;
-}
-
 void emptyTrash() {
     trash().clear();
 }

@@ -85,8 +85,4 @@ class Group : public View {
     Phase phase_ = Phase::focused;
 };
 
-// The enabled-command set the views share, and whether it changed since the menus last looked.
-CommandSet& enabledCommands();
-bool& commandSetChanged();
-
 }  // namespace talvo::tui

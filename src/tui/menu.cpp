@@ -1,8 +1,8 @@
 #include "tui/menu.h"
 
 #include "platform/cp437_case.h"
+#include "tui/application.h"
 #include "tui/cell_buffer.h"
-#include "tui/view.h"
 
 namespace talvo::tui {
 
@@ -38,14 +38,14 @@ MenuItem* Menu::findByCommand(std::uint16_t command) {
     return nullptr;
 }
 
-bool Menu::update() {
+bool Menu::update(const CommandSet& enabled) {
     bool changed = false;
     for (MenuItem& i : items) {
         if (i.isSeparator()) continue;
         if (i.submenu) {
-            changed = i.submenu->update() || changed;
+            changed = i.submenu->update(enabled) || changed;
         } else {
-            const bool off = !View::commandEnabled(i.command);
+            const bool off = !enabled.has(i.command);
             if (off != i.disabled) {
                 i.disabled = off;
                 changed = true;
@@ -63,7 +63,8 @@ MenuItem menuItem(std::string name, std::uint16_t command, std::uint16_t keyCode
     i.keyCode = keyCode;
     i.helpCtx = helpCtx;
     i.param = std::move(param);
-    i.disabled = !View::commandEnabled(command);
+    const Application* app = Application::current();
+    i.disabled = app && !app->commandEnabled(command);
     return i;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tui/command_set.h"
+
 namespace talvo::tui {
 
 struct Menu;
@@ -33,10 +35,11 @@ struct Menu {
     // The enabled item, here or in a submenu, that `keyCode` chooses.
     const MenuItem* findByKey(std::uint16_t keyCode) const;
     MenuItem* findByCommand(std::uint16_t command);
-    // Marks command items disabled by the enabled-command set; true when a mark changed.
-    bool update();
+    // Marks command items disabled by an enabled-command set; true when a mark changed.
+    bool update(const CommandSet& enabled);
 };
 
+// A command item, marked disabled when the running application has its command disabled.
 MenuItem menuItem(std::string name, std::uint16_t command, std::uint16_t keyCode = 0,
                   std::uint16_t helpCtx = 0, std::string param = {});
 MenuItem subMenu(std::string name, std::uint16_t helpCtx, Menu menu);

@@ -11,7 +11,7 @@ MenuBar::MenuBar(const Rect& bounds, Menu menu)
     menu_ = &own_;
     growMode = gfGrowHiX;
     options |= ofPreProcess;
-    own_.update();
+    updateMarks(own_);
 }
 
 Rect MenuBar::getItemRect(int index) const {
@@ -25,7 +25,7 @@ Rect MenuBar::getItemRect(int index) const {
 }
 
 void MenuBar::draw() {
-    own_.update();  // greyed as the enabled-command set stands now
+    updateMarks(own_);  // greyed as the enabled-command set stands now
     const int w = size().x;
     DrawBuffer b(w);
     b.moveChar(0, ' ', static_cast<Attr>(getColor(0x0301) & 0xFF), w);
@@ -78,7 +78,7 @@ void MenuBar::handleEvent(Event& event) {
             }
             break;
         case evBroadcast:
-            if (event.message.command == cmdCommandSetChanged && own_.update()) drawView();
+            if (event.message.command == cmdCommandSetChanged && updateMarks(own_)) drawView();
             break;
         default:
             break;
@@ -126,7 +126,7 @@ std::uint16_t MenuBar::finish0(std::uint16_t command) {
 }
 
 std::uint16_t MenuBar::execute() {
-    own_.update();
+    updateMarks(own_);
     current_ = -1;
     setCurrentItem(item(startItem_) ? startItem_ : nextItem(-1, 1));
     bool open = startOpen_;

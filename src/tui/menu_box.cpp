@@ -65,7 +65,7 @@ void MenuBox::drawFrame() {
 }
 
 void MenuBox::draw() {
-    if (menu_) menu_->update();
+    if (menu_) updateMarks(*menu_);
     drawFrame();
     const Attr normal = static_cast<Attr>(getColor(0x0301) & 0xFF);
     const int w = size().x;
@@ -123,7 +123,7 @@ std::uint16_t MenuBox::choose(int index, const Event& e) {
 
 std::uint16_t MenuBox::execute() {
     exit_ = MenuExit::none;
-    if (menu_) menu_->update();
+    if (menu_) updateMarks(*menu_);
     if (!item(current_) || item(current_)->isSeparator()) {
         current_ = menu_ && menu_->defaultItem < menu_->items.size() &&
                            !menu_->items[menu_->defaultItem].isSeparator()

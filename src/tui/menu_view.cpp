@@ -1,5 +1,7 @@
 #include "tui/menu_view.h"
 
+#include "tui/application.h"
+
 namespace talvo::tui {
 
 MenuView::MenuView(const Rect& bounds, Menu* menu, MenuView* parent)
@@ -51,6 +53,12 @@ std::uint16_t MenuView::getHelpCtx() const {
         v = v->parent_;
     }
     return helpCtx;
+}
+
+bool MenuView::updateMarks(Menu& menu) const {
+    static const CommandSet all = CommandSet::all();
+    const Application* app = application();
+    return menu.update(app ? app->enabledCommands() : all);
 }
 
 const MenuItem* MenuView::hotKey(std::uint16_t keyCode) const {

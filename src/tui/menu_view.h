@@ -32,6 +32,9 @@ class MenuView : public View {
 
   protected:
     int nextItem(int from, int step) const;
+    // Marks the items of `menu` disabled by the application's enabled-command set; true when a
+    // mark changed.
+    bool updateMarks(Menu& menu) const;
     Menu* menu_;
     MenuView* parent_;
     int current_ = -1;

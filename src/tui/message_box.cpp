@@ -50,13 +50,13 @@ std::uint16_t messageBoxRect(const Rect& bounds, std::string_view text, MessageK
         x += 12;
     }
     // Message boxes answer whatever the enabled-command set says elsewhere.
-    const CommandSet saved = View::getCommands();
-    View::enableCommands(CommandSet{cmdYes, cmdNo, cmdOK, cmdCancel});
+    const CommandSet saved = app->getCommands();
+    app->enableCommands(CommandSet{cmdYes, cmdNo, cmdOK, cmdCancel});
     for (View* v : d.children())
         if (auto* b = dynamic_cast<Button*>(v)) b->setState(sfDisabled, false);
     Group* host = app->desktop() ? static_cast<Group*>(app->desktop()) : app;
     const std::uint16_t result = host->execView(&d);
-    View::setCommands(saved);
+    app->setCommands(saved);
     return result;
 }
 

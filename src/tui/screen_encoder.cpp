@@ -59,10 +59,16 @@ void ScreenEncoder::moveTo(std::string& out, int x, int y, const CellBuffer& nex
         }
     }
     best += 'H';
+    auto consider = [&](std::string s) {
+        if (s.size() < best.size()) best = std::move(s);
+    };
+    if (rowKnown_ && x == 0) {
+        // A carriage return goes to the start of the row from any column, also from a
+        // pending wrap at its end.
+        if (y == cy_) consider("\r");
+        if (y == cy_ + 1) consider("\r\n");
+    }
     if (posKnown_) {
-        auto consider = [&](std::string s) {
-            if (s.size() < best.size()) best = std::move(s);
-        };
         if (cy_ == y && x > cx_) {
             const int n = x - cx_;
             consider(n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C");
@@ -80,18 +86,55 @@ void ScreenEncoder::moveTo(std::string& out, int x, int y, const CellBuffer& nex
         } else if (cy_ == y && x < cx_) {
             const int n = cx_ - x;
             consider(n == 1 ? std::string("\b") : "\x1b[" + std::to_string(n) + "D");
-            if (x == 0) consider("\r");
-        } else if (x == 0 && y == cy_ + 1) {
-            consider("\r\n");
         } else if (x == cx_ && y > cy_) {
             const int n = y - cy_;
             consider(n == 1 ? std::string("\x1b[B") : "\x1b[" + std::to_string(n) + "B");
         }
     }
     out += best;
-    posKnown_ = true;
+    posKnown_ = rowKnown_ = true;
     cx_ = x;
     cy_ = y;
+}
+
+int ScreenEncoder::writeRun(std::string& out, int x, int y, Cell c, int count, bool toRowEnd,
+                            const CellBuffer& next) {
+    const int width = next.width();
+    moveTo(out, x, y, next);
+    setAttr(out, c.attr);
+    auto advance = [&](int n) {
+        if (x + n >= width)
+            posKnown_ = false;  // the column: the terminal may hold a pending wrap at the end
+        else
+            cx_ = x + n;
+    };
+    if ((c.ch == ' ' || c.ch == 0) && features_.erase) {
+        // Erasing leaves the cursor where it is.
+        if (toRowEnd && count > 3) {
+            out += "\x1b[K";
+            return width - x;
+        }
+        const std::string ech = "\x1b[" + std::to_string(count) + "X";
+        if (count > static_cast<int>(ech.size()) + 3) {  // + the move past the run later
+            out += ech;
+            return count;
+        }
+    }
+    std::string glyph;
+    cp437::appendUtf8(glyph, c.ch);
+    out += glyph;
+    if (count > 1 && features_.repeat) {
+        const std::string rep = "\x1b[" + std::to_string(count - 1) + "b";
+        if (rep.size() < glyph.size() * static_cast<std::size_t>(count - 1)) {
+            out += rep;
+            advance(count);
+            return count;
+        }
+    }
+    for (int i = 1; i < count; ++i)
+        out += glyph;
+    advance(count);
+    return count;
 }
 
 std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cursor) {
@@ -99,31 +142,36 @@ std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cur
     const bool full = !valid_ || shown_.width() != next.width() || shown_.height() != next.height();
     if (full) {
         attrKnown_ = false;
-        posKnown_ = false;
+        posKnown_ = rowKnown_ = false;
         cursorKnown_ = false;
-        shown_.resize(next.width(), next.height(), Cell{0, 0});  // matches nothing
+        shown_.resize(next.width(), next.height());
         valid_ = true;
     }
+    const int width = next.width();
+    auto changed = [&](int x, int y) { return full || !(next.at(x, y) == shown_.at(x, y)); };
     bool wrote = false;
     for (int y = 0; y < next.height(); ++y) {
-        for (int x = 0; x < next.width(); ++x) {
-            const Cell& c = next.at(x, y);
-            if (c == shown_.at(x, y)) continue;
+        int x = 0;
+        while (x < width) {
+            if (!changed(x, y)) {
+                ++x;
+                continue;
+            }
+            // The run of cells like this one, up to the last of them that changed.
+            const Cell c = next.at(x, y);
+            int end = x + 1, last = x;
+            for (; end < width && next.at(end, y) == c; ++end)
+                if (changed(end, y)) last = end;
             if (!wrote && cursorKnown_ && cursor_.visible) {
                 // Hide the cursor while cells are written, so it does not flicker across.
                 out += "\x1b[?25l";
                 cursor_.visible = false;
             }
             wrote = true;
-            moveTo(out, x, y, next);
-            setAttr(out, c.attr);
-            cp437::appendUtf8(out, c.ch);
-            shown_.at(x, y) = c;
-            if (x + 1 >= next.width()) {
-                posKnown_ = false;  // the terminal may hold a pending wrap here
-            } else {
-                ++cx_;
-            }
+            const int n = writeRun(out, x, y, c, last - x + 1, end == width, next);
+            for (int i = x; i < x + n; ++i)
+                shown_.at(i, y) = c;
+            x += n;
         }
     }
     if (cursor.visible) {
@@ -137,6 +185,19 @@ std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cur
     cursor_ = cursor;
     cursorKnown_ = true;
     return out;
+}
+
+TerminalFeatures terminalFeatures(std::string_view term, int deviceClass) {
+    auto startsWith = [&](std::string_view prefix) {
+        return term.substr(0, prefix.size()) == prefix;
+    };
+    if (startsWith("linux")) return {true, false};
+    static constexpr std::string_view kXtermLike[] = {
+        "xterm",     "rxvt",    "vte",   "gnome",   "konsole", "kitty", "foot",
+        "alacritty", "wezterm", "iterm", "contour", "mintty",  "st-",   "putty"};
+    for (std::string_view p : kXtermLike)
+        if (startsWith(p)) return {true, deviceClass >= 62};
+    return {};
 }
 
 }  // namespace talvo::tui

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "tui/cell_buffer.h"
 #include "tui/geometry.h"
@@ -16,6 +17,9 @@ class Clock;
 
 namespace talvo::tui {
 
+// A wait for input with no time limit.
+inline constexpr std::uint32_t kWaitForever = UINT32_MAX;
+
 class Terminal {
   public:
     virtual ~Terminal() = default;
@@ -25,10 +29,14 @@ class Terminal {
     // Shows the whole screen and the cursor; only what changed is sent.
     virtual void present(const CellBuffer& cells, const CursorState& cursor) = 0;
 
-    // Waits at most `timeoutMs` for new input (sleeping, never spinning) and decodes what came;
-    // true when it queued an event. A change of the shift flags alone also ends the wait.
+    // Waits at most `timeoutMs` (kWaitForever: no limit) for new input, sleeping, never
+    // spinning, and decodes what came; true when it queued an event. A change of the shift flags
+    // alone, a resize and a request to redraw also end the wait. Before it sleeps it calls the
+    // wait hook, so that whoever waits for input shows what was drawn first.
     virtual bool poll(std::uint32_t timeoutMs) = 0;
     std::deque<InputEvent>& events() { return events_; }
+    void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+    const std::function<void()>& waitHook() const { return waitHook_; }
 
     // The BIOS shift-flag bytes 0040h:0017h and 0040h:0018h as the input has left them.
     virtual std::uint8_t shiftFlags() = 0;
@@ -43,7 +51,13 @@ class Terminal {
     virtual Clock& clock() = 0;
 
   protected:
+    void beforeWait() {
+        if (waitHook_) waitHook_();
+    }
     std::deque<InputEvent> events_;
+
+  private:
+    std::function<void()> waitHook_;
 };
 
 }  // namespace talvo::tui

@@ -1,5 +1,6 @@
 #include "tui/view.h"
 
+#include "tui/application.h"
 #include "tui/commands.h"
 #include "tui/group.h"
 
@@ -336,39 +337,42 @@ View* View::prevView() const {
     return nullptr;
 }
 
-bool View::commandEnabled(std::uint16_t command) {
-    return enabledCommands().has(command);
+Application* View::application() const {
+    const View* v = this;
+    while (v->owner_)
+        v = v->owner_;
+    if (auto* app = dynamic_cast<const Application*>(v)) return const_cast<Application*>(app);
+    return Application::current();
+}
+
+bool View::commandEnabled(std::uint16_t command) const {
+    const Application* app = application();
+    return !app || app->commandEnabled(command);
 }
 
 void View::enableCommand(std::uint16_t command) {
-    if (!enabledCommands().has(command)) commandSetChanged() = true;
-    enabledCommands().enable(command);
+    if (Application* app = application()) app->enableCommands(CommandSet{command});
 }
 
 void View::disableCommand(std::uint16_t command) {
-    if (enabledCommands().has(command)) commandSetChanged() = true;
-    enabledCommands().disable(command);
+    if (Application* app = application()) app->disableCommands(CommandSet{command});
 }
 
 void View::enableCommands(const CommandSet& commands) {
-    CommandSet before = enabledCommands();
-    enabledCommands().enable(commands);
-    if (!(before == enabledCommands())) commandSetChanged() = true;
+    if (Application* app = application()) app->enableCommands(commands);
 }
 
 void View::disableCommands(const CommandSet& commands) {
-    CommandSet before = enabledCommands();
-    enabledCommands().disable(commands);
-    if (!(before == enabledCommands())) commandSetChanged() = true;
+    if (Application* app = application()) app->disableCommands(commands);
 }
 
-CommandSet View::getCommands() {
-    return enabledCommands();
+CommandSet View::getCommands() const {
+    const Application* app = application();
+    return app ? app->enabledCommands() : CommandSet::all();
 }
 
 void View::setCommands(const CommandSet& commands) {
-    if (!(enabledCommands() == commands)) commandSetChanged() = true;
-    enabledCommands() = commands;
+    if (Application* app = application()) app->setCommands(commands);
 }
 
 void* message(View* receiver, std::uint16_t what, std::uint16_t command, void* info) {

@@ -15,6 +15,7 @@
 
 namespace talvo::tui {
 
+class Application;
 class Group;
 
 // State flags.
@@ -145,14 +146,18 @@ class View {
     virtual void getData(DataRecord& record, std::size_t& pos) const;
     virtual void setData(const DataRecord& record, std::size_t& pos);
 
-    // The enabled-command set of the application.
-    static bool commandEnabled(std::uint16_t command);
-    static void enableCommand(std::uint16_t command);
-    static void disableCommand(std::uint16_t command);
-    static void enableCommands(const CommandSet& commands);
-    static void disableCommands(const CommandSet& commands);
-    static CommandSet getCommands();
-    static void setCommands(const CommandSet& commands);
+    // The enabled-command set of this view's application. With no application every command
+    // counts as enabled and changes go nowhere.
+    bool commandEnabled(std::uint16_t command) const;
+    void enableCommand(std::uint16_t command);
+    void disableCommand(std::uint16_t command);
+    void enableCommands(const CommandSet& commands);
+    void disableCommands(const CommandSet& commands);
+    CommandSet getCommands() const;
+    void setCommands(const CommandSet& commands);
+    // The application whose screen this view is on; for a view not (yet) on one, the running
+    // application; nullptr when there is none.
+    Application* application() const;
 
     Group* owner() const { return owner_; }
     // The views above and below this one in its owner's z-order.

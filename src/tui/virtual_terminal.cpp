@@ -8,7 +8,9 @@
 namespace talvo::tui {
 
 VirtualTerminal::VirtualTerminal(VirtualClock& clock, int width, int height)
-    : clock_(clock), size_{width, height}, cells_(width, height) {}
+    : clock_(clock), size_{width, height}, cells_(width, height) {
+    encoder_.setFeatures({true, true});
+}
 
 void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor) {
     lastBytes_ = encoder_.encode(cells, cursor).size();
@@ -19,6 +21,11 @@ void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor
 }
 
 bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
+    if (resized_) {
+        resized_ = false;
+        return false;
+    }
+    beforeWait();
     const std::size_t before = events_.size();
     while (!script_.empty()) {
         Step step = std::move(script_.front());
@@ -55,11 +62,19 @@ bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
             if (decoder_.shiftFlags() != f1 || decoder_.shiftFlags2() != f2) return false;
             continue;
         }
+        // An action ends the wait, so the program sees at once what it did.
         std::get<std::function<void()>>(step)();
-        if (events_.size() > before) return true;
+        resized_ = false;
+        return events_.size() > before;
     }
-    clock_.delayMs(timeoutMs);
-    if (++starved_ > 10000) {
+    std::uint64_t next = 0;
+    if (timeoutMs == kWaitForever && clock_.nextEventTime(next)) {
+        // Asleep until the next scheduled event, which may bring input.
+        clock_.advanceTo(std::max(next, clock_.nowMs()));
+        return !events_.empty();
+    }
+    if (timeoutMs != kWaitForever) clock_.delayMs(timeoutMs);
+    if (timeoutMs == kWaitForever || ++starved_ > 10000) {
         starved_ = 0;
         if (onStarved)
             onStarved();

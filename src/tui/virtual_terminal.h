@@ -1,6 +1,7 @@
 // The test terminal: a cell buffer the tests read, scripted input (events, raw bytes through
 // the real decoder, or actions run when reached) and a virtual clock that moves only when the
-// program waits.
+// program waits. Each poll takes one step of the script, as input that came while the program
+// slept, so the wait hook runs (and the application presents) before every step.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +57,13 @@ class VirtualTerminal final : public Terminal {
     // its dialog); by default it throws, so such a test fails instead of hanging.
     std::function<void()> onStarved;
 
-    void resize(int width, int height) { size_ = {width, height}; }
+    // The next poll ends at once, as a real terminal's wait ends on a resize.
+    void resize(int width, int height) {
+        size_ = {width, height};
+        resized_ = true;
+    }
+    // The features the byte counts assume (by default a terminal that has them all).
+    void setFeatures(TerminalFeatures features) { encoder_.setFeatures(features); }
 
     // What the screen shows.
     const CellBuffer& cells() const { return cells_; }
@@ -68,6 +75,7 @@ class VirtualTerminal final : public Terminal {
     // Bytes an ANSI terminal would have been sent for every present so far.
     std::size_t bytesSent() const { return bytesSent_; }
     std::size_t lastPresentBytes() const { return lastBytes_; }
+    // Frames presented so far.
     int presents() const { return presents_; }
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
@@ -91,6 +99,7 @@ class VirtualTerminal final : public Terminal {
     int suspends_ = 0;
     int resumes_ = 0;
     int starved_ = 0;
+    bool resized_ = false;
 };
 
 }  // namespace talvo::tui

@@ -61,7 +61,8 @@ TEST_F(TuiTest, ShellSuspendsAndResumesTheTerminalAndRedraws) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(a.messages, 1);
     EXPECT_EQ(t2.resumes(), 1);
-    EXPECT_GT(t2.bytesSent() - before, 2000u);  // everything sent again after the shell
+    a.flushScreen();                             // as the next wait for input does
+    EXPECT_EQ(t2.bytesSent() - before, before);  // everything sent again, as the first time
 }
 
 // A control of the program's own: one text in the data record, typed keys appended.
@@ -88,7 +89,7 @@ TEST_F(TuiTest, CustomControlsTakeTheirSliceOfTheRecord) {
     auto* field = d.insert(std::make_unique<KeyField>(Rect(10, 2, 40, 3)));
     d.insert(std::make_unique<Button>(Rect(2, 5, 12, 7), "O~K~", cmdOK, bfDefault));
     DataRecord r{std::string("5"), std::string("old;")};
-    View::disableCommand(cmdHelp);            // else the status line makes F1 the help command
+    app.disableCommand(cmdHelp);              // else the status line makes F1 the help command
     term.keys({kbTab, kbF1, kbUp, kbEnter});  // F1 and Up reach the field as keys
     EXPECT_EQ(app.executeDialog(d, &r), cmdOK);
     EXPECT_EQ(r, (DataRecord{std::string("5"), std::string("old;15104;18432;")}));

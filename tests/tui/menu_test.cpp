@@ -40,8 +40,8 @@ TEST_F(TuiTest, MenuKeysReachTheirCommands) {
 }
 
 TEST_F(TuiTest, DisabledCommandsAreGreyedAndIgnored) {
-    View::disableCommand(cmdOpenFile);
-    View::disableCommand(cmdProgram);
+    app.disableCommand(cmdOpenFile);
+    app.disableCommand(cmdProgram);
     term.keys({kbF3, kbF10, 0x2100, kbDown});
     term.action([this] {
         app.idle();  // the views hear of the changed command set while idle
@@ -52,18 +52,18 @@ TEST_F(TuiTest, DisabledCommandsAreGreyedAndIgnored) {
     term.keys({kbEnter, 'o', kbEsc, kbEsc});
     runUntilQuit();
     // Redrawing the bar is enough to grey a command item of its own.
-    View::disableCommand(cmdTest);
+    app.disableCommand(cmdTest);
     app.menuBar()->drawView();
     app.flushScreen();
     EXPECT_EQ(term.attr(22, 0), 0x78);
     EXPECT_TRUE(app.commands.empty());
     // Saving and restoring the whole set.
-    const CommandSet saved = View::getCommands();
-    View::enableCommands(CommandSet{cmdOpenFile, cmdProgram});
-    EXPECT_TRUE(View::commandEnabled(cmdOpenFile));
-    View::setCommands(saved);
-    EXPECT_FALSE(View::commandEnabled(cmdOpenFile));
-    EXPECT_FALSE(View::commandEnabled(cmdProgram));
+    const CommandSet saved = app.getCommands();
+    app.enableCommands(CommandSet{cmdOpenFile, cmdProgram});
+    EXPECT_TRUE(app.commandEnabled(cmdOpenFile));
+    app.setCommands(saved);
+    EXPECT_FALSE(app.commandEnabled(cmdOpenFile));
+    EXPECT_FALSE(app.commandEnabled(cmdProgram));
 }
 
 TEST_F(TuiTest, MouseOnTheMenuBarAndInABox) {
@@ -120,7 +120,7 @@ TEST_F(PopupTest, DigitsEnterAndEscChooseOrCancel) {
 }
 
 TEST_F(PopupTest, DisabledItemsAreShownButNotChosen) {
-    View::disableCommand(171);
+    app.disableCommand(171);
     term.type("2");  // highlights the item but does not choose it
     term.key(kbEnter);
     term.action([this] {

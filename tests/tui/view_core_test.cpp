@@ -131,9 +131,17 @@ TEST_F(TuiTest, ResizingKeepsWindowsWithoutGrowModeInPlace) {
     runUntilQuit();
 }
 
-TEST(SmallScreen, NoticeNamesTheSizes) {
-    EXPECT_EQ(smallScreenNotice(60, 20), "TALVO needs an 80 x 25 terminal; this one is 60 x 20.");
-    EXPECT_EQ(smallScreenNotice(20, 5).size(), 20u);  // cut to the width
+TEST(SmallScreen, NoticeNamesTheSizesAndTheWayOutInLinesThatFit) {
+    EXPECT_EQ(
+        smallScreenNotice(60, 20),
+        (std::vector<std::string>{"TALVO needs an 80 x 25 terminal; this one is 60 x 20.",
+                                  "Make it larger to go on, or press Ctrl-C to leave TALVO."}));
+    const auto narrow = smallScreenNotice(20, 5);
+    EXPECT_EQ(narrow[0], "TALVO needs an 80 x");
+    EXPECT_EQ(narrow.back(), "to leave TALVO.");
+    for (const std::string& l : narrow)
+        EXPECT_LE(l.size(), 20u) << l;
+    EXPECT_EQ(smallScreenNotice(3, 5)[0], "TAL");  // a word wider than the screen is cut
 }
 
 }  // namespace
