@@ -189,8 +189,14 @@ bool showHelp(talvo::FileSystem& files, std::string_view fileName, std::uint16_t
     if (!app) return true;
     app->init();
     HelpWindow w(*file, context);
-    Group* host = app->desktop() ? static_cast<Group*>(app->desktop()) : app;
-    host->execView(&w);
+    // On top of everything, an open menu box included, centred on the desktop.
+    if (const Desktop* d = app->desktop()) {
+        w.options &= static_cast<std::uint16_t>(~ofCentered);
+        const Rect area = d->getBounds();
+        w.moveTo(area.a.x + (area.width() - w.size().x) / 2,
+                 area.a.y + (area.height() - w.size().y) / 2);
+    }
+    app->execView(&w);
     return true;
 }
 

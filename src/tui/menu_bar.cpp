@@ -1,10 +1,15 @@
 #include "tui/menu_bar.h"
 
+#include "platform/pc_keyboard.h"
 #include "tui/commands.h"
 #include "tui/group.h"
 #include "tui/key_codes.h"
 
 namespace talvo::tui {
+
+bool isAltSpace(const KeyData& key) {
+    return key.keyCode == kbSpace && (key.shiftState & kShiftAlt);
+}
 
 MenuBar::MenuBar(const Rect& bounds, Menu menu)
     : MenuView(bounds, nullptr, nullptr), own_(std::move(menu)) {
@@ -22,6 +27,12 @@ Rect MenuBar::getItemRect(int index) const {
         x += w;
     }
     return Rect();
+}
+
+MenuItem* MenuBar::itemForAltKey(const KeyData& key) {
+    if (isAltSpace(key)) return own_.findByHotLetter(kSystemMenuLetter);
+    const char alt = altKeyChar(key.keyCode);
+    return alt ? own_.findByHotLetter(alt) : nullptr;
 }
 
 void MenuBar::draw() {
@@ -57,8 +68,7 @@ void MenuBar::handleEvent(Event& event) {
             }
             break;
         case evKeyDown: {
-            const char alt = altKeyChar(event.keyDown.keyCode);
-            if (MenuItem* it = alt ? own_.findByHotLetter(alt) : nullptr) {
+            if (MenuItem* it = itemForAltKey(event.keyDown)) {
                 clearEvent(event);
                 if (it->disabled) break;  // a greyed item does not open
                 const std::uint16_t c = run(static_cast<int>(it - own_.items.data()), true);
@@ -179,8 +189,10 @@ std::uint16_t MenuBar::execute() {
                 continue;
             }
             const char alt = altKeyChar(k);
-            const char c = alt ? alt : static_cast<char>(e.keyDown.charCode());
-            if (MenuItem* it = c ? own_.findByHotLetter(c) : nullptr) {
+            MenuItem* it = itemForAltKey(e.keyDown);
+            if (!it && !alt && e.keyDown.charCode())
+                it = own_.findByHotLetter(static_cast<char>(e.keyDown.charCode()));
+            if (it) {
                 setCurrentItem(static_cast<int>(it - own_.items.data()));
                 if (it->disabled) continue;
                 if (it->submenu)

@@ -3,6 +3,7 @@
 #include "platform/cp437_case.h"
 #include "tui/group.h"
 #include "tui/key_codes.h"
+#include "tui/menu_bar.h"
 
 namespace talvo::tui {
 
@@ -154,7 +155,9 @@ std::uint16_t MenuBox::execute() {
                 return 0;
             } else {
                 const char alt = altKeyChar(k);
-                if (alt && barChild && parent_->menu() && parent_->menu()->findByHotLetter(alt)) {
+                // Alt and a letter of the bar (or Alt-Space) goes to the bar.
+                auto* bar = barChild ? dynamic_cast<MenuBar*>(parent_) : nullptr;
+                if (bar && bar->itemForAltKey(e.keyDown)) {
                     exit_ = MenuExit::barHotKey;
                     exitEvent_ = e;
                     return 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "e2e/e2e_support.h"
 #include "support/pty_screen.h"
 
@@ -22,6 +24,18 @@ constexpr const char* kAltF =
 constexpr const char* kAltX =
     "\x1b"
     "x";
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kCtrlC = "\x03";
+
+// The write calls a process has made so far.
+long writeCalls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
 
 struct Interactive : ::testing::Test {
     TempDir dir;
@@ -111,6 +125,47 @@ TEST_F(Interactive, OldFormatQuestionAndHelpOnTheAboutItem) {
     ASSERT_TRUE(screen.waitForText("About TALVO")) << screen.text();
     keys({kEsc, kEsc});
     quit();
+}
+
+TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
+    writeSetup(dir, "X.KBD", kPreh);
+    start({"X"});
+    screen.pump(300);
+    struct Step {
+        const char* key;
+        const char* shows;
+    };
+    const Step steps[] = {
+        {kAltF, "Open...    F3"}, {kDown, "Open..."}, {kEsc, "File"}, {kEsc, "File"}};
+    for (const Step& s : steps) {
+        const long before = writeCalls(screen.pid());
+        keys({s.key});
+        screen.pump(200);
+        ASSERT_TRUE(screen.waitForText(s.shows)) << screen.text();
+        EXPECT_EQ(writeCalls(screen.pid()) - before, 1) << "after " << s.shows;
+    }
+    quit();
+}
+
+TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
+    for (const auto& [rows, cols] : {std::pair{20, 60}, std::pair{24, 80}}) {
+        TempDir dir;
+        writeSetup(dir, "X.KBD", kPreh);
+        PtyScreen screen(rows, cols);
+        screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
+        ASSERT_TRUE(screen.waitForText("TALVO needs an 80 x 25 terminal")) << screen.text();
+        EXPECT_NE(screen.rawOutput().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
+        EXPECT_TRUE(screen.waitForText("press Ctrl-C to leave TALVO.")) << screen.text();
+        // Alt-X and Enter would quit behind the notice: they are ignored.
+        screen.send(kAltX);
+        screen.pump(150);
+        screen.send(kEnter);
+        EXPECT_EQ(screen.waitExit(500), -1) << rows << " rows";
+        EXPECT_NE(screen.text().find("TALVO needs an 80 x 25 terminal"), std::string::npos);
+        screen.send(kCtrlC);
+        EXPECT_EQ(screen.waitExit(), 128 + SIGINT);
+        EXPECT_NE(screen.rawOutput().rfind("\x1b[?1049l"), std::string::npos);
+    }
 }
 
 TEST_F(Interactive, TerminationAndResizeLeaveTheTerminalUsable) {

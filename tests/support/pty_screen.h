@@ -50,6 +50,7 @@ class PtyScreen {
     // Waits for the program to end; its exit code, 128 + signal, or -1 on time-out.
     int waitExit(int timeoutMs = 5000);
     bool running();
+    pid_t pid() const { return pid_; }
     const std::string& rawOutput() const { return raw_; }
 
   private:

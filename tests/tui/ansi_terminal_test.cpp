@@ -5,46 +5,93 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 
 namespace talvo::tui {
 namespace {
 
+// A pseudo-terminal with a terminal at the far end: it keeps what the program writes and answers
+// the device-attributes query as `attributes` says (nothing when empty); asked to grow, it does
+// when `grows` is set, and tells the program by SIGWINCH as a terminal's kernel would.
 struct Pty {
     int master = -1, slave = -1;
-    Pty() {
+    std::string attributes = "\x1b[?64;1;2c";
+    std::atomic<bool> grows{false};
+
+    explicit Pty(int cols = 80, int rows = 25) {
         winsize ws{};
-        ws.ws_col = 80;
-        ws.ws_row = 25;
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
         EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
         ::fcntl(master, F_SETFL, O_NONBLOCK);
+        far_ = std::thread([this] { serve(); });
     }
     ~Pty() {
+        done_ = true;
+        far_.join();
         ::close(master);
         ::close(slave);
     }
-    // What the program wrote so far.
+    // What the program wrote since the last call, once it has gone quiet.
     std::string drain() {
-        std::string out;
-        char buf[4096];
-        pollfd p{master, POLLIN, 0};
-        while (::poll(&p, 1, 20) > 0) {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
+        std::size_t seen = 0;
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::lock_guard<std::mutex> lock(m_);
+            if (out_.size() == seen) {
+                std::string s = out_.substr(taken_);
+                taken_ = out_.size();
+                return s;
+            }
+            seen = out_.size();
         }
-        return out;
     }
     void type(std::string_view s) {
         ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
     }
+    void resize(int cols, int rows) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ::ioctl(master, TIOCSWINSZ, &ws);
+        ::kill(::getpid(), SIGWINCH);
+    }
+
+  private:
+    void serve() {
+        char buf[4096];
+        while (!done_) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) continue;
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0) continue;
+            std::string got(buf, static_cast<std::size_t>(n));
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                out_ += got;
+            }
+            if (got.find("\x1b[c") != std::string::npos && !attributes.empty()) type(attributes);
+            if (got.find("\x1b[8;") != std::string::npos && grows) resize(80, 25);
+        }
+    }
+    std::thread far_;
+    std::atomic<bool> done_{false};
+    std::mutex m_;
+    std::string out_;
+    std::size_t taken_ = 0;
 };
 
 TEST(AnsiTerminal, RefusesWhatIsNotATerminal) {
@@ -85,8 +132,8 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
         ASSERT_TRUE(t.poll(500));
         EXPECT_EQ(t.events().front().key.code, 0x4800);
         t.events().clear();
-        pty.type("\x1b");  // a lone Esc comes after the time-out
-        ASSERT_TRUE(t.poll(500));
+        pty.type("\x1b");  // a lone Esc comes after the time-out, also when waiting without one
+        ASSERT_TRUE(t.poll(kWaitForever));
         EXPECT_EQ(t.events().front().key.code, 0x011B);
         t.events().clear();
 
@@ -107,23 +154,92 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
     EXPECT_TRUE(after.c_lflag & ICANON);
 }
 
-TEST(AnsiTerminal, SmallTerminalShowsANotice) {
+TEST(AnsiTerminal, ScreensUseTheFeaturesTheTerminalAnswersWith) {
+    struct Case {
+        const char* attributes;
+        const char* term;
+        TerminalFeatures want;
+    };
+    const Case cases[] = {
+        {"\x1b[?64;1;2c", "xterm-256color", {true, true}},
+        {"\x1b[?1;2c", "xterm-256color", {true, false}},
+        {"", "xterm-256color", {false, false}},  // no answer yet: nothing but plain cells
+        {"\x1b[?6c", "linux", {true, false}},
+    };
+    for (const Case& c : cases) {
+        Pty pty;
+        pty.attributes = c.attributes;
+        RealClock clock;
+        AnsiTerminal t(clock, pty.slave, pty.slave);
+        t.setTerminalName(c.term);
+        ASSERT_TRUE(t.start());
+        EXPECT_EQ(t.features(), c.want) << c.term << " " << c.attributes + 1;
+        pty.drain();
+        CellBuffer cells(80, 25, Cell{0xB0, 0x71});
+        t.present(cells, {});
+        const bool repeated = pty.drain().find("\xe2\x96\x91\x1b[79b") != std::string::npos;
+        EXPECT_EQ(repeated, c.want.repeat) << c.term;
+    }
+}
+
+TEST(AnsiTerminal, AResizeEndsTheWaitAndNoOldFrameIsSentAtTheNewSize) {
     Pty pty;
-    winsize ws{};
-    ws.ws_col = 60;
-    ws.ws_row = 20;
-    ::ioctl(pty.slave, TIOCSWINSZ, &ws);
     RealClock clock;
     AnsiTerminal t(clock, pty.slave, pty.slave);
+    t.setTerminalName("vt100");  // plain cells, so that the test can read them
     ASSERT_TRUE(t.start());
-    pty.drain();
-    EXPECT_EQ(t.size(), (Point{60, 20}));
     CellBuffer cells(80, 25, Cell{'x', 0x07});
     t.present(cells, {});
-    const std::string out = pty.drain();
-    EXPECT_NE(out.find("TALVO needs an 80 x 25 terminal; this one is 60 x 20."), std::string::npos);
-    EXPECT_EQ(out.find("xxxx"), std::string::npos);
-    t.stop();
+    pty.drain();
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty.resize(100, 30);
+    });
+    EXPECT_FALSE(t.poll(kWaitForever));  // a resize, no input
+    later.join();
+    EXPECT_EQ(t.size(), (Point{100, 30}));
+    t.present(cells, {});  // laid out for the old size: not shown
+    EXPECT_EQ(pty.drain(), "");
+    CellBuffer wide(100, 30, Cell{'y', 0x07});
+    t.present(wide, {});
+    const std::string frame = pty.drain();
+    EXPECT_NE(frame.find("yyy"), std::string::npos);
+    EXPECT_EQ(frame.find("xxx"), std::string::npos);
+}
+
+TEST(AnsiTerminal, ATooSmallTerminalIsAskedToGrowAndShowsANoticeUntilItDoes) {
+    for (bool grows : {false, true}) {
+        Pty pty(60, 20);
+        pty.grows = grows;
+        RealClock clock;
+        AnsiTerminal t(clock, pty.slave, pty.slave);
+        t.setTerminalName("vt100");
+        ASSERT_TRUE(t.start());
+        EXPECT_NE(pty.drain().find("\x1b[8;25;80t"), std::string::npos);
+        CellBuffer cells(80, 25, Cell{'x', 0x07});
+        t.present(cells, {});
+        const std::string out = pty.drain();
+        if (grows) {
+            EXPECT_EQ(t.size(), (Point{80, 25}));
+            EXPECT_NE(out.find("xxxx"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(t.size(), (Point{60, 20}));
+        EXPECT_NE(out.find("TALVO needs an 80 x 25 terminal; this one is 60 x 20.\r\n"
+                           "Make it larger to go on, or press Ctrl-C to leave TALVO."),
+                  std::string::npos);
+        EXPECT_EQ(out.find("xxxx"), std::string::npos);
+        // Behind the notice nothing acts.
+        pty.type("\x1bx\r");
+        EXPECT_FALSE(t.poll(100));
+        EXPECT_TRUE(t.events().empty());
+        // Big enough again: the screen comes back at once.
+        pty.resize(80, 25);
+        t.poll(100);
+        EXPECT_NE(pty.drain().find("xxxx"), std::string::npos);
+        pty.type("a");
+        EXPECT_TRUE(t.poll(500));
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ TEST_F(TuiTest, DesktopMenuBarAndStatusLine) {
     // Menu bar: grey, hot letters red, starting at column 1 with a blank around each item.
     EXPECT_EQ(row(0).substr(0, 40), std::string("  \xF0  File  Keyboard  Test-window        "));
     EXPECT_EQ(term.attr(0, 0), 0x70);
-    EXPECT_EQ(term.attr(2, 0), 0x70);  // the triple bar has no hot letter
+    EXPECT_EQ(term.attr(2, 0), 0x74);  // the triple bar is its own hot letter
     EXPECT_EQ(term.attr(5, 0), 0x74);  // F of File
     EXPECT_EQ(term.attr(6, 0), 0x70);
     // Desktop of ░ in blue on grey.

@@ -101,5 +101,25 @@ TEST_F(TuiTest, HelpWindowShowsATopicAndFollowsCrossReferences) {
     EXPECT_TRUE(showHelp(files, "talvh.hlp", 1000));  // names are found without regard to case
 }
 
+TEST_F(TuiTest, HelpShowsAboveAnOpenMenuBox) {
+    talvo::test::TempDir dir;
+    dir.write("TALVH.HLP", kHelp);
+    PosixFileSystem files(dir.path());
+    term.keys({0x2100, kbDown});  // the File box open, its second item highlighted
+    term.action([&] {
+        showHelp(files, "TALVH.HLP", 1000);
+        EXPECT_EQ(app.commands, std::vector<std::uint16_t>{});
+    });
+    term.action([&] {
+        // The help window's corner and heading lie where the box is: the help is on top.
+        EXPECT_EQ(term.cells().at(15, 3).ch, 0xC9);
+        EXPECT_EQ(term.text(16, 4, 12), " About TALVO");
+    });
+    term.key(kbEsc);  // help
+    term.action([&] { EXPECT_EQ(term.text(6, 3, 7), "Open..."); });
+    term.keys({kbEsc, kbEsc});
+    runUntilQuit();
+}
+
 }  // namespace
 }  // namespace talvo::tui::test

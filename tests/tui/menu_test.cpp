@@ -66,6 +66,15 @@ TEST_F(TuiTest, DisabledCommandsAreGreyedAndIgnored) {
     EXPECT_FALSE(app.commandEnabled(cmdProgram));
 }
 
+TEST_F(TuiTest, AltSpaceChoosesTheSystemItemFromAnywhere) {
+    term.bytes("\x1b ");  // Alt-Space as a terminal sends it: the bar closed
+    term.key(0x2100);     // Alt-F, then Alt-Space with the File box open
+    term.key(kbSpace, kModAlt);
+    term.key(kbSpace);  // Space alone opens nothing
+    runUntilQuit();
+    EXPECT_EQ(app.commands, (Commands{102, 102}));
+}
+
 TEST_F(TuiTest, MouseOnTheMenuBarAndInABox) {
     term.click(22, 0);                     // "Test-window"
     term.mouse(MouseAction::press, 6, 0);  // "File": the box opens under it

@@ -28,7 +28,7 @@ class TestApp : public Application {
 
     std::unique_ptr<MenuBar> initMenuBar(const Rect& r) override {
         Menu m;
-        m.items.push_back(menuItem("\xF0", 102, 0, 1000));
+        m.items.push_back(menuItem("~\xF0~", 102, 0, 1000));
         m.items.push_back(
             subMenu("~F~ile", 1100,
                     Menu{{menuItem("~N~ew", 30, 0, 0xFF01),
