@@ -1,9 +1,17 @@
-// Speed and output size of the text-mode framework: bytes sent to the terminal per screen
-// update and time per event, on the virtual terminal (which counts the bytes an ANSI terminal
-// would get).
+// Speed and output size of the text-mode framework and of the interactive program's screen:
+// bytes and frames (one write each) sent to the terminal per screen update and time per event,
+// on the virtual terminal, which counts the bytes an ANSI terminal with xterm's features would
+// get. bench/run-interactive measures the built program in a pseudo-terminal.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
+
+#include "core/keyboard_setup.h"
+#include "core/setup_file.h"
+#include "core/startup.h"
+#include "support/test_platform.h"
+#include "ui/interactive_program.h"
 
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -98,6 +106,7 @@ void BM_MenuOpenClose(benchmark::State& state) {
         });
         term.key(kbEsc);
         app.execView(&box);
+        app.flushScreen();  // the frame the next wait would send
         opened += mid - before;
         closed += term.bytesSent() - mid;
     }
@@ -138,18 +147,75 @@ void BM_KeyToInputLine(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyToInputLine)->Unit(benchmark::kMicrosecond);
 
-// The whole screen sent once (start-up, resume).
+// The interactive program on a setup, as a user works with it: bytes and frames for the first
+// screen (the layout window included), opening the File menu, moving its highlight, closing
+// it (two Esc), a cursor move in the layout window and a resize to 100 x 30.
+void BM_ProgramScreen(benchmark::State& state) {
+    struct Figure {
+        const char* name;
+        std::size_t bytes = 0;
+        int frames = 0;
+    };
+    std::vector<Figure> figures = {{"first_screen"}, {"menu_open"},   {"highlight_move"},
+                                   {"menu_close"},   {"layout_move"}, {"resize"}};
+    for (auto _ : state) {
+        talvo::test::TestContext t{false};
+        VirtualTerminal vt{t.tp.clock};
+        talvo::KeyboardSetup setup;
+        setup.newSetup();
+        setup.options.keyboardType = talvo::kPreh;
+        t.tp.dir.write("X.KBD", talvo::encodeSetupFile(setup));
+        talvo::StartupParts parts;
+        parts.createApplication = [&](talvo::Context& c) {
+            return std::make_unique<talvo::InteractiveProgram>(c, vt, false);
+        };
+        std::size_t bytes = 0;
+        int frames = 0;
+        auto mark = [&](std::size_t i) {
+            vt.action([&, i] {
+                figures[i].bytes += vt.bytesSent() - bytes;
+                figures[i].frames += vt.presents() - frames;
+                bytes = vt.bytesSent();
+                frames = vt.presents();
+            });
+        };
+        mark(0);
+        vt.key(altKeyCode('F'));
+        mark(1);
+        vt.key(kbDown);
+        mark(2);
+        vt.keys({kbEsc, kbEsc});
+        mark(3);
+        vt.key(kbRight);
+        mark(4);
+        vt.action([&] { vt.resize(100, 30); });
+        mark(5);
+        vt.keys({kbAltX, kbEnter});
+        benchmark::DoNotOptimize(talvo::runTalvo(t.ctx, {"X"}, parts));
+    }
+    const auto n = static_cast<double>(state.iterations());
+    for (const Figure& f : figures) {
+        state.counters[std::string(f.name) + "_bytes"] =
+            benchmark::Counter(static_cast<double>(f.bytes) / n);
+        state.counters[std::string(f.name) + "_frames"] =
+            benchmark::Counter(static_cast<double>(f.frames) / n);
+    }
+}
+BENCHMARK(BM_ProgramScreen)->Unit(benchmark::kMicrosecond);
+
+// The whole screen sent once (start-up, resume), with and without erasing and repeating.
 void BM_FullScreen(benchmark::State& state) {
     CellBuffer cells(80, 25, Cell{0xB0, 0x71});
     std::size_t bytes = 0;
     for (auto _ : state) {
         ScreenEncoder enc;
+        enc.setFeatures({state.range(0) != 0, state.range(0) != 0});
         bytes = enc.encode(cells, {}).size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes));
 }
-BENCHMARK(BM_FullScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Decoding terminal input.
 void BM_DecodeInput(benchmark::State& state) {

@@ -30,8 +30,7 @@ Application::Application(Terminal& terminal, AppPalette aPalette)
     const Point s = screenSize();
     screen_.resize(s.x, s.y);
     View::changeBounds(Rect(0, 0, s.x, s.y));
-    previousWaitHook_ = terminal_.waitHook();
-    terminal_.setWaitHook([this] { flushScreen(); });
+    terminal_.setWaitHook(this, [this] { flushScreen(); });
 }
 
 Application::~Application() {
@@ -42,7 +41,7 @@ Application::~Application() {
     if (desktop_) remove(desktop_).reset();
     desktop_ = nullptr;
     emptyTrash();
-    terminal_.setWaitHook(previousWaitHook_);
+    terminal_.clearWaitHook(this);
     if (current_ == this) current_ = previous_;
 }
 
@@ -188,8 +187,10 @@ void Application::getEvent(Event& event) {
         event = pending_.front();
         pending_.pop_front();
     } else if (!takeInput(event)) {
-        // Nothing left to do: one frame, then sleep until input comes.
+        // Nothing left to do: one frame, then sleep until input comes. A change of the
+        // command set made by the idle hook itself is told to the views before the frame.
         idle();
+        announceCommandChanges();
         flushScreen();
         if (!fetchInput(event)) event = Event();
     }
@@ -215,10 +216,13 @@ void Application::handleEvent(Event& event) {
 
 void Application::idle() {
     if (statusLine_) statusLine_->update();
-    if (commandsChanged_) {
-        commandsChanged_ = false;
-        message(this, evBroadcast, cmdCommandSetChanged, nullptr);
-    }
+    announceCommandChanges();
+}
+
+void Application::announceCommandChanges() {
+    if (!commandsChanged_) return;
+    commandsChanged_ = false;
+    message(this, evBroadcast, cmdCommandSetChanged, nullptr);
 }
 
 void Application::waitMouseRelease() {

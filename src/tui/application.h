@@ -110,6 +110,7 @@ class Application : public Group {
     // Waits for input (until a mouse auto-repeat is due while a button is held).
     bool fetchInput(Event& event);
     bool convert(const InputEvent& in, Event& out);
+    void announceCommandChanges();
     void checkSize();
     Point screenSize();
 
@@ -130,7 +131,6 @@ class Application : public Group {
     std::uint64_t autoAt_ = 0;
     CommandSet commands_;
     bool commandsChanged_ = false;
-    std::function<void()> previousWaitHook_;
     Application* previous_ = nullptr;
     static Application* current_;
 };

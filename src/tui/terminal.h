@@ -35,8 +35,15 @@ class Terminal {
     // wait hook, so that whoever waits for input shows what was drawn first.
     virtual bool poll(std::uint32_t timeoutMs) = 0;
     std::deque<InputEvent>& events() { return events_; }
-    void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
-    const std::function<void()>& waitHook() const { return waitHook_; }
+    // The hook belongs to `owner` (the application on this terminal) until another owner sets
+    // its own; clearing takes it away only from its owner.
+    void setWaitHook(const void* owner, std::function<void()> hook) {
+        waitHookOwner_ = owner;
+        waitHook_ = std::move(hook);
+    }
+    void clearWaitHook(const void* owner) {
+        if (waitHookOwner_ == owner) setWaitHook(nullptr, nullptr);
+    }
 
     // The BIOS shift-flag bytes 0040h:0017h and 0040h:0018h as the input has left them.
     virtual std::uint8_t shiftFlags() = 0;
@@ -57,6 +64,7 @@ class Terminal {
     std::deque<InputEvent> events_;
 
   private:
+    const void* waitHookOwner_ = nullptr;
     std::function<void()> waitHook_;
 };
 

@@ -147,3 +147,31 @@ TEST(ApplicationEnd, WindowsGoWhileTheMenuBarStillExists) {
 
 }  // namespace
 }  // namespace talvo::tui::test
+
+namespace talvo::tui::test {
+namespace {
+
+TEST(ApplicationCommands, EachApplicationKeepsItsOwnSetAndViewsUseTheirApplications) {
+    VirtualClock clock;
+    VirtualTerminal t1(clock), t2(clock);
+    TestApp a(t1);
+    a.init();
+    auto* w = a.insertWindow(std::make_unique<Window>(Rect(0, 0, 20, 6), "W"));
+    {
+        TestApp b(t2);  // the running application now
+        b.init();
+        w->disableCommand(cmdTest);  // the window is on a's screen
+        EXPECT_FALSE(a.commandEnabled(cmdTest));
+        EXPECT_TRUE(b.commandEnabled(cmdTest));
+        View loose(Rect(0, 0, 1, 1));  // on no screen: the running application's set
+        loose.disableCommand(cmdOpenFile);
+        EXPECT_FALSE(b.commandEnabled(cmdOpenFile));
+        EXPECT_TRUE(a.commandEnabled(cmdOpenFile));
+        EXPECT_FALSE(loose.commandEnabled(cmdOpenFile));
+    }
+    EXPECT_EQ(Application::current(), &a);
+    EXPECT_FALSE(w->commandEnabled(cmdTest));
+}
+
+}  // namespace
+}  // namespace talvo::tui::test

@@ -131,6 +131,26 @@ TEST(Frames, IdleMeansAsleepUntilSomethingHappens) {
     EXPECT_EQ(term.presents(), 1);
 }
 
+TEST(Frames, CommandsTheIdleHookChangesShowInTheSameFrame) {
+    struct GreyingApp : TestApp {
+        using TestApp::TestApp;
+        void idle() override {
+            TestApp::idle();
+            disableCommand(cmdTest);  // as a program's idle hook enables and disables commands
+        }
+    };
+    VirtualClock clock;
+    VirtualTerminal term(clock);
+    GreyingApp app(term);
+    app.init();
+    term.action([&] {
+        EXPECT_EQ(term.presents(), 1);
+        EXPECT_EQ(term.attr(22, 0), 0x78);  // "Test-window" greyed in the first frame
+        app.putEvent(Event::command(cmdQuit));
+    });
+    app.run();
+}
+
 // Counts the auto-repeat events of a button held on it, as a scroll bar's arrow does.
 class Repeater : public View {
   public:
