@@ -73,9 +73,9 @@ bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& edi
     // A key with a code of its own or a Func role has no upper levels.
     const tui::CommandSet upper{cmdEditFunc1, cmdEditFunc2};
     if (programmedByCode(key) || funcRole(key))
-        tui::View::disableCommands(upper);
+        app.disableCommands(upper);
     else
-        tui::View::enableCommands(upper);
+        app.enableCommands(upper);
     if (app.mousePresent()) app.waitMouseRelease();
     std::uint16_t command = 0;
     {

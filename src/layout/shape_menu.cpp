@@ -35,7 +35,7 @@ ShapeMenuBox::ShapeMenuBox(tui::Menu& menu)
     : tui::MenuBox(ExactBounds{}, tui::Rect(8, 9, 71, 16), menu) {}
 
 void ShapeMenuBox::draw() {
-    if (menu_) menu_->update();
+    if (menu_) updateMarks(*menu_);
     drawFrame();
     writeStr(20, 0, " Select Shape from Menu ", 1);
     int x = kFirstItemX;
@@ -73,8 +73,7 @@ tui::Rect ShapeMenuBox::getItemRect(int index) const {
 int runShapeMenu(tui::Application& app) {
     tui::Menu menu = shapeMenu();
     // All four are offered whatever the key menu greyed before.
-    tui::View::enableCommands(
-        tui::CommandSet{cmdShapeSingle, cmdShapeTall, cmdShapeWide, cmdShapeBig});
+    app.enableCommands(tui::CommandSet{cmdShapeSingle, cmdShapeTall, cmdShapeWide, cmdShapeBig});
     if (app.mousePresent()) app.waitMouseRelease();
     ShapeMenuBox box(menu);
     const std::uint16_t command = app.execView(&box);

@@ -158,13 +158,14 @@ bool Application::takeInput(Event& event) {
     return false;
 }
 
-bool Application::fetchInput(Event& event) {
+bool Application::fetchInput(Event& event, std::uint32_t waitMs) {
     if (takeInput(event)) return true;
-    std::uint32_t wait = kWaitForever;
+    std::uint32_t wait = waitMs;
     if (buttons_) {
         // A held button repeats: wake for the next auto event.
         const std::uint64_t now = terminal_.clock().nowMs();
-        wait = static_cast<std::uint32_t>(autoAt_ > now ? autoAt_ - now : 0);
+        wait = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(wait, autoAt_ > now ? autoAt_ - now : 0));
     }
     terminal_.poll(wait);
     return takeInput(event);
@@ -192,7 +193,7 @@ void Application::getEvent(Event& event) {
         idle();
         announceCommandChanges();
         flushScreen();
-        if (!fetchInput(event)) event = Event();
+        if (!fetchInput(event, eventWaitMs)) event = Event();
     }
     if (statusLine_ && ((event.what & evKeyDown) ||
                         ((event.what & evMouseDown) && childAt(event.mouse.where) == statusLine_)))
@@ -228,7 +229,7 @@ void Application::announceCommandChanges() {
 void Application::waitMouseRelease() {
     while (buttons_) {
         Event e;
-        fetchInput(e);
+        fetchInput(e, kWaitForever);
     }
 }
 

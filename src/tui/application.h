@@ -95,6 +95,11 @@ class Application : public Group {
     // programming run, a picture redrawn during a timed wait. It does nothing while views are
     // being drawn (between beginUpdate and endUpdate): a frame never shows half a drawing.
     void flushScreen();
+    // How long the event fetch sleeps for input when nothing is left to do: by default until
+    // input comes (no wake-ups while nothing happens). A fetch that must not sleep (the key
+    // capture, which sleeps on the keyboard itself) sets 0 around it. A held mouse button's
+    // auto-repeat and the terminal's escape time-out wake the sleep in any case.
+    std::uint32_t eventWaitMs = kWaitForever;
     // The screen as composed (for tests and benchmarks).
     const CellBuffer& screen() const { return screen_; }
     CursorState screenCursor() const;
@@ -107,8 +112,8 @@ class Application : public Group {
   private:
     // The next queued input as an event (or a due mouse auto-repeat); false when none.
     bool takeInput(Event& event);
-    // Waits for input (until a mouse auto-repeat is due while a button is held).
-    bool fetchInput(Event& event);
+    // Waits up to `waitMs` for input (less when a mouse auto-repeat is due first).
+    bool fetchInput(Event& event, std::uint32_t waitMs);
     bool convert(const InputEvent& in, Event& out);
     void announceCommandChanges();
     void checkSize();

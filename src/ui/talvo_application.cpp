@@ -19,6 +19,12 @@ namespace talvo {
 
 using tui::Event;
 
+namespace {
+// How long one event fetch of the key capture sleeps on the keyboard before the framework's
+// own fetch looks again.
+constexpr std::uint32_t kCaptureWaitMs = 250;
+}  // namespace
+
 TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx)
     : tui::Application(terminal), ctx_(ctx) {}
 
@@ -111,11 +117,10 @@ LayoutWindow* TalvoApplication::layoutWindow() const {
 void TalvoApplication::getEvent(Event& event) {
     if (ctx_.rawKeyCapture && captureHook && ctx_.platform.keyboard) {
         // The capture sleeps on the keyboard, which wakes on shift-flag changes too.
-        const std::uint32_t interval = idleIntervalMs;
-        idleIntervalMs = 0;
+        eventWaitMs = 0;
         tui::Application::getEvent(event);
-        idleIntervalMs = interval;
-        if (ctx_.rawKeyCapture) captureHook(event, interval);  // not once the window went
+        eventWaitMs = tui::kWaitForever;
+        if (ctx_.rawKeyCapture) captureHook(event, kCaptureWaitMs);  // not once the window went
     } else {
         tui::Application::getEvent(event);
     }

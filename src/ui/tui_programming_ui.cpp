@@ -44,7 +44,7 @@ void TuiProgrammingUi::programModeWaitStarted() {
     // The wait display is a layout window of its own, which greys and then gives back the
     // layout commands and puts the cursor key on the first key; an editing layout window may be
     // open beneath it all the while.
-    savedCommands_ = tui::View::getCommands();
+    savedCommands_ = app_.getCommands();
     savedRow_ = ctx_.currentRow;
     savedColumn_ = ctx_.currentColumn;
     ShellMenu& menu = app_.shellMenu();
@@ -75,7 +75,7 @@ void TuiProgrammingUi::programModeWaitEnded() {
     // going does not touch the flag of the editing layout window.
     if (app_.desktop()) app_.desktop()->remove(waitWindow_).reset();
     waitWindow_ = nullptr;
-    tui::View::setCommands(savedCommands_);
+    app_.setCommands(savedCommands_);
     ctx_.currentRow = savedRow_;
     ctx_.currentColumn = savedColumn_;
     ShellMenu& menu = app_.shellMenu();

@@ -63,7 +63,7 @@ struct LayoutFixture : ::testing::Test {
         const tui::Point p = screen(x, y);
         return vt.text(p.x, p.y, width);
     }
-    bool commandEnabledNow(std::uint16_t command) { return tui::View::commandEnabled(command); }
+    bool commandEnabledNow(std::uint16_t command) { return app.commandEnabled(command); }
     // Delivers a key the way the event loop does, and posted commands after it.
     void press(std::uint16_t key) {
         tui::Event e = tui::Event::key(key);
@@ -71,12 +71,14 @@ struct LayoutFixture : ::testing::Test {
         drainPosted();
     }
     void drainPosted() {
+        app.eventWaitMs = 0;  // the posted events only: no sleeping for input
         tui::Event e;
         for (;;) {
             app.getEvent(e);
             if (e.what == tui::evNothing) break;
             app.handleEvent(e);
         }
+        app.eventWaitMs = tui::kWaitForever;
         app.flushScreen();
     }
 };

@@ -191,20 +191,21 @@ TEST_F(TestWindowTest, ARedrawClearsTheLogButKeepsThePlace) {
     window->drawView();
     EXPECT_TRUE(t.ctx.rawKeyCapture);
     type("d");
+    app.flushScreen();
     EXPECT_EQ(vt.text(4, 4, 75), padded("    d"));
 }
 
 TEST_F(TestWindowTest, CommandsAndMenuMarksComeBackAsTheyWere) {
-    tui::View::disableCommand(cmdNew);
-    tui::View::enableCommand(cmdHelp);
+    app.disableCommand(cmdNew);
+    app.enableCommand(cmdHelp);
     keyboardItem.disabled = true;
-    const tui::CommandSet before = tui::View::getCommands();
+    const tui::CommandSet before = app.getCommands();
     open();
     for (std::uint16_t c : kGreyed)
-        EXPECT_FALSE(tui::View::commandEnabled(c)) << c;
+        EXPECT_FALSE(app.commandEnabled(c)) << c;
     EXPECT_TRUE(fileItem.disabled && keyboardItem.disabled && msrItem.disabled);
     closeWindow();
-    EXPECT_TRUE(tui::View::getCommands() == before);
+    EXPECT_TRUE(app.getCommands() == before);
     EXPECT_FALSE(fileItem.disabled);
     EXPECT_TRUE(keyboardItem.disabled);
     EXPECT_FALSE(msrItem.disabled);
@@ -214,23 +215,23 @@ TEST_F(TestWindowTest, CommandsAndMenuMarksComeBackAsTheyWere) {
 TEST_F(TestWindowTest, ALayoutWindowClosedMeanwhileGetsItsCommandsBack) {
     // As the layout window leaves things while it is open.
     t.ctx.layoutWindowOpen = true;
-    tui::View::disableCommands(tui::CommandSet(kLayoutWindowCommands));
+    app.disableCommands(tui::CommandSet(kLayoutWindowCommands));
     keyboardItem.disabled = msrItem.disabled = true;
     open();
     // The layout window goes: its view gives back what it greyed, which the test window keeps
     // greyed while it is open.
     t.ctx.layoutWindowOpen = false;
-    tui::View::enableCommands(tui::CommandSet(kLayoutViewRestores));
+    app.enableCommands(tui::CommandSet(kLayoutViewRestores));
     keyboardItem.disabled = msrItem.disabled = false;
     tui::Event changed;
     changed.what = tui::evBroadcast;
     changed.message.command = tui::cmdCommandSetChanged;
     view().handleEvent(changed);
     for (std::uint16_t c : kGreyed)
-        EXPECT_FALSE(tui::View::commandEnabled(c)) << c;
+        EXPECT_FALSE(app.commandEnabled(c)) << c;
     closeWindow();
-    EXPECT_TRUE(tui::View::commandEnabled(cmdDefineLayout));
-    EXPECT_TRUE(tui::View::commandEnabled(cmdConfigureKeyboard));
+    EXPECT_TRUE(app.commandEnabled(cmdDefineLayout));
+    EXPECT_TRUE(app.commandEnabled(cmdConfigureKeyboard));
     EXPECT_FALSE(keyboardItem.disabled);
     EXPECT_FALSE(msrItem.disabled);
 }

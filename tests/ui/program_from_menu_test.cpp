@@ -64,7 +64,7 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     snap();  // the completion box
     vt.key(tui::kbEnter);
     vt.action([&] {
-        defineLayoutEnabled = tui::View::commandEnabled(cmdDefineLayout);
+        defineLayoutEnabled = program->application().commandEnabled(cmdDefineLayout);
         layoutOpen = t.ctx.layoutWindowOpen;
         cursorAfter = {t.ctx.currentRow, t.ctx.currentColumn};
     });

@@ -87,16 +87,17 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
     vt.key(tui::kbF7);
     vt.action([this] {
-        EXPECT_FALSE(tui::View::commandEnabled(cmdHelp));
-        EXPECT_FALSE(tui::View::commandEnabled(cmdTestWindow));
+        EXPECT_FALSE(program->application().commandEnabled(cmdHelp));
+        EXPECT_FALSE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_TRUE(program->application().shellMenu().fileItem->disabled);
         EXPECT_TRUE(t.ctx.rawKeyCapture);
     });
     vt.click(3, 2);  // the close icon of the window at (1, 1) on the desktop
     vt.action([this] {
-        EXPECT_TRUE(tui::View::commandEnabled(cmdHelp));
-        EXPECT_TRUE(tui::View::commandEnabled(cmdTestWindow));
-        EXPECT_FALSE(tui::View::commandEnabled(cmdDefineLayout));  // the layout window is open
+        EXPECT_TRUE(program->application().commandEnabled(cmdHelp));
+        EXPECT_TRUE(program->application().commandEnabled(cmdTestWindow));
+        EXPECT_FALSE(
+            program->application().commandEnabled(cmdDefineLayout));  // the layout window is open
         EXPECT_FALSE(program->application().shellMenu().fileItem->disabled);
         EXPECT_TRUE(program->application().shellMenu().keyboardItem->disabled);
         EXPECT_FALSE(t.ctx.rawKeyCapture);
