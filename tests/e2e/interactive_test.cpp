@@ -128,6 +128,9 @@ TEST_F(Interactive, OldFormatQuestionAndHelpOnTheAboutItem) {
 }
 
 TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' run-time makes write calls of its own";
+#endif
     writeSetup(dir, "X.KBD", kPreh);
     start({"X"});
     screen.pump(300);
