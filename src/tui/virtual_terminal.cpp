@@ -18,6 +18,7 @@ void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor
     ++presents_;
     cells_ = cells;
     cursor_ = cursor;
+    if (onPresent) onPresent(cells_);
 }
 
 bool VirtualTerminal::poll(std::uint32_t timeoutMs) {

@@ -56,6 +56,8 @@ class VirtualTerminal final : public Terminal {
     // Called when the program waits after the script has run out (a test that forgot to end
     // its dialog); by default it throws, so such a test fails instead of hanging.
     std::function<void()> onStarved;
+    // Called after each present with the screen as it now shows.
+    std::function<void(const CellBuffer&)> onPresent;
 
     // The next poll ends at once, as a real terminal's wait ends on a resize.
     void resize(int width, int height) {

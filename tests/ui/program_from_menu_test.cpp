@@ -169,6 +169,41 @@ TEST_F(MenuProgram, TheScreenFollowsAResizeDuringTheRun) {
     EXPECT_NE(bottom.find("TALVO V3.41"), std::string::npos) << bottom;
 }
 
+TEST_F(MenuProgram, KeysAreMarkedInKeyNumberOrderAndTheGridReturnsToNormal) {
+    // The label cell of each key in the layout view's own cells (windows may cover the screen's).
+    const auto marked = [this](int n) {
+        LayoutWindow* w = program->application().layoutWindow();
+        if (!w) return false;
+        const KeyPosition p = keyPosition(n);
+        return w->view()->cells().at(6 * (p.column - 1) + 2, 2 * (p.row - 1) + 2).attr == 0x70;
+    };
+    std::vector<int> order;
+    bool stayMarked = true;
+    vt.onPresent = [&](const tui::CellBuffer&) {
+        for (int n = 1; n <= kKeyCount; ++n) {
+            const bool seen = std::find(order.begin(), order.end(), n) != order.end();
+            if (marked(n) && !seen) order.push_back(n);
+            if (seen && !marked(n) && order.size() < kKeyCount) stayMarked = false;
+        }
+    };
+    bool cleared = false;
+    programOver(false);
+    vt.key(tui::kbEnter);  // the completion box
+    vt.action([&] {
+        // The run is over: the grid has its normal look again.
+        cleared = true;
+        for (int n = 1; n <= kKeyCount; ++n)
+            cleared = cleared && !marked(n);
+    });
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kKeyCount));
+    for (int n = 1; n <= kKeyCount; ++n)
+        EXPECT_EQ(order[static_cast<std::size_t>(n - 1)], n);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(stayMarked);  // a marked key stays marked while the keys go out
+}
+
 TEST_F(MenuProgram, DecliningTheMacroQuestionSendsNothing) {
     writeSetup("X.KBD", kNoMacros, [](KeyboardSetup& s) {
         s.keyAt(1, 1).lower() = keyToken("a") + keyToken("b").substr(1);
