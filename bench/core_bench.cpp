@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/setup_file.h"
+#include "core/setup_load_save.h"
 #include "support/test_platform.h"
 
 namespace {

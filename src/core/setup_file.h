@@ -1,11 +1,13 @@
-// Setup files (*.KBD): three generations told apart by size; only the newest is written.
+// The setup file format (*.KBD): three generations told apart by size; only the newest is
+// written. Encoding and decoding are pure; loading and saving with their dialogs and messages
+// are in setup_load_save.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
+#include "core/keyboard_setup.h"
 
 namespace talvo {
 
@@ -32,11 +34,5 @@ enum class SetupRead { loaded, notFound, error };
 // Reads a setup file of any generation into the setup (whose grid the caller has reset); a file
 // of another size is an error and leaves the setup as it was.
 SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup);
-
-// Loads setupFileName (after the Open dialog when withDialog). Returns 10 loaded, 11 not.
-std::uint16_t loadSetup(Context& ctx, bool withDialog);
-
-// Saves under setupFileName (withDialog: Save as). Reports by message boxes; true when saved.
-bool saveSetup(Context& ctx, bool withDialog);
 
 }  // namespace talvo

@@ -3,7 +3,7 @@
 #include "core/command_line.h"
 #include "core/last_file.h"
 #include "core/messages.h"
-#include "core/setup_file.h"
+#include "core/setup_load_save.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 

@@ -5,7 +5,7 @@
 #include "core/commands.h"
 #include "core/last_file.h"
 #include "core/messages.h"
-#include "core/setup_file.h"
+#include "core/setup_load_save.h"
 #include "layout/layout_window.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"

@@ -1,0 +1,173 @@
+// Loading and saving with the dialogs and messages of the File commands.
+#include "core/setup_load_save.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/setup_file.h"
+#include "support/scripted_ui.h"
+#include "support/test_platform.h"
+
+namespace talvo {
+namespace {
+
+using test::ScriptedUi;
+using test::TestContext;
+
+TEST(LoadSetup, MissingFileBatchAndInteractive) {
+    TestContext t;
+    t.ctx.setup.setupFileName = "NOPE.KBD";
+    t.ctx.setup.keyAt(1, 1).lower() = "x";
+    EXPECT_EQ(loadSetup(t.ctx, false), cmdCancel);
+    EXPECT_EQ(t.tp.output, "NOPE.KBD not found !! \n");
+    EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
+
+    TestContext i(false);
+    ScriptedUi ui;
+    i.ctx.ui = &ui;
+    i.ctx.setup.setupFileName = "sub/NOPE.KBD";
+    EXPECT_EQ(loadSetup(i.ctx, false), cmdOK);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "NOPE.KBD not found !!\r\rCreating New setup !");
+    EXPECT_EQ(ui.boxes[0].kind, MessageKind::error);
+    EXPECT_EQ(i.ctx.setup.setupFileName, "sub/NOPE.KBD");
+}
+
+TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    t.tp.dir.write("Bad.kbd", std::string(3865, 'x'));
+    t.ctx.setup.options.keyClick = 0;
+    t.ctx.setup.setupFileName = "BAD.KBD";
+    EXPECT_EQ(loadSetup(t.ctx, false), cmdCancel);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Error reading file BAD.KBD");
+    EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::none);
+    EXPECT_EQ(t.ctx.setup.options.keyClick, 0);  // options untouched
+
+    std::filesystem::create_directory(t.tp.dir.file("DIR.KBD"));
+    t.ctx.setup.setupFileName = "dir.kbd";
+    EXPECT_EQ(loadSetup(t.ctx, false), cmdOK);  // not found: a new setup
+    EXPECT_EQ(ui.boxes.back().text, "dir.kbd not found !!\r\rCreating New setup !");
+}
+
+TEST(LoadSetup, OpenDialogAndKeypadRule) {
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    KeyboardSetup pad;
+    pad.newSetup();
+    pad.options.keyboardType = kSlatePad;
+    for (auto& k : pad.grid)
+        k.lower() = "\xF9q\xF9";
+    t.tp.dir.write("PAD.KBD", encodeSetupFile(pad));
+    ui.fileAnswers.push_back(t.tp.dir.file("PAD.KBD"));
+    EXPECT_EQ(loadSetup(t.ctx, true), cmdOK);
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].title, "Load keys setup file");
+    EXPECT_EQ(ui.dialogs[0].wildcard, "*.KBD");
+    EXPECT_EQ(ui.dialogs[0].historyId, 100);
+    EXPECT_EQ(ui.dialogs[0].helpContext, 1101);
+    EXPECT_TRUE(t.ctx.setup.keypadMode);
+    EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
+    EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
+
+    // Cancel changes nothing.
+    t.ctx.setup.loadedFormat = LoadedFormat::old;
+    EXPECT_EQ(loadSetup(t.ctx, true), cmdCancel);
+    EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old);
+    EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
+}
+
+struct SaveFixture : ::testing::Test {
+    TestContext t{false};
+    ScriptedUi ui;
+    void SetUp() override { t.ctx.ui = &ui; }
+};
+
+TEST_F(SaveFixture, SaveWritesAndTellsSo) {
+    t.ctx.setup.setupFileName = "OUT.KBD";
+    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_EQ(t.tp.dir.read("OUT.KBD"), encodeSetupFile(t.ctx.setup));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "\r    Keys layout saved. ");
+    EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{2000, 80}}));
+}
+
+TEST_F(SaveFixture, OldFormatIsAskedOnceAndGetsTheExtension) {
+    t.ctx.setup.loadedFormat = LoadedFormat::old;
+    t.ctx.setup.setupFileName = "LEGACY";
+    ui.answers = {cmdCancel};
+    EXPECT_FALSE(saveSetup(t.ctx, false));
+    EXPECT_EQ(ui.boxes[0].text,
+              "Layout was loaded in old format.\r\rSave layout in new format ? \r");
+    EXPECT_EQ(ui.boxes[1].text, "\r      Keys layout not saved !!");
+    EXPECT_FALSE(t.tp.dir.exists("LEGACY"));
+    ui.boxes.clear();
+    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_TRUE(t.tp.dir.exists("LEGACY.KBD"));
+    EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::current);
+    ui.boxes.clear();
+    EXPECT_TRUE(saveSetup(t.ctx, false));
+    ASSERT_EQ(ui.boxes.size(), 1u);  // no question any more
+}
+
+TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
+    t.tp.dir.write("THERE.KBD", "old");
+    t.ctx.setup.setupFileName = t.tp.dir.file("THERE.KBD");
+    ui.fileAnswers = {t.tp.dir.file("THERE.KBD"), t.tp.dir.file("THERE.KBD")};
+    ui.answers = {cmdCancel, cmdOK, cmdOK, cmdOK};
+    EXPECT_TRUE(saveSetup(t.ctx, true));
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_EQ(ui.dialogs[0].wildcard, "THERE.KBD");  // bare name in the current directory
+    EXPECT_EQ(ui.dialogs[0].title, "Save file as");
+    EXPECT_FALSE(ui.dialogs[0].openButton);
+    EXPECT_EQ(ui.dialogs[0].historyId, 101);
+    ASSERT_EQ(ui.boxes.size(), 4u);
+    EXPECT_EQ(ui.boxes[0].text, "\rFile exists !  Overwrite file ?");
+    EXPECT_EQ(ui.boxes[1].text, "\r      Keys layout not saved !!");
+    EXPECT_EQ(ui.boxes[2].text, "\rFile exists !  Overwrite file ?");
+    EXPECT_EQ(ui.boxes[3].text, "\r    Keys layout saved. ");
+    EXPECT_EQ(t.tp.dir.read("THERE.KBD").size(), kGeneration3Size);
+
+    ui.boxes.clear();
+    EXPECT_FALSE(saveSetup(t.ctx, true));  // the dialog cancelled
+    EXPECT_EQ(ui.boxes.back().text, "\r      Keys layout not saved !!");
+}
+
+TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
+    t.tp.dir.write("KEEP.KBD", "previous content");
+    t.ctx.setup.setupFileName = "KEEP.KBD";
+    // Writing more than a few bytes fails with EFBIG, even for root.
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    ui.answers = {cmdOK, cmdCancel};
+    const bool saved = saveSetup(t.ctx, false);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, "Error writing file KEEP.KBD");
+    EXPECT_EQ(ui.boxes[0].buttons, kButtonOK | kButtonCancel);
+    EXPECT_EQ(t.tp.dir.read("KEEP.KBD"), "previous content");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(t.tp.dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1);  // no temporary file left behind
+
+    t.ctx.setup.setupFileName = "";
+    ui.answers = {cmdCancel};
+    EXPECT_FALSE(saveSetup(t.ctx, false));
+    EXPECT_EQ(ui.boxes.back().text, "Error writing file ");
+}
+
+}  // namespace
+}  // namespace talvo
