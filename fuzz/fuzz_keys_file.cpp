@@ -1,23 +1,47 @@
-// Any bytes as a keys file, in any language: the import never crashes, every stored definition
-// fits its field, and the bracket form of what was stored converts back to it.
+// Any bytes as a keys file, in any language: reading never depends on how the bytes arrive, the
+// import never crashes, every stored definition fits its field, and the bracket form of what
+// was stored converts back to it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/keyboard_setup.h"
 #include "core/text_file.h"
 #include "keys/definition_text.h"
 #include "keys/keys_file_import.h"
-#include "platform/cp437.h"
+
+namespace {
+
+std::vector<std::string> readLines(std::string_view bytes, std::size_t chunk) {
+    using namespace talvo;
+    TextEncodingProbe probe;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        probe.feed(bytes.substr(at, chunk));
+    TextLineSplitter splitter(probe.result());
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        if (!splitter.feed(bytes.substr(at, chunk))) break;
+    splitter.finish();
+    std::vector<std::string> lines;
+    while (auto line = splitter.take()) {
+        if (line->size() > kMaxTextLine) std::abort();
+        lines.push_back(std::move(*line));
+    }
+    return lines;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talvo;
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     KeyboardSetup setup;
     setup.newSetup();
     setup.options.language = static_cast<std::uint16_t>(data[0] % 10);
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const auto lines = splitTextLines(cp437::decodeTextFile(bytes));
+    const std::size_t chunk = 1 + data[1] % 7;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const auto lines = readLines(bytes, bytes.size() + 1);
+    if (readLines(bytes, chunk) != lines) std::abort();
     mergeKeysLines(setup, lines, [](int line, std::string_view) { return line % 7 != 0; });
     for (const KeyEntry& k : setup.grid) {
         for (const auto& d : k.definition) {

@@ -24,14 +24,17 @@ int runImport(FileSystem& fs, const ImportOptions& o) {
     KeyboardSetup setup;
     std::string error;
     if (!readSetup(fs, o.inFile, setup, true, error)) return fail(error);
-    const auto lines = readTextLines(fs, cp437::fromUtf8(o.keysFile));
-    if (!lines) return fail(o.keysFile + ": Error reading keys input file.");
+    const auto reader = TextLineReader::open(fs, cp437::fromUtf8(o.keysFile));
+    if (!reader) return fail(o.keysFile + ": Error reading keys input file.");
     int bad = 0;
-    mergeKeysLines(setup, *lines, [&](int line, std::string_view what) {
-        std::cerr << o.keysFile << ":" << line << ": " << toTerminal(keysErrorWords(what)) << "\n";
-        ++bad;
-        return true;
-    });
+    mergeKeysLines(
+        setup, [&] { return reader->next(); },
+        [&](int line, std::string_view what) {
+            std::cerr << o.keysFile << ":" << line << ": " << toTerminal(keysErrorWords(what))
+                      << "\n";
+            ++bad;
+            return true;
+        });
     if (bad > 0) return fail("errors found in keys definition input file; nothing written");
     if (!writeSetup(fs, o.outFile, setup, true, error)) return fail(error);
     return kExitOk;

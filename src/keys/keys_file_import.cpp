@@ -20,11 +20,12 @@ std::string lineText(std::string_view line) {
 
 }  // namespace
 
-bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
+bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
                     const KeysLineErrorHandler& onError) {
     const CharSet comma{','};
     int counter = 0;
-    for (const std::string& line : lines) {
+    while (const std::optional<std::string> read = nextLine()) {
+        const std::string& line = *read;
         ++counter;
         if (trimBlanks(line).empty()) continue;
         auto error = [&](std::string_view what) { return onError(counter, what); };
@@ -58,11 +59,23 @@ bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
     return true;
 }
 
+bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
+                    const KeysLineErrorHandler& onError) {
+    std::size_t next = 0;
+    return mergeKeysLines(
+        setup,
+        [&]() -> std::optional<std::string> {
+            if (next == lines.size()) return std::nullopt;
+            return lines[next++];
+        },
+        onError);
+}
+
 bool importKeysFile(Context& ctx) {
     const std::string& name = ctx.options.keysFileName.str();
     if (ctx.batchTalks()) ctx.console().writeLine("Analyzing keys input file : " + name);
-    const auto lines = readTextLines(ctx.files(), name);
-    if (!lines) {
+    const auto reader = TextLineReader::open(ctx.files(), name);
+    if (!reader) {
         if (!ctx.options.batchMode) {
             reportError(ctx, kErrorOwnText, "\r\rError reading keys input file.");
         } else if (!ctx.options.quietMode) {
@@ -70,11 +83,13 @@ bool importKeysFile(Context& ctx) {
         }
         return false;
     }
-    return mergeKeysLines(ctx.setup, *lines, [&](int line, std::string_view what) {
-        const std::string text =
-            "Keys input file error in line " + intToStr(line) + std::string(what);
-        return reportError(ctx, kErrorOwnText, text) != cmdCancel;
-    });
+    return mergeKeysLines(
+        ctx.setup, [&] { return reader->next(); },
+        [&](int line, std::string_view what) {
+            const std::string text =
+                "Keys input file error in line " + intToStr(line) + std::string(what);
+            return reportError(ctx, kErrorOwnText, text) != cmdCancel;
+        });
 }
 
 std::string keysErrorWords(std::string_view what) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,14 @@ namespace talvo {
 // words (" !!\r\rRow not in range !!\r" and so on). Returns false to stop the import.
 using KeysLineErrorHandler = std::function<bool(int line, std::string_view what)>;
 
-// Merges keys-file lines into the setup's definitions. False when the handler stopped it (the
-// line at which it stopped is not stored; the lines before it stay merged).
+// The next line of a keys file; nullopt at its end.
+using KeysLineSource = std::function<std::optional<std::string>()>;
+
+// Merges keys-file lines into the setup's definitions, one line at a time. False when the
+// handler stopped it (the line at which it stopped is not stored; the lines before it stay
+// merged).
+bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
+                    const KeysLineErrorHandler& onError);
 bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
                     const KeysLineErrorHandler& onError);
 

@@ -1,4 +1,7 @@
 // The keys-file import of the built talvo in batch mode, and kbdtool's text tools.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
@@ -44,6 +47,36 @@ TEST(TalvoImport, BatchLines) {
         EXPECT_EQ(r.exitCode, c.exitCode) << (c.keys ? c.keys : "none");
         EXPECT_EQ(r.lines(), withBanner(c.after)) << (c.keys ? c.keys : "none");
     }
+}
+
+// A keys file is read line by line: its size does not show in the program's memory.
+TEST(TalvoImport, HugeKeysFilesTakeBoundedMemory) {
+    TempDir dir;
+    writeSetup(dir, "SETUP.KBD", kReserved);
+    dir.write("SMALL.TXT", "1,1,1,a\n");
+    {
+        std::ofstream lines(dir.file("LINES.TXT"), std::ios::binary);
+        const std::string block(1 << 20, '\n');
+        for (int i = 0; i < 64; ++i)
+            lines << block;  // 64 MB of empty lines
+        lines << "1,1,1,a\n";
+    }
+    dir.write("SPARSE.TXT", "");
+    std::filesystem::resize_file(dir.file("SPARSE.TXT"), 256u << 20);  // one line of NULs
+    // The sanitizers' quarantine would hold freed memory for a while: keep it small.
+    const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "quarantine_size_mb=1"}};
+    auto run = [&](const char* keys) {
+        return runProgram(TALVO_EXE, {"SETUP", std::string("/I=") + keys, "/B", "/Q"}, dir.path(),
+                          env);
+    };
+    const ProgramResult small = run("SMALL.TXT");
+    EXPECT_EQ(small.exitCode, 0);
+    const ProgramResult lines = run("LINES.TXT");
+    EXPECT_EQ(lines.exitCode, 0);
+    EXPECT_LT(lines.maxResidentKb - small.maxResidentKb, 16 * 1024);
+    const ProgramResult sparse = run("SPARSE.TXT");
+    EXPECT_EQ(sparse.exitCode, 0);  // a line of NULs counts as blank
+    EXPECT_LT(sparse.maxResidentKb - small.maxResidentKb, 16 * 1024);
 }
 
 TEST(TalvoImport, EmptySwitchImportsNothingAndImportRescuesAMissingSetup) {

@@ -99,9 +99,11 @@ TEST(KeysImport, InteractiveAnswersAndUnreadableFile) {
     EXPECT_EQ(ui.boxes[0].text, "Error !! \r\rError reading keys input file.");
 }
 
-TEST(KeysImport, Utf8AndCp437FilesBothWork) {
-    for (const char* file : {"1,1,1,[Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98]\n",  // UTF-8 glyphs
-                             "1,1,1,[Pad \x11\xC4\xD9]\n"}) {                       // CP437 bytes
+TEST(KeysImport, Utf8AndCp437FilesBothWorkWithOrWithoutAByteOrderMark) {
+    const std::string utf8 = "1,1,1,[Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98]\n";  // glyphs
+    const std::string cp437 = "1,1,1,[Pad \x11\xC4\xD9]\n";                         // bytes
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& file : {utf8, cp437, mark + utf8, mark + cp437}) {
         TestContext t;
         t.tp.dir.write("K.TXT", file);
         t.ctx.options.keysFileName = "K.TXT";

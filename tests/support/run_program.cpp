@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ void execInChild(const std::string& executable, const std::vector<std::string>& 
 ProgramResult runProgram(const std::string& executable, const std::vector<std::string>& args,
                          const std::string& workingDirectory,
                          const std::map<std::string, std::string>& environment,
-                         const std::string& input) {
+                         const std::string& input, const std::function<void()>& inChild) {
     int out[2], err[2], in[2];
     if (::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC) || ::pipe2(in, O_CLOEXEC)) {
         throw std::runtime_error("pipe failed");
@@ -55,6 +56,7 @@ ProgramResult runProgram(const std::string& executable, const std::vector<std::s
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
+        if (inChild) inChild();
         execInChild(executable, args, workingDirectory, environment);
     }
     ::close(out[1]);
@@ -83,7 +85,9 @@ ProgramResult runProgram(const std::string& executable, const std::vector<std::s
         }
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    r.maxResidentKb = usage.ru_maxrss;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }

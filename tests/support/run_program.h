@@ -2,6 +2,7 @@
 // capturing its standard output and error and its exit code.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ struct ProgramResult {
     int exitCode = -1;
     std::string out;
     std::string err;
+    long maxResidentKb = 0;                  // the program's peak memory
     std::vector<std::string> lines() const;  // standard output split at line ends
 };
 
@@ -21,9 +23,10 @@ struct ProgramResult {
                               const std::string& workingDirectory,
                               const std::map<std::string, std::string>& environment);
 
+// `inChild` runs in the child before the program starts (limits, signal dispositions).
 ProgramResult runProgram(const std::string& executable, const std::vector<std::string>& args,
                          const std::string& workingDirectory,
                          const std::map<std::string, std::string>& environment = {},
-                         const std::string& input = {});
+                         const std::string& input = {}, const std::function<void()>& inChild = {});
 
 }  // namespace talvo::test
