@@ -7,10 +7,12 @@
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
 #include "platform/file_system.h"
+#include "platform/process_signals.h"
 
 int main(int argc, char** argv) {
     using namespace talvo;
     using namespace talvo::kbdtool;
+    ignoreFileSizeLimit();  // a write past the limit is reported as a failed write
     PosixFileSystem fs;
     CLI::App app{"kbdtool - text tools on TALVO keyboard setups (*.KBD)", "kbdtool"};
     app.require_subcommand(1);

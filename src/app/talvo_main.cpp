@@ -17,12 +17,17 @@
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/process_signals.h"
 #include "platform/speaker.h"
 #include "platform/terminal_pc_keyboard.h"
 #include "ui/interactive_program.h"
 
 int main(int argc, char** argv) {
     using namespace talvo;
+    // A closed standard output or a file-size limit makes writes fail, not the program end:
+    // programming goes on, a failed save is reported, LASTFILE.DAT may go unwritten.
+    ignoreBrokenPipe();
+    ignoreFileSizeLimit();
     RealClock clock;
     TextConsole console(
         [](std::string_view bytes) {

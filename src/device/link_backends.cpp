@@ -59,14 +59,18 @@ std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& cloc
     std::array<PortChoice, 4> table;
     for (int port = 0; port < 4; ++port)
         table[static_cast<std::size_t>(port)] = choosePort(env, port);
+    // A simulated keyboard stays the same across the port's openings, like a device on a cable:
+    // its memory and its transcript go on.
+    auto simulated = std::make_shared<std::array<std::shared_ptr<SimulatedKeyboard>, 4>>();
     return std::make_unique<ComPorts>(
-        [table, &clock, warn](int port,
-                              const LineSettings& settings) -> std::unique_ptr<SerialLine> {
+        [table, simulated, &clock, warn](
+            int port, const LineSettings& settings) -> std::unique_ptr<SerialLine> {
             const PortChoice& c = table[static_cast<std::size_t>(port)];
             if (c.simulated) {
-                std::shared_ptr<SimulatedKeyboard> kbd = makeSimulatedKeyboard(c.options, warn);
+                auto& kbd = (*simulated)[static_cast<std::size_t>(port)];
+                if (!kbd) kbd = makeSimulatedKeyboard(c.options, warn);
                 if (!kbd) return nullptr;
-                return std::make_unique<SimSerialLine>(std::move(kbd), clock);
+                return std::make_unique<SimSerialLine>(kbd, clock);
             }
             // A port that cannot be opened is one the BIOS does not know: the program's own
             // message follows.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/process_signals.h"
+
 namespace talvo {
 
 std::string interpreterPath(const Environment& environment) {
@@ -27,6 +29,7 @@ bool SystemCommandInterpreter::runShell() {
     if (pid == 0) {
         ::signal(SIGINT, SIG_DFL);
         ::signal(SIGQUIT, SIG_DFL);
+        defaultWriteSignals();
         ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -81,11 +81,17 @@ std::string joinHost(const std::vector<std::string>& parts) {
 
 // The entry of `dir` that `component` names: an exact match wins, else the first entry (in
 // byte order) whose CP437 form matches without regard to case; else the component itself.
-std::string matchEntry(const std::string& dir, const std::string& component) {
+// Trailing dots mean nothing, as on DOS ("NOEXT." is "NOEXT"), unless an entry has them.
+std::string matchEntry(const std::string& dir, std::string component) {
     const std::string exact = cp437::toUtf8(component);
     struct stat st {};
     const std::string exactPath = (dir == "/" ? "" : dir) + "/" + exact;
     if (::lstat(exactPath.c_str(), &st) == 0) return exact;
+    const auto kept = component.find_last_not_of('.');
+    if (kept != std::string::npos && kept + 1 < component.size()) {
+        component.resize(kept + 1);
+        return matchEntry(dir, component);
+    }
     DIR* d = ::opendir(dir.c_str());
     if (!d) return exact;
     const std::string want = upperKey(component);
@@ -101,6 +107,134 @@ std::string matchEntry(const std::string& dir, const std::string& component) {
     return hits.front();
 }
 
+bool writeAll(int fd, std::string_view bytes, off_t at) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(fd, p, left, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file a path names, through any symbolic links, also when the last one points nowhere
+// yet (the file is then created where it points).
+std::string followLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0) return path;
+        target.resize(static_cast<std::size_t>(n));
+        if (target[0] != '/') target = path.substr(0, path.rfind('/') + 1) + target;
+        path = target;
+    }
+    return path;
+}
+
+// A file marked read-only (no write permission for anyone) is not written, also not by root,
+// as a read-only file is not on DOS.
+bool mayWrite(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+bool mayWriteFolder(const std::string& dir) {
+    struct stat st {};
+    return ::stat(dir.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 &&
+           ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Writes over the file itself, keeping its previous bytes in memory: a failed write puts them
+// back.
+bool writeInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string old;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(old.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        old.append(buf, static_cast<std::size_t>(n));
+    }
+    bool ok = writeAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+              ::fsync(fd) == 0;
+    if (!ok) {
+        writeAll(fd, old, 0);
+        [[maybe_unused]] const int t = ::ftruncate(fd, static_cast<off_t>(old.size()));
+        ::fsync(fd);
+    }
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+enum class Replace { done, failed, folderRefused };
+
+// Gives an unnamed file of the folder a name; false when the system cannot.
+bool nameUnnamed(int fd, const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// A free hidden name beside the target for the moment before the rename.
+std::string temporaryName(const std::string& dir, const std::string& path, unsigned attempt) {
+    static unsigned counter = 0;
+    return dir + (dir == "/" ? "" : "/") + "." + path.substr(path.rfind('/') + 1) + "." +
+           std::to_string(::getpid()) + "." + std::to_string(++counter + attempt);
+}
+
+// Writes the new content as a file of its own, complete and on disk before it takes the
+// target's name, so that the previous file stays as it was on any failure. Where the file
+// system allows it the new file has no name while it is written: a killed run leaves nothing.
+Replace replaceFile(const std::string& dir, const std::string& path, std::string_view bytes,
+                    mode_t mode, const struct stat* old) {
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    std::string temp;
+    if (fd < 0) {
+        if (errno == EACCES || errno == EROFS || errno == EPERM) return Replace::folderRefused;
+        temp = dir + (dir == "/" ? "" : "/") + "." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            return errno == EACCES || errno == EROFS || errno == EPERM ? Replace::folderRefused
+                                                                       : Replace::failed;
+        }
+    }
+    bool ok = writeAll(fd, bytes, 0);
+    if (old) [[maybe_unused]]
+        const int owned = ::fchown(fd, old->st_uid, old->st_gid);
+    ok = ok && ::fchmod(fd, mode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    if (ok && temp.empty()) {
+        // The unnamed file gets the target's name at once when there is none yet; else a
+        // hidden name for the instant before the rename.
+        if (!old && nameUnnamed(fd, path)) {
+            return ::close(fd) == 0 ? Replace::done : Replace::failed;
+        }
+        for (unsigned attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
+            std::string name = temporaryName(dir, path, attempt);
+            if (nameUnnamed(fd, name))
+                temp = std::move(name);
+            else if (errno != EEXIST)
+                break;
+        }
+        ok = !temp.empty();
+    }
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok && !temp.empty()) ::unlink(temp.c_str());
+    return ok ? Replace::done : Replace::failed;
+}
 }  // namespace
 
 std::vector<std::string> pathComponents(std::string_view path, std::string_view separators) {
@@ -158,33 +292,15 @@ std::unique_ptr<InputFile> PosixFileSystem::openRead(std::string_view name) {
 
 bool PosixFileSystem::writeFile(std::string_view name, std::string_view bytes) {
     if (name.empty()) return false;
-    std::string path = hostPath(name);
-    // Replace what a symbolic link points to, not the link.
-    char real[PATH_MAX];
+    const std::string path = followLinks(hostPath(name));
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(path.c_str(), real)) {
-        path = real;
-    }
-    bool existed = ::stat(path.c_str(), &st) == 0;
+    const bool existed = ::stat(path.c_str(), &st) == 0;
     if (existed && !S_ISREG(st.st_mode)) return false;
+    if (existed && !mayWrite(path, st)) return false;
     const auto slash = path.rfind('/');
     const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
-    std::string temp = dir + (dir == "/" ? "" : "/") + "." + path.substr(slash + 1) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    // A folder we may not write into holds no new file; a file with more links keeps them.
+    if (existed && (st.st_nlink > 1 || !mayWriteFolder(dir))) return writeInPlace(path, bytes);
     mode_t mode;
     if (existed) {
         mode = st.st_mode & 07777;
@@ -193,12 +309,9 @@ bool PosixFileSystem::writeFile(std::string_view name, std::string_view bytes) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    const Replace r = replaceFile(dir, path, bytes, mode, existed ? &st : nullptr);
+    if (r == Replace::folderRefused && existed) return writeInPlace(path, bytes);
+    return r == Replace::done;
 }
 
 std::string PosixFileSystem::currentDirectory() const {

@@ -28,8 +28,13 @@ SerialLine* ComPorts::line(int port) const {
 }
 
 std::uint16_t ComPorts::initialise(int port, std::uint8_t parameters) {
-    if (port >= 0 && port < 4 && !lines_[static_cast<std::size_t>(port)] && open_)
-        lines_[static_cast<std::size_t>(port)] = open_(port, decodeSerialParameters(parameters));
+    if (port >= 0 && port < 4 && open_) {
+        // The device is opened anew, so that one that vanished and came back works again; the
+        // old line is closed first, giving the device its settings back.
+        auto& l = lines_[static_cast<std::size_t>(port)];
+        l.reset();
+        l = open_(port, decodeSerialParameters(parameters));
+    }
     return status(port);
 }
 

@@ -65,9 +65,9 @@ class SerialPorts {
     virtual std::uint16_t receiveByte(int port) = 0;
 };
 
-// The four ports over lines that `open` provides on the first initialisation of each port (and
-// again after a failed one). A port without a line is one the BIOS does not know: base address
-// 0, line status 03h, every send and receive times out.
+// The four ports over lines that `open` provides at every initialisation of a port (the line
+// of the previous one closed first). A port without a line is one the BIOS does not know: base
+// address 0, line status 03h, every send and receive times out.
 class ComPorts final : public SerialPorts {
   public:
     using Opener = std::function<std::unique_ptr<SerialLine>(int port, const LineSettings&)>;

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "platform/process_signals.h"
+
 namespace talvo {
 namespace {
 
@@ -47,9 +49,11 @@ tcflag_t sizeFor(int bits) {
 
 class TermiosLine final : public SerialLine {
   public:
-    TermiosLine(int fd, const termios& saved) : fd_(fd), saved_(saved) {}
+    TermiosLine(int fd, const termios& saved, int restoreSlot)
+        : fd_(fd), saved_(saved), restoreSlot_(restoreSlot) {}
     ~TermiosLine() override {
         ::tcsetattr(fd_, TCSANOW, &saved_);
+        stopRestoreOnSignal(restoreSlot_);
         ::close(fd_);
     }
 
@@ -116,6 +120,7 @@ class TermiosLine final : public SerialLine {
 
     int fd_;
     termios saved_;
+    int restoreSlot_;  // the settings go back also when a signal ends the program
     bool gone_ = false;
 };
 
@@ -142,11 +147,13 @@ std::unique_ptr<SerialLine> openTermiosLine(const std::string& hostPath,
     t.c_cc[VTIME] = 0;
     ::cfsetispeed(&t, speedFor(settings.baud));
     ::cfsetospeed(&t, speedFor(settings.baud));
+    const int slot = restoreOnSignal(fd, saved);
     if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+        stopRestoreOnSignal(slot);
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<TermiosLine>(fd, saved);
+    return std::make_unique<TermiosLine>(fd, saved, slot);
 }
 
 }  // namespace talvo

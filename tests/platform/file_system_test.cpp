@@ -1,8 +1,12 @@
 #include "platform/file_system.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -74,6 +78,107 @@ TEST(FileSystem, AtomicReplaceKeepsModeAndFollowsLinks) {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 3);  // target, link, adir: no temporary files left
+}
+
+std::vector<std::string> entries(const TempDir& dir, const std::string& folder = "") {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.file(folder)))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ino_t inode(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+}
+
+// Writes under a file-size limit that the content exceeds: the write fails with EFBIG.
+bool writeOverLimit(FileSystem& fs, std::string_view name, std::string_view bytes) {
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = fs.writeFile(name, bytes);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, previous);
+    return ok;
+}
+
+TEST(FileSystem, ReadOnlyTargetsAreRefusedAndReadOnlyFoldersWrittenInPlace) {
+    TempDir dir;
+    PosixFileSystem fs(dir.path());
+    dir.write("LOCKED.KBD", "old");
+    ::chmod(dir.file("LOCKED.KBD").c_str(), 0444);
+    EXPECT_FALSE(fs.writeFile("LOCKED.KBD", "new"));  // also for root, as on DOS
+    EXPECT_EQ(dir.read("LOCKED.KBD"), "old");
+
+    std::filesystem::create_directory(dir.file("ro"));
+    dir.write("ro/A.KBD", "previous bytes");
+    const ino_t before = inode(dir.file("ro/A.KBD"));
+    ::chmod(dir.file("ro").c_str(), 0555);
+    EXPECT_TRUE(fs.writeFile("ro/A.KBD", "fresh"));
+    EXPECT_EQ(dir.read("ro/A.KBD"), "fresh");
+    EXPECT_EQ(inode(dir.file("ro/A.KBD")), before);
+    EXPECT_FALSE(writeOverLimit(fs, "ro/A.KBD", std::string(1000, 'x')));
+    EXPECT_EQ(dir.read("ro/A.KBD"), "fresh");  // the previous bytes put back
+    EXPECT_EQ(entries(dir, "ro"), std::vector<std::string>{"A.KBD"});
+    ::chmod(dir.file("ro").c_str(), 0755);
+
+    // A file with a second name keeps it.
+    dir.write("ONE.KBD", "shared");
+    ::link(dir.file("ONE.KBD").c_str(), dir.file("TWO.KBD").c_str());
+    EXPECT_TRUE(fs.writeFile("ONE.KBD", "both see this"));
+    EXPECT_EQ(dir.read("TWO.KBD"), "both see this");
+    EXPECT_EQ(inode(dir.file("ONE.KBD")), inode(dir.file("TWO.KBD")));
+}
+
+TEST(FileSystem, DanglingLinksAreWrittenThroughAndTrailingDotsMeanNoExtension) {
+    TempDir dir;
+    PosixFileSystem fs(dir.path());
+    std::filesystem::create_directory(dir.file("store"));
+    ::symlink("store/REAL.KBD", dir.file("LINK.KBD").c_str());
+    ASSERT_TRUE(fs.writeFile("link.kbd", "through"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.KBD")));
+    EXPECT_EQ(dir.read("store/REAL.KBD"), "through");
+
+    dir.write("NOEXT", "plain");
+    EXPECT_EQ(readAll(fs, "NOEXT."), "plain");
+    EXPECT_EQ(readAll(fs, "noext.."), "plain");
+    ASSERT_TRUE(fs.writeFile("NEW.", "made"));
+    EXPECT_EQ(dir.read("NEW"), "made");
+    dir.write("DOT.", "its own");  // an entry with the dot is still found by its name
+    EXPECT_EQ(readAll(fs, "DOT."), "its own");
+}
+
+TEST(FileSystem, AKilledSaveLeavesNoFileBehind) {
+    TempDir dir;
+    dir.write("KEEP.KBD", "previous");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Killed by the file-size limit in the middle of writing.
+        struct rlimit none {};
+        ::setrlimit(RLIMIT_CORE, &none);
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        PosixFileSystem fs(dir.path());
+        fs.writeFile("KEEP.KBD", std::string(1 << 20, 'x'));
+        fs.writeFile("NEW.KBD", std::string(1 << 20, 'x'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"KEEP.KBD"});
+    EXPECT_EQ(dir.read("KEEP.KBD"), "previous");
 }
 
 TEST(FileSystem, CurrentDirectory) {

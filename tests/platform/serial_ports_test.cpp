@@ -76,10 +76,13 @@ TEST(ComPorts, BiosServicesOverLines) {
     line->dead = true;
     EXPECT_TRUE((ports.sendByte(1, 'c') >> 8) & kLineTimeout);
 
-    // An open line stays open; a port that failed is tried again.
+    // Every initialisation opens the port anew: a device that vanished and came back (the
+    // cable pulled and put back between two runs) works again, and a port that failed is
+    // tried again.
     ports.initialise(1, 0xE3);
+    EXPECT_EQ(ports.sendByte(1, 'd') & 0xFF00, (kLineHoldingEmpty | kLineShifterEmpty) << 8);
     ports.initialise(0, 0xE3);
-    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(opened, 4);
 }
 
 }  // namespace
