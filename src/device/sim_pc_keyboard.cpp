@@ -16,6 +16,7 @@ bool SimPcKeyboard::keyWaiting() {
 }
 
 bool SimPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
+    keyboard().listening(clock_.nowMs());
     const std::uint64_t end = clock_.nowMs() + timeoutMs;
     for (;;) {
         const std::uint64_t now = clock_.nowMs();

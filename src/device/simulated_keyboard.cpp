@@ -120,17 +120,31 @@ void SimulatedKeyboard::type(std::uint64_t atMs, std::string_view chars) {
 
 void SimulatedKeyboard::programModeWait(bool waiting, std::uint64_t nowMs) {
     if (waiting) {
-        if (inProgramMode(nowMs) || !options_.cornersMs) return;
-        const std::uint64_t at = nowMs + *options_.cornersMs;
-        programModeFrom_ = at;
-        keys_.push_back({at, 0x372A});  // keypad '*', '+', '-'
-        keys_.push_back({at, 0x4E2B});
-        keys_.push_back({at, 0x4A2D});
-    } else if (programModeFrom_ && nowMs < *programModeFrom_) {
-        // The program gave up before the user pressed the corner keys.
+        if (!options_.cornersMs) return;
+        // Pressing the corner keys starts program mode afresh, also for a keyboard that was
+        // left in it: a frame begun there is forgotten.
+        asked_ = true;
         programModeFrom_.reset();
+        values_.clear();
         keys_.clear();
+    } else {
+        asked_ = false;
+        if (programModeFrom_ && nowMs < *programModeFrom_) {
+            // The program gave up before the user pressed the corner keys.
+            programModeFrom_.reset();
+            keys_.clear();
+        }
     }
+}
+
+void SimulatedKeyboard::listening(std::uint64_t nowMs) {
+    if (!asked_) return;
+    asked_ = false;
+    const std::uint64_t at = nowMs + *options_.cornersMs;
+    programModeFrom_ = at;
+    keys_.push_back({at, 0x372A});  // keypad '*', '+', '-'
+    keys_.push_back({at, 0x4E2B});
+    keys_.push_back({at, 0x4A2D});
 }
 
 void SimulatedKeyboard::typematic(std::uint8_t rate, std::uint8_t delay, std::uint64_t nowMs) {

@@ -34,7 +34,13 @@ class SimulatedKeyboard {
 
     // Keyboard interface.
     void typematic(std::uint8_t rate, std::uint8_t delay, std::uint64_t nowMs);
+    // The program starts (or stops) asking for program mode. A keyboard still in program mode
+    // from a run that failed is asked again: its user presses the corner keys once more.
     void programModeWait(bool waiting, std::uint64_t nowMs);
+    // The program waits for a keystroke. Asked for program mode, the user presses the corner
+    // keys the configured time after the program first waits (past the flush of the PC
+    // keyboard that comes before, which would take the signature away).
+    void listening(std::uint64_t nowMs);
     // The time the next typed keystroke is there, if any.
     std::optional<std::uint64_t> nextKeyAt() const;
     bool keyReady(std::uint64_t nowMs) const;
@@ -74,6 +80,7 @@ class SimulatedKeyboard {
     int frames_ = 0;
     bool finished_ = false;
     std::optional<std::uint64_t> programModeFrom_;
+    bool asked_ = false;                // program mode asked for, the corner keys not pressed yet
     std::vector<std::uint8_t> values_;  // typematic values of the frame being received
     std::deque<Key> keys_;
 };

@@ -243,12 +243,33 @@ TEST(KeyboardInterfaceRun, PacingOfAFrame) {
     r.ctx().options.quietMode = true;
     r.setup() = test::newSetupOfType(2);
     EXPECT_EQ(r.run(), 0);
-    // Handshake: a slow flush pass, the signature after 300 ms, a slow pass. Frames: addresses
-    // 1 to 7 with a 50 ms flush pass, the others 10 ms; 4 x 1 ms and 5 ms after the values.
-    // Then 600 ms before the restore.
-    const std::uint64_t handshake = 300 + 50;
+    // Handshake: a slow flush pass, the signature 300 ms after the program begins to wait for
+    // it, a slow pass. Frames: addresses 1 to 7 with a 50 ms flush pass, the others 10 ms;
+    // 4 x 1 ms and 5 ms after the values. Then 600 ms before the restore.
+    const std::uint64_t handshake = 50 + 300 + 50;
     const std::uint64_t frames = 7 * (50 + 9) + (204 - 7 + 1) * (10 + 9);
     EXPECT_EQ(r.t.tp.clock.nowMs(), handshake + frames + 600);
+}
+
+TEST(KeyboardInterfaceRun, CornerKeysSoonAfterTheAskAndAgainAfterAFailedRun) {
+    // However soon the user presses the corner keys, the flush before the wait keeps them.
+    for (const char* options : {"corners=0", "corners=10", "corners=50", "corners=51"}) {
+        KeyboardRun r(options);
+        r.ctx().options.quietMode = true;
+        r.setup() = test::newSetupOfType(2);
+        EXPECT_EQ(r.run(), 0) << options;
+        EXPECT_EQ(r.transcript.back(), "TYP 0A 1") << options;
+    }
+    // A run that fails leaves the keyboard in program mode (it takes the restore as a value);
+    // asked again, it enters program mode afresh and the next run goes through.
+    KeyboardRun r("corners=20,badecho=3");
+    r.ctx().options.quietMode = true;
+    r.setup() = test::newSetupOfType(2);
+    EXPECT_EQ(r.run(), 1);
+    r.transcript.clear();
+    EXPECT_EQ(r.run(), 0);
+    EXPECT_EQ(r.transcript.back(), "TYP 0A 1");
+    EXPECT_EQ(r.transcript[r.transcript.size() - 2], "MEM 7FF FF");
 }
 
 TEST(KeyboardInterfaceRun, FailedHandshakeInteractive) {

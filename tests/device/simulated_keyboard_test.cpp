@@ -79,7 +79,9 @@ TEST(SimulatedKeyboard, KeyboardInterface) {
     o.fail = 4;
     Sim s(o);
     s.kbd.typematic(10, 1, 0);  // normal mode: a typematic command of its own
-    s.kbd.programModeWait(true, 1000);
+    s.kbd.programModeWait(true, 900);
+    EXPECT_FALSE(s.kbd.nextKeyAt());  // not before the program waits for a key
+    s.kbd.listening(1000);
     EXPECT_FALSE(s.kbd.keyReady(1299));
     ASSERT_TRUE(s.kbd.keyReady(1300));
     EXPECT_EQ(s.kbd.takeKey(), 0x372A);
@@ -113,6 +115,7 @@ TEST(SimulatedKeyboard, CornersNeverOrTooLate) {
 
     Sim b;  // 500 ms, but the program gives up first
     b.kbd.programModeWait(true, 0);
+    b.kbd.listening(0);
     b.kbd.programModeWait(false, 400);
     EXPECT_FALSE(b.kbd.nextKeyAt());
     EXPECT_FALSE(b.kbd.inProgramMode(600));
