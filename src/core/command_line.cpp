@@ -46,7 +46,9 @@ CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, R
             options.debugLog = true;
             matched = true;
         }
-        if (p == "/?" || p == "?") return CommandLineAction::showUsage;
+        if (p == "/?" || p == "?" || p == "--HELP" || p == "-H")
+            return CommandLineAction::showUsage;
+        if (p == "--VERSION") return CommandLineAction::showVersion;
         if (p == "/B") {
             options.batchMode = true;
             matched = true;

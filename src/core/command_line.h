@@ -9,10 +9,12 @@
 
 namespace talvo {
 
-enum class CommandLineAction { run, showUsage };
+enum class CommandLineAction { run, showUsage, showVersion };
 
 // Applies the parameters (CP437) to the run options and the setup file name, in order; stops
-// at the first parameter that asks for the usage text.
+// at the first parameter that asks for the usage text or the version line. Besides the DOS
+// switches, "--help" and "-h" ask for the usage text and "--version" for the version line, as
+// on Linux.
 CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, RunOptions& options,
                                    FileNameText& setupFileName);
 

@@ -44,10 +44,15 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
     ctx.setup.newSetup();
     ctx.options = RunOptions{};
     ctx.setup.setupFileName.clear();
-    if (parseCommandLine(parameters, ctx.options, ctx.setup.setupFileName) ==
-        CommandLineAction::showUsage) {
-        printUsage(ctx);
-        return 0;
+    switch (parseCommandLine(parameters, ctx.options, ctx.setup.setupFileName)) {
+        case CommandLineAction::showUsage:
+            printUsage(ctx);
+            return 0;
+        case CommandLineAction::showVersion:
+            ctx.console().writeLine(kBannerTitle);
+            return 0;
+        case CommandLineAction::run:
+            break;
     }
     if (ctx.batchTalks()) {
         Console& con = ctx.console();

@@ -1,5 +1,8 @@
 #include "core/command_line.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace talvo {
@@ -52,6 +55,10 @@ TEST(CommandLine, Switches) {
         {{"A", "B.TXT"}, run, false, false, false, 15, 1, "", "B.TXT"},
         {{"/?"}, usage, false, false, false, 15, 1, "", ""},
         {{"?"}, usage, false, false, false, 15, 1, "", ""},
+        {{"--help"}, usage, false, false, false, 15, 1, "", ""},
+        {{"SETUP", "-h", "/B"}, usage, false, false, false, 15, 1, "", ""},
+        {{"--Version"}, CommandLineAction::showVersion, false, false, false, 15, 1, "", ""},
+        {{"-x"}, run, false, false, false, 15, 1, "", "-X.KBD"},  // only these three
         {{"/B", "/X", "/Q"}, usage, true, false, false, 15, 1, "", ""},
         {{"/home/u/my.kbd"}, run, false, false, false, 15, 1, "", "/HOME/U/MY.KBD"},
         {{"/tmp/setup"}, run, false, false, false, 15, 1, "", "/TMP/SETUP.KBD"},
@@ -64,7 +71,7 @@ TEST(CommandLine, Switches) {
         for (const auto& s : c.params)
             where += s + " ";
         EXPECT_EQ(p.action, c.action) << where;
-        if (c.action == usage) continue;
+        if (c.action != run) continue;
         EXPECT_EQ(p.options.batchMode, c.batch) << where;
         EXPECT_EQ(p.options.quietMode, c.quiet) << where;
         EXPECT_EQ(p.options.debugLog, c.debug) << where;
@@ -90,11 +97,13 @@ TEST(CommandLine, LinkNames) {
     EXPECT_EQ(linkName(0), "Invalid COM0");
 }
 
-TEST(CommandLine, UsageTextHas25Lines) {
-    const auto& lines = usageLines();
-    ASSERT_EQ(lines.size(), 25u);
-    EXPECT_EQ(lines[2], "TALVO Usage:");
-    EXPECT_EQ(lines[24], "         Note: for left bracket use [[");
+TEST(CommandLine, UsageTextIsTheGoldenOne) {
+    std::ifstream in(std::string(TALVO_SOURCE_DIR) + "/tests/golden/usage.txt", std::ios::binary);
+    std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    for (const std::string& line : usageLines())
+        text += line + "\n";
+    EXPECT_EQ(text, golden);
 }
 
 }  // namespace

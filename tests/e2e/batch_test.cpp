@@ -1,7 +1,9 @@
 // The batch program as a user runs it: console lines, exit codes, LASTFILE.DAT.
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
-#include "core/command_line.h"
 #include "core/strings.h"
 #include "e2e/e2e_support.h"
 
@@ -10,14 +12,26 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(TalvoBatch, UsageText) {
+std::string golden(const std::string& name) {
+    std::ifstream in(std::string(TALVO_SOURCE_DIR) + "/tests/golden/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(TalvoBatch, UsageTextAndVersionLine) {
     TempDir dir;
-    for (const char* p : {"/?", "?", "/KB", "/x"}) {
+    const std::string usage = golden("usage.txt");
+    ASSERT_FALSE(usage.empty());
+    for (const char* p : {"/?", "?", "/KB", "/x", "--help", "-h", "--HELP"}) {
         const ProgramResult r = runTalvo(dir, {"SETUP", p, "/B"});
         EXPECT_EQ(r.exitCode, 0) << p;
-        EXPECT_EQ(r.lines(), usageLines()) << p;
+        EXPECT_EQ(r.out, usage) << p;
     }
-    EXPECT_FALSE(dir.exists("LASTFILE.DAT"));  // the usage text ends the run at once
+    const ProgramResult v = runTalvo(dir, {"--version"});
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.out, "TALVO V3.41 Keyboard Programming Utility 1985-1996\n");
+    // Both end the run at once: no setup named, none remembered.
+    EXPECT_FALSE(dir.exists("LASTFILE.DAT"));
+    EXPECT_FALSE(dir.exists("--HELP.KBD"));
 }
 
 TEST(TalvoBatch, ReservedTypeProgramsNothing) {
