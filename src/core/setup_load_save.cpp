@@ -32,8 +32,9 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
     if (withDialog) {
         std::optional<std::string> chosen;
         if (ctx.ui) {
-            chosen = ctx.ui->fileDialog(FileDialogRequest{
-                kSetupMask, "Load keys setup file", "~N~ame", true, kOpenHistory, hcFileDialog});
+            chosen = ctx.ui->fileDialog(FileDialogRequest{kSetupMask, "Load keys setup file",
+                                                          "~N~ame", true, kOpenHistory,
+                                                          hcFileDialog, kSetupExtension});
         }
         if (chosen) {
             s.setupFileName = *chosen;
@@ -95,7 +96,7 @@ bool saveSetup(Context& ctx, bool withDialog) {
             if (ui) {
                 chosen = ui->fileDialog(FileDialogRequest{s.setupFileName.str(), "Save file as",
                                                           "~N~ame", false, kSaveAsHistory,
-                                                          hcFileDialog});
+                                                          hcFileDialog, kSetupExtension});
             }
             if (!chosen) {
                 box(kNotSaved, MessageKind::error, kButtonOK);

@@ -30,6 +30,7 @@ struct FileDialogRequest {
     bool openButton = true;  // Open button, else OK
     std::uint16_t historyId = 0;
     std::uint16_t helpContext = 0;
+    std::string defaultExtension;  // given to a chosen name without one, where the mask has none
 };
 
 class UiServices {

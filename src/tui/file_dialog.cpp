@@ -21,7 +21,9 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 FileDialog::FileDialog(talvo::FileSystem& files, const FileDialogRequest& request)
-    : Dialog(Rect(15, 1, 64, 20), request.title), files_(files) {
+    : Dialog(Rect(15, 1, 64, 20), request.title),
+      files_(files),
+      defaultExtension_(request.defaultExtension) {
     options |= ofCentered;
     helpCtx = request.helpContext;
     directory = files_.currentDirectory();
@@ -33,7 +35,11 @@ FileDialog::FileDialog(talvo::FileSystem& files, const FileDialogRequest& reques
     if (!hasWildcard(wildcard)) {
         // A starting name: the list shows the files of its kind.
         const auto dot = wildcard.rfind('.');
-        wildcard = dot == std::string::npos ? "*.*" : "*" + wildcard.substr(dot);
+        if (dot != std::string::npos) {
+            wildcard = "*" + wildcard.substr(dot);
+        } else {
+            wildcard = defaultExtension_.empty() ? "*.*" : "*." + defaultExtension_;
+        }
     }
     name_ = insert(std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), 79, &wildcard));
     name_->data = shown;
@@ -103,8 +109,16 @@ bool FileDialog::valid(std::uint16_t command) {
         name_->select();
         return false;
     }
-    result_ = full;
+    result_ = withExtension(full);
     return true;
+}
+
+std::string FileDialog::withExtension(const std::string& name) const {
+    if (namePart(name).find('.') != std::string::npos) return name;  // "NOEXT." has none
+    const auto dot = wildcard.rfind('.');
+    const std::string maskExtension = dot == std::string::npos ? "" : wildcard.substr(dot + 1);
+    if (!maskExtension.empty() && !hasWildcard(maskExtension)) return name + "." + maskExtension;
+    return defaultExtension_.empty() ? name : name + "." + defaultExtension_;
 }
 
 std::optional<std::string> fileDialog(talvo::FileSystem& files, const FileDialogRequest& request) {

@@ -1,7 +1,8 @@
 // The file dialog: a name line with its history, the files and folders of a folder in two
 // columns, Open (or OK) and Cancel, and an information line. Typing a wildcard or a folder and
 // confirming changes what is listed; confirming a file name ends the dialog with its full name.
-// Works on the platform's files with DOS semantics.
+// A chosen name without an extension gets the mask's (as on DOS: "sample" under *.KBD is
+// SAMPLE.KBD). Works on the platform's files with DOS semantics.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct FileDialogRequest {
     bool openButton = true;  // Open, else OK
     std::uint16_t historyId = 0;
     std::uint16_t helpContext = 0;
+    // The extension ("KBD") of a chosen name that has none, when the list's mask gives none of
+    // its own; and of the list's mask for a starting name without one.
+    std::string defaultExtension;
 };
 
 class FileDialog : public Dialog {
@@ -42,7 +46,9 @@ class FileDialog : public Dialog {
 
   private:
     void reread();
+    std::string withExtension(const std::string& name) const;
     talvo::FileSystem& files_;
+    std::string defaultExtension_;
     InputLine* name_;
     FileList* list_;
     std::string result_;

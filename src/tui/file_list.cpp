@@ -74,7 +74,7 @@ const FileEntry* FileList::entry(int item) const {
 std::string FileList::getText(int item, int) const {
     const FileEntry* e = entry(item);
     if (!e) return {};
-    return e->directory ? e->name + "\\" : e->name;
+    return e->directory ? e->name + "/" : e->name;  // folders with a trailing slash
 }
 
 void FileList::focusItem(int item) {
@@ -124,7 +124,7 @@ void FileInputLine::handleEvent(Event& event) {
     if (event.what == evBroadcast && event.message.command == cmdFileFocused &&
         !(state & sfSelected)) {
         const auto* e = static_cast<const FileEntry*>(event.message.info);
-        data = e->directory ? e->name + "\\" + *wildcard_ : e->name;
+        data = e->directory ? e->name + "/" + *wildcard_ : e->name;
         if (data.size() > maxLen) data.resize(maxLen);
         curPos = static_cast<int>(data.size());
         firstPos = std::max(0, curPos - size().x + 2);

@@ -56,7 +56,7 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
         return tui::fileDialog(
             ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,
-                                                 r.historyId, r.helpContext});
+                                                 r.historyId, r.helpContext, r.defaultExtension});
     };
 }
 

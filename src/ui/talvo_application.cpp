@@ -280,7 +280,8 @@ void TalvoApplication::outOfMemory() {
 }
 
 void TalvoApplication::writeShellMsg() {
-    ctx_.console().write("Type EXIT to return to TALVO...");
+    // Ended by a line end: a POSIX shell starts its prompt where the cursor is.
+    ctx_.console().writeLine("Type EXIT to return to TALVO...");
     ctx_.console().finish();  // out before the interpreter starts
 }
 

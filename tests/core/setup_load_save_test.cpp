@@ -73,6 +73,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
     EXPECT_EQ(ui.dialogs[0].wildcard, "*.KBD");
     EXPECT_EQ(ui.dialogs[0].historyId, 100);
     EXPECT_EQ(ui.dialogs[0].helpContext, 1101);
+    EXPECT_EQ(ui.dialogs[0].defaultExtension, "KBD");  // a bare name typed is name.KBD
     EXPECT_TRUE(t.ctx.setup.keypadMode);
     EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
     EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
@@ -128,6 +129,7 @@ TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
     EXPECT_EQ(ui.dialogs[0].title, "Save file as");
     EXPECT_FALSE(ui.dialogs[0].openButton);
     EXPECT_EQ(ui.dialogs[0].historyId, 101);
+    EXPECT_EQ(ui.dialogs[0].defaultExtension, "KBD");
     ASSERT_EQ(ui.boxes.size(), 4u);
     EXPECT_EQ(ui.boxes[0].text, "\rFile exists !  Overwrite file ?");
     EXPECT_EQ(ui.boxes[1].text, "\r      Keys layout not saved !!");

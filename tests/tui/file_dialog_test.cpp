@@ -45,7 +45,7 @@ struct FileDialogTest : TuiTest {
 
 TEST_F(FileDialogTest, ListsMatchingFilesThenFoldersAndShowsTheInformationLine) {
     FileDialog d(*files, request());
-    EXPECT_EQ(listed(d), (std::vector<std::string>{"A.KBD", "b.kbd", "sub\\", "..\\"}));
+    EXPECT_EQ(listed(d), (std::vector<std::string>{"A.KBD", "b.kbd", "sub/", "../"}));
     EXPECT_EQ(d.nameLine()->data, "*.KBD");
     EXPECT_EQ(d.helpCtx, 1101);
     term.action([&] {
@@ -56,7 +56,7 @@ TEST_F(FileDialogTest, ListsMatchingFilesThenFoldersAndShowsTheInformationLine) 
         EXPECT_EQ(term.text(17, 8, 7), " Files ");
         EXPECT_EQ(term.text(19, 9, 7), "A.KBD  ");
         EXPECT_EQ(term.cells().at(33, 9).ch, 0xB3);  // the column divider
-        EXPECT_EQ(term.text(19, 11, 6), "sub\\  ");  // column by column
+        EXPECT_EQ(term.text(19, 11, 6), "sub/  ");   // column by column
         EXPECT_NE(term.text(17, 19, 45).find("/*.KBD"), std::string::npos);
         EXPECT_NE(term.text(51, 6, 10).find("Open"), std::string::npos);
     });
@@ -77,20 +77,53 @@ TEST_F(FileDialogTest, ChoosingAFileGivesItsFullName) {
     EXPECT_EQ(fileDialog(*files, request()), std::nullopt);
 }
 
+TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheMasks) {
+    struct Case {
+        const char* mask;  // the request's starting name or mask
+        const char* defaultExtension;
+        const char* typed;
+        const char* chosen;  // relative to the folder
+    };
+    const Case cases[] = {
+        {"*.KBD", "KBD", "b", "b.KBD"},  // b.kbd, listed, is what opens
+        {"*.TXT", "KBD", "c", "c.TXT"},
+        {"*.*", "KBD", "new", "new.KBD"},
+        {"*.*", "", "new", "new"},
+        {"*.KBD", "KBD", "NOEXT.", "NOEXT."},  // a trailing dot: no extension, as on DOS
+        {"*.KBD", "KBD", "x.dat", "x.dat"},
+        {"NEW1", "KBD", "y", "y.KBD"},  // a starting name without one lists *.KBD
+    };
+    for (const Case& c : cases) {
+        FileDialogRequest r = request(c.mask);
+        r.defaultExtension = c.defaultExtension;
+        for (int i = 0; i < 12; ++i)
+            term.key(kbBack);
+        term.type(c.typed);
+        term.key(kbEnter);
+        EXPECT_EQ(fileDialog(*files, r), base() + "/" + c.chosen) << c.mask << " " << c.typed;
+    }
+    FileDialogRequest save = request("NEW1");
+    save.defaultExtension = "KBD";
+    FileDialog d(*files, save);
+    EXPECT_EQ(d.wildcard, "*.KBD");
+    EXPECT_EQ(d.nameLine()->data, "NEW1");
+    EXPECT_EQ(listed(d), (std::vector<std::string>{"A.KBD", "b.kbd", "sub/", "../"}));
+}
+
 TEST_F(FileDialogTest, FoldersAndWildcardsChangeTheList) {
     FileDialog d(*files, request());
     term.type("sub");
     term.key(kbEnter);
     term.action([&] {
         EXPECT_EQ(d.directory, base() + "/sub");
-        EXPECT_EQ(listed(d), (std::vector<std::string>{"x.kbd", "..\\"}));
+        EXPECT_EQ(listed(d), (std::vector<std::string>{"x.kbd", "../"}));
         EXPECT_EQ(d.nameLine()->data, "*.KBD");
     });
     term.type("..\\*.TXT");
     term.key(kbEnter);
     term.action([&] {
         EXPECT_EQ(d.directory, base());
-        EXPECT_EQ(listed(d), (std::vector<std::string>{"c.txt", "sub\\", "..\\"}));
+        EXPECT_EQ(listed(d), (std::vector<std::string>{"c.txt", "sub/", "../"}));
     });
     term.type("nowhere\\x.kbd");
     term.key(kbEnter);
