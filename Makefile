@@ -6,7 +6,9 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    ?= $(BUILD)/run
 
-.PHONY: all build test run bench deps format fuzz clean
+PREFIX     ?= /usr/local
+
+.PHONY: all build test run bench deps format fuzz install clean
 
 all: build
 
@@ -28,6 +30,11 @@ test: deps build $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# talvo, kbdtool, kbdsim, the help file and the three manual pages under $(PREFIX) (staged
+# under $(DESTDIR) when it is set).
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The interactive TALVO on the bundled sample setup with the simulated keyboard on COM1 (unless
 # TALVO_COM1 is set), in a scratch folder so that LASTFILE.DAT and saved

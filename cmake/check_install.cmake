@@ -1,0 +1,20 @@
+cmake_minimum_required(VERSION 3.25)
+# Installs the build into a scratch prefix and checks that everything a user needs is there.
+# Run as: cmake -DBUILD_DIR=<build> -DSTAGE=<scratch folder> -P check_install.cmake
+file(REMOVE_RECURSE ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE}
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(missing "")
+foreach(f bin/talvo bin/kbdtool bin/kbdsim share/talvo/TALVH.HLP
+          share/man/man1/talvo.1 share/man/man1/kbdtool.1 share/man/man1/kbdsim.1)
+  if(NOT EXISTS ${STAGE}/${f})
+    list(APPEND missing ${f})
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${STAGE})
+if(missing)
+  message(FATAL_ERROR "Not installed: ${missing}")
+endif()
