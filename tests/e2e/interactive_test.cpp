@@ -45,12 +45,10 @@ struct Interactive : ::testing::Test {
         screen.start(TALVO_EXE, std::move(args), dir.path(), {{"TALVO_COM1", "sim"}});
         ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
     }
-    // Sends keys one by one, leaving the lone-Esc time-out between them.
+    // Sends keys one by one, each taken by the program before the next.
     void keys(std::initializer_list<const char*> ks) {
-        for (const char* k : ks) {
-            screen.send(k);
-            screen.pump(120);
-        }
+        for (const char* k : ks)
+            screen.key(k);
     }
     void quit() {
         keys({kAltX});

@@ -98,6 +98,23 @@ void PtyScreen::pump(int ms) {
     }
 }
 
+void PtyScreen::key(std::string_view bytes) {
+    send(bytes);
+    settle(bytes == "\x1b" ? kEscapeMs + kQuietMs : kQuietMs);
+}
+
+void PtyScreen::settle(int quietMs, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buf[8192];
+    while (master_ >= 0 && std::chrono::steady_clock::now() < end) {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, quietMs) <= 0) return;  // quiet
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return;  // the program closed its terminal
+        feed(buf, static_cast<std::size_t>(n));
+    }
+}
+
 bool PtyScreen::waitFor(const std::function<bool()>& condition, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
@@ -167,7 +184,7 @@ bool PtyScreen::running() {
 
 int PtyScreen::waitExit(int timeoutMs) {
     waitFor([&] { return !running(); }, timeoutMs);
-    pump(50);
+    settle();  // the last output
     return exitCode_;
 }
 

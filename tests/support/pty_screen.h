@@ -17,6 +17,10 @@ namespace talvo::test {
 
 class PtyScreen {
   public:
+    // How long the output must pause to count as quiet, and the program's lone-Esc time-out.
+    static constexpr int kQuietMs = 40;
+    static constexpr int kEscapeMs = 50;
+
     explicit PtyScreen(int rows = 25, int cols = 80);
     ~PtyScreen();
     PtyScreen(const PtyScreen&) = delete;
@@ -26,7 +30,14 @@ class PtyScreen {
                const std::string& workingDirectory,
                const std::map<std::string, std::string>& environment = {});
     void send(std::string_view bytes);
-    // Reads the program's output for up to `ms` milliseconds (less when it goes quiet).
+    // Sends one key as a terminal does and waits until the program has taken it: until its
+    // output has gone quiet. A lone Esc is told from the start of a sequence only after the
+    // program's escape time-out, so the quiet wait after it is that much longer.
+    void key(std::string_view bytes);
+    // Reads the program's output until none has come for `quietMs` (or `timeoutMs` passed, or
+    // the program closed its terminal).
+    void settle(int quietMs = kQuietMs, int timeoutMs = 5000);
+    // Reads the program's output for up to `ms` milliseconds.
     void pump(int ms);
     // Pumps until the condition holds; false after the time-out.
     bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
