@@ -94,6 +94,39 @@ inline constexpr std::uint16_t kbAltMinus = 0x8200;
 inline constexpr std::uint16_t kbAltEqual = 0x8300;
 inline constexpr std::uint16_t kbAltSpace = 0x3920;
 
+// Alt with the other letters and digits (the hot keys of menus and dialogs).
+inline constexpr std::uint16_t kbAltB = 0x3000;
+inline constexpr std::uint16_t kbAltC = 0x2E00;
+inline constexpr std::uint16_t kbAltD = 0x2000;
+inline constexpr std::uint16_t kbAltE = 0x1200;
+inline constexpr std::uint16_t kbAltF = 0x2100;
+inline constexpr std::uint16_t kbAltG = 0x2200;
+inline constexpr std::uint16_t kbAltH = 0x2300;
+inline constexpr std::uint16_t kbAltI = 0x1700;
+inline constexpr std::uint16_t kbAltJ = 0x2400;
+inline constexpr std::uint16_t kbAltK = 0x2500;
+inline constexpr std::uint16_t kbAltL = 0x2600;
+inline constexpr std::uint16_t kbAltM = 0x3200;
+inline constexpr std::uint16_t kbAltN = 0x3100;
+inline constexpr std::uint16_t kbAltO = 0x1800;
+inline constexpr std::uint16_t kbAltP = 0x1900;
+inline constexpr std::uint16_t kbAltQ = 0x1000;
+inline constexpr std::uint16_t kbAltS = 0x1F00;
+inline constexpr std::uint16_t kbAltT = 0x1400;
+inline constexpr std::uint16_t kbAltU = 0x1600;
+inline constexpr std::uint16_t kbAltV = 0x2F00;
+inline constexpr std::uint16_t kbAltW = 0x1100;
+inline constexpr std::uint16_t kbAltY = 0x1500;
+inline constexpr std::uint16_t kbAltZ = 0x2C00;
+inline constexpr std::uint16_t kbAlt2 = 0x7900;
+inline constexpr std::uint16_t kbAlt3 = 0x7A00;
+inline constexpr std::uint16_t kbAlt4 = 0x7B00;
+inline constexpr std::uint16_t kbAlt5 = 0x7C00;
+inline constexpr std::uint16_t kbAlt6 = 0x7D00;
+inline constexpr std::uint16_t kbAlt7 = 0x7E00;
+inline constexpr std::uint16_t kbAlt8 = 0x7F00;
+inline constexpr std::uint16_t kbAlt9 = 0x8000;
+
 // The upper-case letter or digit an Alt+key word stands for; 0 when it is none.
 char altKeyChar(std::uint16_t keyCode);
 // The Alt+key word for a letter or digit; 0 when there is none.

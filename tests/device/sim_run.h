@@ -2,42 +2,22 @@
 // interface both lead to simulated keyboards writing into one transcript.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
 #include "device/sim_pc_keyboard.h"
 #include "device/sim_serial_line.h"
-#include "link/link_test_fakes.h"
-#include "link/program_keyboard.h"
-#include "support/test_platform.h"
+#include "platform/serial_ports.h"
+#include "support/programming_run.h"
 
 namespace talvo::test {
 
-struct SimRun {
-    explicit SimRun(std::string options = {}, bool batch = true) : t(batch), options_(options) {
+struct SimRun : ProgrammingRun {
+    explicit SimRun(std::string options = {}, bool batch = true)
+        : ProgrammingRun(batch), options_(std::move(options)) {
         t.ctx.platform.serial = &ports;
         t.ctx.platform.keyboard = &keyboard;
-    }
-    void makeInteractive() {
-        t.ctx.options.batchMode = false;
-        t.ctx.ui = &uiServices;
-    }
-    Context& ctx() { return t.ctx; }
-    KeyboardSetup& setup() { return t.ctx.setup; }
-    // The console lines, the open one last (ended by the batch flow in a real run).
-    std::vector<std::string> lines() {
-        t.tp.console.finish();
-        return t.tp.lines();
-    }
-    // Runs the setup's programming sequence; the exit code a batch error ends it with, else 0.
-    int run(ProgrammingUi* ui = nullptr) {
-        try {
-            programKeyboard(t.ctx, ui);
-            return 0;
-        } catch (const ProgramExit& e) {
-            return e.code;
-        }
     }
     std::size_t count(std::string_view prefix) const {
         std::size_t n = 0;
@@ -46,11 +26,8 @@ struct SimRun {
         return n;
     }
 
-    TestContext t;
     std::vector<std::string> transcript;
     SimulatedKeyboard* serialDevice = nullptr;
-    RecordingUiServices uiServices;
-    RecordingProgrammingUi programmingUi;
 
   private:
     std::unique_ptr<SimulatedKeyboard> make() {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "tui/key_codes.h"
 
 namespace talvo::tui {
 namespace {
@@ -130,11 +131,11 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
 
         pty.type("\x1b[A");
         ASSERT_TRUE(t.poll(500));
-        EXPECT_EQ(t.events().front().key.code, 0x4800);
+        EXPECT_EQ(t.events().front().key.code, kbUp);
         t.events().clear();
         pty.type("\x1b");  // a lone Esc comes after the time-out, also when waiting without one
         ASSERT_TRUE(t.poll(kWaitForever));
-        EXPECT_EQ(t.events().front().key.code, 0x011B);
+        EXPECT_EQ(t.events().front().key.code, kbEsc);
         t.events().clear();
 
         pty.type("\x1b[?1u\x1b[?62c");  // the terminal speaks the kitty protocol

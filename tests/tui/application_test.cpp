@@ -35,7 +35,7 @@ TEST_F(TuiTest, MenuBarItemsFoundByHotLetterCanBeMarkedDisabled) {
     app.menuBar()->drawView();
     app.flushScreen();
     EXPECT_EQ(term.attr(12, 0), 0x78);
-    term.key(0x2500);  // Alt-K does not open it
+    term.key(kbAltK);  // does not open it
     term.key(kbF6);    // its items' keys are off too
     runUntilQuit();
     EXPECT_TRUE(app.commands.empty());
@@ -101,7 +101,7 @@ TEST_F(TuiTest, AltDigitSelectsANumberedWindowAndZoomFillsTheDesktop) {
     auto* one = app.insertWindow(std::make_unique<Window>(Rect(0, 0, 30, 8), "One", 1));
     auto* two = app.insertWindow(std::make_unique<Window>(Rect(5, 5, 35, 13), "Two", 2));
     EXPECT_EQ(app.desktop()->current(), two);
-    term.key(0x7800);  // Alt-1
+    term.key(kbAlt1);
     term.action([&] {
         EXPECT_EQ(app.desktop()->current(), one);
         app.flushScreen();

@@ -29,7 +29,7 @@ TEST_F(TuiTest, DesktopMenuBarAndStatusLine) {
 }
 
 TEST_F(TuiTest, MenuBoxFrameShadowAndHighlight) {
-    term.key(0x2100);  // Alt-F
+    term.key(kbAltF);
     term.action([this] {
         app.flushScreen();
         // The box hangs under "File": blank column, single-line frame, items from column 6.

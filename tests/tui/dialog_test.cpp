@@ -111,11 +111,11 @@ TEST_F(TuiTest, DataRecordIsWrittenBackUnlessCancelled) {
 TEST_F(TuiTest, HotLettersFocusAndPressTheFirstMatch) {
     ConfigDialog c;
     Record r = sample();
-    term.key(0x1300);  // Alt-R: the first of the two R items
+    term.key(kbAltR);  // the first of the two R items
     term.action([&] { EXPECT_EQ(c.type->value, 1); });
     term.type("o");  // plain letter: the radio buttons take no text, so it chooses too
     term.action([&] { EXPECT_EQ(c.type->value, 2); });
-    term.key(0x3200);  // Alt-M: the label focuses its input line and lights up
+    term.key(kbAltM);  // the label focuses its input line and lights up
     term.action([&] {
         EXPECT_EQ(c.d->current(), c.delay);
         EXPECT_TRUE(c.delayLabel->lit());
@@ -123,7 +123,7 @@ TEST_F(TuiTest, HotLettersFocusAndPressTheFirstMatch) {
     });
     term.type("k");  // the input line takes the letter as text; it does not press OK
     term.action([&] { EXPECT_EQ(c.delay->data, "k"); });
-    term.key(0x2500);  // Alt-K presses OK from anywhere
+    term.key(kbAltK);  // presses OK from anywhere
     EXPECT_EQ(app.executeDialog(*c.d, &r), cmdOK);
     EXPECT_EQ(asText(r[1]), "k");
 }
@@ -131,7 +131,7 @@ TEST_F(TuiTest, HotLettersFocusAndPressTheFirstMatch) {
 TEST_F(TuiTest, InputLineRefusesTypingPastItsLengthAndEdits) {
     ConfigDialog c;
     Record r = sample();
-    term.key(0x3200);
+    term.key(kbAltM);
     term.type("1234");  // the fourth character is refused
     term.action([&] { EXPECT_EQ(c.delay->data, "123"); });
     term.keys({kbLeft, kbBack, kbHome, kbDel});
@@ -172,7 +172,7 @@ TEST_F(TuiTest, InputLineScrollsAndSelectsWithTheMouse) {
 TEST_F(TuiTest, RangeValidatorReportsOutOfRangeAndKeepsTheDialogOpen) {
     ConfigDialog c;
     Record r = sample();
-    term.key(0x2000);  // Alt-D: the range-checked line
+    term.key(kbAltD);  // the range-checked line
     term.type("a");    // not a digit: refused while typing
     term.action([&] { EXPECT_EQ(c.range->data, "100"); });
     term.type("256");
@@ -180,15 +180,8 @@ TEST_F(TuiTest, RangeValidatorReportsOutOfRangeAndKeepsTheDialogOpen) {
     term.action([&] {
         app.flushScreen();
         // The error box is up.
-        bool found = false;
-        for (int y = 0; y < 25; ++y)
-            found =
-                found || term.text(y).find("Value not in the range 1 to 255") != std::string::npos;
-        EXPECT_TRUE(found);
-        bool titled = false;
-        for (int y = 0; y < 25; ++y)
-            titled = titled || term.text(y).find(" Error ") != std::string::npos;
-        EXPECT_TRUE(titled);
+        EXPECT_TRUE(talvo::test::screenShows(term, "Value not in the range 1 to 255"));
+        EXPECT_TRUE(talvo::test::screenShows(term, " Error "));
     });
     term.key(kbEnter);  // OK in the error box
     term.action([&] {
@@ -253,7 +246,7 @@ TEST_F(TuiTest, MessageBoxesAnswerWithTheButtonsCommand) {
     const BoxCase cases[] = {
         {kButtonYes | kButtonCancel, {kbEnter}, cmdYes},
         {kButtonYes | kButtonCancel, {kbTab, kbEnter}, cmdCancel},
-        {kButtonYes | kButtonNo, {0x3100}, cmdNo},
+        {kButtonYes | kButtonNo, {kbAltN}, cmdNo},
         {kButtonYes | kButtonNo, {'n'}, cmdNo},
         {kButtonOK, {kbEsc}, cmdCancel},
         {kButtonOK | kButtonCancel, {kbEnter}, cmdOK},

@@ -65,7 +65,7 @@ TEST_F(FileDialogTest, ListsMatchingFilesThenFoldersAndShowsTheInformationLine) 
 }
 
 TEST_F(FileDialogTest, ChoosingAFileGivesItsFullName) {
-    term.key(0x2100);  // Alt-F: the file list; its first entry goes into the name line
+    term.key(kbAltF);  // the file list; its first entry goes into the name line
     term.key(kbDown);
     term.key(kbEnter);
     EXPECT_EQ(fileDialog(*files, request()), base() + "/b.kbd");
@@ -129,10 +129,7 @@ TEST_F(FileDialogTest, FoldersAndWildcardsChangeTheList) {
     term.key(kbEnter);
     term.action([&] {
         app.flushScreen();
-        bool shown = false;
-        for (int y = 0; y < 25; ++y)
-            shown = shown || term.text(y).find("Invalid drive or directory") != std::string::npos;
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(talvo::test::screenShows(term, "Invalid drive or directory"));
     });
     term.key(kbEnter);  // closes the error box; the dialog stays
     term.key(kbEsc);
@@ -147,7 +144,7 @@ TEST_F(FileDialogTest, NamesCodePage437CannotShowAreListedAndOpened) {
     const auto names = listed(d);
     EXPECT_NE(std::find(names.begin(), names.end(), "caf\x82.kbd"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "\xFE\xFE.kbd"), names.end());
-    term.key(0x2100);
+    term.key(kbAltF);
     term.type("\xFE");  // typing finds the entry
     term.key(kbEnter);
     EXPECT_EQ(app.executeDialog(d), cmdFileOpen);
@@ -174,7 +171,7 @@ TEST_F(FileDialogTest, ChangeDirectoryDialogShowsTheTreeAndChangesTheFolder) {
     const std::string last = d.tree()->getText(n - 1, 40);
     EXPECT_EQ(last.substr(last.size() - 6), "\xC0\xC4\xC4sub");
     EXPECT_EQ(d.dirInput()->data, start);
-    term.key(0x1400);      // Alt-T: the tree
+    term.key(kbAltT);      // the tree
     term.key(kbCtrlPgDn);  // its last entry, the sub-folder; the name line follows
     term.action([&] { EXPECT_EQ(d.dirInput()->data, start + "/sub"); });
     term.key(kbEnter);

@@ -16,16 +16,16 @@ struct Script {
 TEST_F(TuiTest, MenuKeysReachTheirCommands) {
     const Script scripts[] = {
         {"F3 works with the menu closed", {kbF3}, {cmdOpenFile}},
-        {"F3 works inside the open File menu", {0x2100, kbF3}, {cmdOpenFile}},
-        {"Enter chooses the highlighted item", {0x2100, kbDown, kbEnter}, {cmdOpenFile}},
-        {"a hot letter chooses at once", {0x2100, 's'}, {cmdSaveFile}},
-        {"upper-case hot letters too", {0x2100, 'X'}, {cmdExitApp}},
-        {"Alt-X inside the box", {0x2100, kbAltX}, {cmdExitApp}},
-        {"Up wraps to the last item over the separator", {0x2100, kbUp, kbEnter}, {cmdExitApp}},
-        {"Right moves to the next submenu", {0x2100, kbRight, kbEnter}, {103}},
-        {"Alt and another bar letter switches menus", {0x2100, 0x2500, kbEnter}, {103}},
-        {"a command item of the bar", {0x1400}, {cmdTest}},
-        {"Esc twice leaves the bar", {0x2100, kbEsc, kbEsc}, {}},
+        {"F3 works inside the open File menu", {kbAltF, kbF3}, {cmdOpenFile}},
+        {"Enter chooses the highlighted item", {kbAltF, kbDown, kbEnter}, {cmdOpenFile}},
+        {"a hot letter chooses at once", {kbAltF, 's'}, {cmdSaveFile}},
+        {"upper-case hot letters too", {kbAltF, 'X'}, {cmdExitApp}},
+        {"Alt-X inside the box", {kbAltF, kbAltX}, {cmdExitApp}},
+        {"Up wraps to the last item over the separator", {kbAltF, kbUp, kbEnter}, {cmdExitApp}},
+        {"Right moves to the next submenu", {kbAltF, kbRight, kbEnter}, {103}},
+        {"Alt and another bar letter switches menus", {kbAltF, kbAltK, kbEnter}, {103}},
+        {"a command item of the bar", {kbAltT}, {cmdTest}},
+        {"Esc twice leaves the bar", {kbAltF, kbEsc, kbEsc}, {}},
         {"F10 is the status line's", {kbF10}, {cmdProgram}},
         {"a key-only status item", {kbF1}, {cmdHelp}},
     };
@@ -42,7 +42,7 @@ TEST_F(TuiTest, MenuKeysReachTheirCommands) {
 TEST_F(TuiTest, DisabledCommandsAreGreyedAndIgnored) {
     app.disableCommand(cmdOpenFile);
     app.disableCommand(cmdProgram);
-    term.keys({kbF3, kbF10, 0x2100, kbDown});
+    term.keys({kbF3, kbF10, kbAltF, kbDown});
     term.action([this] {
         app.idle();  // the views hear of the changed command set while idle
         app.flushScreen();

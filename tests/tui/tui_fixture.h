@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/screen_text.h"
 #include "tui/application.h"
 #include "tui/commands.h"
 #include "tui/key_codes.h"

@@ -31,20 +31,14 @@ TEST_F(UiFixture, ExitAsksOnceAndEscapeStays) {
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 2u);
-    bool asked = false;
-    for (const auto& row : snaps[0])
-        asked |= row.find("Quit ? Are you sure ?") != std::string::npos;
-    EXPECT_TRUE(asked);
-    bool still = false;
-    for (const auto& row : snaps[1])
-        still |= row.find("Quit ?") != std::string::npos;
-    EXPECT_FALSE(still);
+    EXPECT_TRUE(screenShows(snaps[0], "Quit ? Are you sure ?"));
+    EXPECT_FALSE(screenShows(snaps[1], "Quit ?"));
 }
 
 TEST_F(UiFixture, MissingSetupIsReportedInABoxAndNewRenamesTheSetup) {
     snap();  // the not-found box is up before the event loop runs
     vt.key(tui::kbEnter);
-    vt.keys({static_cast<std::uint16_t>(0x2100) /* Alt-F */, 'n'});
+    vt.keys({tui::kbAltF, 'n'});
     snap();
     quit();
     EXPECT_EQ(run({"GONE"}), 0);
@@ -65,14 +59,8 @@ TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
     snap();
     quit();
     EXPECT_EQ(run({"S"}), 0);
-    auto has = [](const std::vector<std::string>& rows, std::string_view text) {
-        for (const auto& r : rows) {
-            if (r.find(text) != std::string::npos) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(has(snaps[0], "Found Key Shape definitions !!"));
-    EXPECT_FALSE(has(snaps[1], "Define Keyboard Layout"));
+    EXPECT_TRUE(screenShows(snaps[0], "Found Key Shape definitions !!"));
+    EXPECT_FALSE(screenShows(snaps[1], "Define Keyboard Layout"));
     EXPECT_EQ(t.ctx.setup.keyAt(2, 2).shape, kJoinRight);
     EXPECT_TRUE(t.tp.speaker.tones().empty());
 }
@@ -87,14 +75,8 @@ TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
     EXPECT_EQ(run({"S"}), 0);
     EXPECT_EQ(t.ctx.setup.keyAt(7, 12).shape, 0);
     EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{2000, 200}}));
-    bool told = false;
-    for (const auto& r : snaps[0])
-        told |= r.find("Key Shape definitions cleared!!") != std::string::npos;
-    EXPECT_TRUE(told);
-    bool open = false;
-    for (const auto& r : snaps[1])
-        open |= r.find("Define Keyboard Layout") != std::string::npos;
-    EXPECT_TRUE(open);
+    EXPECT_TRUE(screenShows(snaps[0], "Key Shape definitions cleared!!"));
+    EXPECT_TRUE(screenShows(snaps[1], "Define Keyboard Layout"));
 }
 
 TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
@@ -129,7 +111,7 @@ TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {
 }
 
 TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
-    vt.keys({static_cast<std::uint16_t>(0x2100), 'd'});
+    vt.keys({tui::kbAltF, 'd'});
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(interpreter.calls, 1);
@@ -144,10 +126,7 @@ TEST_F(UiFixture, HelpWithoutAHelpFileSaysSo) {
     vt.key(tui::kbEnter);
     quit();
     EXPECT_EQ(run({"x"}), 0);
-    bool said = false;
-    for (const auto& r : snaps[0])
-        said |= r.find("Could not open help file.") != std::string::npos;
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(screenShows(snaps[0], "Could not open help file."));
 }
 
 TEST_F(UiFixture, OnlyTheLeftMouseButtonActs) {

@@ -2,6 +2,7 @@
 // reference leads to a topic.
 #include <gtest/gtest.h>
 
+#include "core/commands.h"
 #include "tui/help_file.h"
 
 namespace talvo {
@@ -19,10 +20,35 @@ TEST(HelpTopics, EveryContextHasATopic) {
     }();
     const auto file = tui::HelpFile::parse(text);
     ASSERT_TRUE(file);
-    const std::uint16_t contexts[] = {0,      1000,   1100,   1101,   1200,  1210, 1211,   1220,
-                                      1230,   1240,   1250,   1260,   1300,  1310, 1320,   1330,
-                                      1340,   1350,   1360,   1400,   1500,  2000, 0xFF01, 0xFF02,
-                                      0xFF03, 0xFF04, 0xFF06, 0xFF07, 0xFF08};
+    const std::uint16_t contexts[] = {hcNoContext,
+                                      hcAbout,
+                                      hcFileMenu,
+                                      hcFileDialog,
+                                      hcKeyboardMenu,
+                                      hcKeyboardConfigure,
+                                      hcDefineLayout,
+                                      hcKeyboardType,
+                                      hcKeyClick,
+                                      hcMacroPlayDelay,
+                                      hcKeyDelayTime,
+                                      hcLanguage,
+                                      hcMsrMenu,
+                                      hcMsrConfigure,
+                                      hcMsrTracks,
+                                      hcMsrDataPlayDelay,
+                                      hcMsrHeaderKey,
+                                      hcMsrSeparatorKey,
+                                      hcMsrTrackAndTrailerKeys,
+                                      hcTestWindow,
+                                      hcProgramKeyboard,
+                                      hcLayoutView,
+                                      hcFileNew,
+                                      hcFileOpen,
+                                      hcFileSave,
+                                      hcFileSaveAs,
+                                      hcFileChangeDir,
+                                      hcFileDosShell,
+                                      hcFileExit};
     for (std::uint16_t c : contexts) {
         EXPECT_TRUE(file->hasTopic(c)) << c;
         for (const auto& ref : file->topic(c).refs) {

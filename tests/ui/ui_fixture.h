@@ -10,6 +10,7 @@
 #include "core/setup_file.h"
 #include "core/startup.h"
 #include "platform/command_interpreter.h"
+#include "support/screen_text.h"
 #include "support/test_platform.h"
 #include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
