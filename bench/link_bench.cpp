@@ -1,7 +1,7 @@
-// Link benchmarks: building memory images, and whole programming runs of the built talvo
-// against the simulated keyboard (kbdsim on a pseudo-terminal, and the in-process keyboard
-// interface), each compared with its protocol floor: the mandated pauses plus, on a serial
-// line, the time every byte takes at 9600 baud, counted from the run's transcript.
+// Link benchmarks: building memory images (the fullest that fit, and full setups of real key
+// names), and whole programming runs of the built talvo against the simulated keyboard (kbdsim
+// on a pseudo-terminal, and the in-process keyboard interface), each compared with its floor,
+// the pauses the protocol mandates, and checked frame by frame against what the setup gives.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "core/setup_file.h"
 #include "keys/definition_text.h"
 #include "link/full_image.h"
+#include "link/image_common.h"
+#include "link/key_matrix.h"
+#include "link/no_macro_frames.h"
 #include "link/reduced_image.h"
 
 extern char** environ;
@@ -31,20 +35,77 @@ namespace {
 using namespace talvo;
 namespace fs = std::filesystem;
 
-std::string def(const char* bracket) {
+std::string def(const std::string& bracket) {
     return bracketToDefinition(bracket, 0).value_or("");
 }
 
-// Every key a 60-byte macro on all three levels.
-KeyboardSetup worstSetup() {
+// Definitions made of the first `tokens` tokens of `all` (a stored definition text).
+std::string firstTokens(std::string_view all, int tokens) {
+    std::string out;
+    int n = 0;
+    forEachToken(all, [&](std::string_view t) {
+        if (n++ < tokens) out += "\xF9" + std::string(t);
+    });
+    return out.empty() ? out : out + "\xF9";
+}
+
+// Fills the keys in order with `full` on every level, the last key cut token by token until
+// the image fits: the fullest image there is, as close to its last byte as the tokens allow.
+template <class Fits>
+KeyboardSetup fullestFit(std::uint16_t type, const std::string& full, Fits fits) {
     KeyboardSetup s;
     s.newSetup();
-    const DefinitionText full = def("abcdefghijklmnopqrstuvwxyz1234");
+    s.options.keyboardType = type;
     for (int n = 1; n <= kKeyCount; ++n) {
         for (auto& d : s.key(n).definition)
             d = full;
         s.key(n).repeatLevels = 7;
+        if (fits(s)) continue;
+        for (int tokens = kMaxTokens; tokens >= 0 && !fits(s); --tokens) {
+            for (auto& d : s.key(n).definition)
+                d = firstTokens(full, tokens);
+        }
+        break;
     }
+    return s;
+}
+
+bool fullFits(const KeyboardSetup& s) {
+    KeyboardSetup copy = s;
+    return !buildFullImage(copy).overflow;
+}
+
+bool reducedFits(const KeyboardSetup& s) {
+    return !buildReducedImage(s).overflow;
+}
+
+// A shop's keyboard with every key defined by real key names on all three levels: the function
+// keys with their Alt and Shift forms, the pad, cursor and editing keys, and short macros of
+// named keys, as full as the image allows.
+KeyboardSetup realisticFullSetup() {
+    static const char* const kNamed[] = {
+        "[Esc]",   "[Tab]",    "[BkSp]",  "[Del]",     "[Ins]",     "[Home]",  "[End]",
+        "[PgUp]",  "[PgDn]",   "[Up]",    "[Down]",    "[Left]",    "[Right]", "[Enter]",
+        "[Pad 0]", "[Pad 1]",  "[Pad 2]", "[Pad 3]",   "[Pad 4]",   "[Pad 5]", "[Pad 6]",
+        "[Pad 7]", "[Pad 8]",  "[Pad 9]", "[Pad .]",   "[Pad +]",   "[Pad -]", "[Pad *]",
+        "[Pad /]", "[PrtScr]", "[Pause]", "[NumLock]", "[ScrLock]", "[Caps]"};
+    constexpr int kNamedCount = static_cast<int>(std::size(kNamed));
+    KeyboardSetup s;
+    s.newSetup();
+    for (int n = 1; n <= kKeyCount; ++n) {
+        const int f = (n - 1) % 12 + 1;
+        const std::string fn = "F" + std::to_string(f);
+        const std::string a = kNamed[n % kNamedCount], b = kNamed[(n * 7) % kNamedCount];
+        KeyEntry& k = s.key(n);
+        k.lower() = def(n <= 12 ? "[" + fn + "]" : a);
+        k.level(KeyLevel::func1) = def("[Alt" + fn + "]" + b);
+        k.level(KeyLevel::func2) = def("[Sh" + fn + "][Home][ShEnd]" + a + b + "[Enter]");
+    }
+    s.msr.headerKey = def("[F11][Home]");
+    s.msr.trailerKey = def("[Enter][F12]");
+    // Shorter macros from the last key back, until the image fits.
+    for (int n = kKeyCount; n >= 1 && !fullFits(s); --n)
+        s.key(n).level(KeyLevel::func2) = def("[ShF1][Enter]");
     return s;
 }
 
@@ -56,7 +117,7 @@ KeyboardSetup representativeSetup() {
     for (int i = 0; i < 12; ++i)
         s.keyAt(2 + i / 3, 9 + i % 3).lower() = def(pad[i]);
     for (int c = 1; c <= 8; ++c) {
-        s.keyAt(1, c).lower() = def(("[F" + std::to_string(c) + "]").c_str());
+        s.keyAt(1, c).lower() = def("[F" + std::to_string(c) + "]");
         s.keyAt(1, c).level(KeyLevel::func1) = def("[AltF1]");
     }
     s.keyAt(3, 1).lower() = def("TOTAL[Enter]");
@@ -66,43 +127,63 @@ KeyboardSetup representativeSetup() {
     return s;
 }
 
-void BM_FullImageWorstCase(benchmark::State& state) {
-    KeyboardSetup s = worstSetup();
+const std::string kLetters = def("abcdefghijklmnopqrstuvwxyz1234");
+const std::string kNames =
+    def("[F1][F2][F3][F4][F5][F6][F7][F8][F9][F10][F11][F12][Enter][Esc][Tab][Home][End][PgUp]"
+        "[PgDn][Up][Down][Left][Right][Del][Ins][Pad 0][Pad 1][Pad 2][Pad 3][Pad 4]");
+
+void fullImage(benchmark::State& state, const KeyboardSetup& setup) {
+    KeyboardSetup s = setup;
+    FullImage im = buildFullImage(s);
+    if (im.overflow) state.SkipWithError("the setup does not fit");
     for (auto _ : state) {
-        FullImage im = buildFullImage(s);
+        s = setup;
+        im = buildFullImage(s);
         benchmark::DoNotOptimize(im.bytes.data());
     }
+    state.counters["bytes_used"] = im.next - 1;
 }
-BENCHMARK(BM_FullImageWorstCase)->Unit(benchmark::kMicrosecond);
+
+// The fullest image of single characters and of named keys, close to its 2047 bytes.
+void BM_FullImageFullestOfCharacters(benchmark::State& state) {
+    fullImage(state, fullestFit(kPreh, kLetters, fullFits));
+}
+BENCHMARK(BM_FullImageFullestOfCharacters)->Unit(benchmark::kMicrosecond);
+
+void BM_FullImageFullestOfNamedKeys(benchmark::State& state) {
+    fullImage(state, fullestFit(kPreh, kNames, fullFits));
+}
+BENCHMARK(BM_FullImageFullestOfNamedKeys)->Unit(benchmark::kMicrosecond);
+
+void BM_FullImageRealisticFull(benchmark::State& state) {
+    fullImage(state, realisticFullSetup());
+}
+BENCHMARK(BM_FullImageRealisticFull)->Unit(benchmark::kMicrosecond);
 
 void BM_FullImageRepresentative(benchmark::State& state) {
-    KeyboardSetup s = representativeSetup();
-    for (auto _ : state) {
-        FullImage im = buildFullImage(s);
-        benchmark::DoNotOptimize(im.bytes.data());
-    }
+    fullImage(state, representativeSetup());
 }
 BENCHMARK(BM_FullImageRepresentative)->Unit(benchmark::kMicrosecond);
 
-void BM_ReducedImageWorstCase(benchmark::State& state) {
-    KeyboardSetup s = worstSetup();
-    s.options.keyboardType = 1;
+void BM_ReducedImageFullestOfNamedKeys(benchmark::State& state) {
+    const KeyboardSetup s = fullestFit(kReducedMacros, kNames, reducedFits);
+    ReducedImage im = buildReducedImage(s);
+    if (im.overflow) state.SkipWithError("the setup does not fit");
     for (auto _ : state) {
-        ReducedImage im = buildReducedImage(s);
+        im = buildReducedImage(s);
         benchmark::DoNotOptimize(im.words.data());
     }
+    state.counters["words_used"] = im.next - 1;
 }
-BENCHMARK(BM_ReducedImageWorstCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReducedImageFullestOfNamedKeys)->Unit(benchmark::kMicrosecond);
 
 // --- Whole runs ---
 
-constexpr double kByteMs = 10.0 / 9.6;  // start bit, 8 data bits, stop bit at 9600 baud
-
-// The floor of a run from its transcript. Serial: per frame its bytes (1 ms each plus the line
-// time), 10 ms before the answer and the answer's line time. Keyboard interface: per memory
-// frame one flush pass (50 ms for addresses 1 to 7, else 10 ms), 4 x 1 ms and 5 ms.
-double floorMs(const std::vector<std::string>& transcript, bool keyboardInterface,
-               double byteMs = kByteMs) {
+// The floor of a run: the pauses the protocol mandates, counted from the run's transcript (a
+// pseudo-terminal has no line time). Serial: per frame 1 ms after each byte and 10 ms before the
+// answer. Keyboard interface: per memory frame one flush pass (50 ms for addresses 1 to 7,
+// else 10 ms), 4 x 1 ms and 5 ms.
+double pausesMs(const std::vector<std::string>& transcript, bool keyboardInterface) {
     double ms = 0;
     for (const std::string& l : transcript) {
         const std::string kind = l.substr(0, 3);
@@ -116,9 +197,40 @@ double floorMs(const std::vector<std::string>& transcript, bool keyboardInterfac
         if (kind == "KEY") bytes = 7;
         if (kind == "MEM") bytes = 4;
         if (kind == "VER") bytes = 1;
-        ms += bytes * (1 + byteMs) + 10 + byteMs;
+        ms += bytes + 10;
     }
     return ms;
+}
+
+std::string hex2(unsigned v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X", v & 0xFF);
+    return buf;
+}
+
+// What the keyboard must have received from a run of the setup: the frames of the image the
+// setup gives, in order.
+std::vector<std::string> expectedTranscript(KeyboardSetup setup, bool keyboardInterface) {
+    std::vector<std::string> lines;
+    if (setup.options.keyboardType == kNoMacros) {
+        for (int n = 1; n <= kKeyCount; ++n) {
+            const KeyCode c = noMacroKeyCode(setup.key(n), setup.options.language);
+            lines.push_back("KEY " + hex2(keySlot(n)) + " " + hex2(c.key) + " " + hex2(c.flags));
+        }
+        for (const KeyFrame& f : noMacroOptionFrames(setup))
+            lines.push_back("KEY " + hex2(f.a) + " " + hex2(f.b) + " " + hex2(f.c));
+        return lines;
+    }
+    if (!keyboardInterface) lines.push_back("VER");
+    const FullImage image = buildFullImage(setup);
+    for (int a = 1; a <= image.next; ++a) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "MEM %03X %02X", static_cast<unsigned>(a), image.at(a));
+        lines.push_back(buf);
+    }
+    lines.push_back("MEM 7FF FF");
+    if (keyboardInterface) lines.push_back("TYP 0A 1");
+    return lines;
 }
 
 struct Paths {
@@ -213,21 +325,53 @@ pid_t startKbdsim(const Paths& p, const fs::path& dir, std::string& ptyPath) {
     return pid;
 }
 
-// `pauses` is the floor without line times: a pseudo-terminal has none, so the wall time against
-// it shows what the program itself adds.
-void report(benchmark::State& state, const Timing& t, double floor, double pauses,
+// The run's wall time against the pauses it had to make; the transcript must be the expected
+// one, frame by frame.
+void report(benchmark::State& state, const Timing& t, double pauses,
+            const std::vector<std::string>& transcript, const std::vector<std::string>& expected,
             const fs::path& dir) {
     state.counters["wall_ms"] = t.wallMs;
+    state.counters["pauses_ms"] = pauses;
     state.counters["wall_per_pauses"] = pauses > 0 ? t.wallMs / pauses : 0;
-    state.counters["floor_ms"] = floor;
-    state.counters["wall_per_floor"] = floor > 0 ? t.wallMs / floor : 0;
     state.counters["cpu_pct_of_wall"] = t.wallMs > 0 ? 100.0 * t.cpuMs / t.wallMs : 0;
+    state.counters["frames"] = static_cast<double>(transcript.size());
     if (t.code != 0) {
         std::ifstream in(dir / "talvo-output.txt");
         std::stringstream out;
         out << in.rdbuf();
         std::fprintf(stderr, "talvo ended with %d:\n%s\n", t.code, out.str().c_str());
         state.SkipWithError("the run failed");
+        return;
+    }
+    if (transcript != expected) {
+        std::size_t at = 0;
+        while (at < transcript.size() && at < expected.size() && transcript[at] == expected[at])
+            ++at;
+        std::fprintf(stderr, "transcript line %zu: got '%s', expected '%s' (%zu lines, %zu)\n",
+                     at + 1, at < transcript.size() ? transcript[at].c_str() : "(end)",
+                     at < expected.size() ? expected[at].c_str() : "(end)", transcript.size(),
+                     expected.size());
+        state.SkipWithError("the keyboard did not receive what the setup gives");
+    }
+}
+
+KeyboardSetup readSetup(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    KeyboardSetup s;
+    s.newSetup();
+    s.resetGrid();
+    decodeSetupFile(s, setupGenerationForSize(bytes.size()), bytes);
+    s.applyKeypadRule();
+    return s;
+}
+
+// The bundled sample setup, or a representative type-2 one where the tree has none.
+void writeSampleSetup(const Paths& p, const fs::path& file) {
+    if (fs::exists(p.sample)) {
+        fs::copy_file(p.sample, file);
+    } else {
+        std::ofstream(file, std::ios::binary) << encodeSetupFile(representativeSetup());
     }
 }
 
@@ -247,14 +391,11 @@ void serialRun(benchmark::State& state, const KeyboardSetup* setup, double fixed
     const Paths p = paths();
     for (auto _ : state) {
         RunDir dir;
+        const fs::path file = dir.path / "SETUP.KBD";
         if (setup) {
-            std::ofstream(dir.path / "SETUP.KBD", std::ios::binary) << encodeSetupFile(*setup);
-        } else if (fs::exists(p.sample)) {
-            fs::copy_file(p.sample, dir.path / "SETUP.KBD");
+            std::ofstream(file, std::ios::binary) << encodeSetupFile(*setup);
         } else {
-            // No bundled sample in this tree: a representative type-2 setup instead.
-            std::ofstream(dir.path / "SETUP.KBD", std::ios::binary)
-                << encodeSetupFile(representativeSetup());
+            writeSampleSetup(p, file);
         }
         std::string pty;
         const pid_t sim = startKbdsim(p, dir.path, pty);
@@ -262,8 +403,8 @@ void serialRun(benchmark::State& state, const KeyboardSetup* setup, double fixed
         int status = 0;
         ::waitpid(sim, &status, 0);
         const auto transcript = readLines(dir.path / "kbdsim.txt");
-        report(state, t, floorMs(transcript, false) + fixedMs,
-               floorMs(transcript, false, 0) + fixedMs, dir.path);
+        report(state, t, pausesMs(transcript, false) + fixedMs, transcript,
+               expectedTranscript(readSetup(file), false), dir.path);
     }
 }
 
@@ -287,12 +428,8 @@ void BM_Type2KeyboardInterfaceSimulated(benchmark::State& state) {
     constexpr int kCornersMs = 300;
     for (auto _ : state) {
         RunDir dir;
-        if (fs::exists(p.sample)) {
-            fs::copy_file(p.sample, dir.path / "SETUP.KBD");
-        } else {
-            std::ofstream(dir.path / "SETUP.KBD", std::ios::binary)
-                << encodeSetupFile(representativeSetup());
-        }
+        const fs::path file = dir.path / "SETUP.KBD";
+        writeSampleSetup(p, file);
         const fs::path transcript = dir.path / "kbd.txt";
         const Timing t = timeTalvo(p, dir.path, {"SETUP", "/K", "/B"},
                                    {"TALVO_KBD=sim:corners=" + std::to_string(kCornersMs) +
@@ -300,8 +437,9 @@ void BM_Type2KeyboardInterfaceSimulated(benchmark::State& state) {
         // The handshake's flush passes and the user's press of the corner keys, the frames,
         // and the pause before the typematic restore.
         const double fixed = 50 + kCornersMs + 50 + 600;
-        const double floor = floorMs(readLines(transcript), true) + fixed;
-        report(state, t, floor, floor, dir.path);
+        const auto lines = readLines(transcript);
+        report(state, t, pausesMs(lines, true) + fixed, lines,
+               expectedTranscript(readSetup(file), true), dir.path);
     }
 }
 BENCHMARK(BM_Type2KeyboardInterfaceSimulated)->Iterations(1)->Unit(benchmark::kMillisecond);

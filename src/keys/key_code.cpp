@@ -1,29 +1,10 @@
 #include "keys/key_code.h"
 
 #include "core/strings.h"
-#include "keys/key_name_table.h"
+#include "keys/key_name_index.h"
 
 namespace talvo {
 namespace {
-
-unsigned char lowered(char c) {
-    return lowCaseNational(static_cast<unsigned char>(c));
-}
-
-// First entry whose name equals `name` without regard to case; stops at the end entry.
-const KeyNameEntry* findEntry(std::span<const KeyNameEntry> table, std::string_view name) {
-    for (std::size_t i = 0; i < table.size() && i < 141; ++i) {
-        const KeyNameEntry& e = table[i];
-        if (e.length == 0) break;
-        if (e.length != name.size()) continue;
-        bool same = true;
-        for (std::size_t j = 0; same && j < name.size(); ++j) {
-            same = lowered(e.name[j]) == lowered(name[j]);
-        }
-        if (same) return &e;
-    }
-    return nullptr;
-}
 
 bool isCapital(char c) {
     return c >= 'A' && c <= 'Z';
@@ -77,8 +58,9 @@ KeyCode nameToKeyCode(std::string_view name, std::uint16_t language) {
         base = std::string_view(&letter, 1);
     }
     const std::string_view lookup = base;
-    const KeyNameEntry* e = findEntry(nationalKeyTable(language), lookup);
-    if (!e) e = findEntry(keyNameTable(), lookup);
+    const KeyNameEntry* e =
+        language >= 1 && language <= 8 ? findKeyName(language, lookup) : nullptr;
+    if (!e) e = findKeyName(0, lookup);
     if (!e) return {};
     std::uint8_t flags = e->flags;
     if (flags == kFlagExtended &&

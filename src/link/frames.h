@@ -11,6 +11,8 @@ inline constexpr char kKeyFrameStart = '*';
 inline constexpr char kMemoryFrameStart = '@';
 inline constexpr char kVersionQuery = 'V';
 inline constexpr std::uint8_t kAcknowledge = '+';
+// The pause between a frame's last byte (and the 1 ms after it) and reading the answer.
+inline constexpr std::uint32_t kAnswerPauseMs = 10;
 inline constexpr char kEchoEnd = '=';
 // The last memory frame of a run, and the last key frame.
 inline constexpr std::uint16_t kEndAddress = 2047;

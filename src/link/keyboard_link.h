@@ -47,7 +47,10 @@ class KeyboardLink {
 
     // Serial primitives on BIOS port link - 1.
     std::uint16_t serialSendByte(std::uint8_t byte);
-    bool serialSendString(std::string_view bytes);
+    // Sends the bytes with 1 ms after each; when they all went out, `answerPauseMs` more after
+    // the last one, the wait before the answer is read, in the same sleep (one wake-up less per
+    // frame; the pauses are the same).
+    bool serialSendString(std::string_view bytes, std::uint32_t answerPauseMs = 0);
     std::uint8_t serialReceiveByte();
     void discardSerialInput();
 
@@ -75,6 +78,7 @@ class KeyboardLink {
     void claimKeyboard();
     bool sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data);
     bool sendMemoryFrameKeyboard(std::uint16_t address, std::uint8_t data);
+    // Reads the answer to a frame sent with the pause before it; true when it is '+'.
     bool receiveAcknowledge();
     int biosPort() const { return static_cast<int>(link()) - 1; }
     // Handshake display.

@@ -10,8 +10,7 @@ namespace talvo {
 
 void KeyboardLink::queryRomVersion() {
     discardSerialInput();
-    if (!serialSendString(std::string(1, kVersionQuery))) return;
-    ctx_.clock().delayMs(10);
+    if (!serialSendString(std::string(1, kVersionQuery), kAnswerPauseMs)) return;
     const std::uint8_t r = serialReceiveByte();
     const int version = static_cast<std::uint8_t>(r - 0xA4);
     if (version > 9) return;

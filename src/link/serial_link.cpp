@@ -55,12 +55,14 @@ std::uint16_t KeyboardLink::serialSendByte(std::uint8_t byte) {
     return serial_->sendByte(biosPort(), byte);
 }
 
-bool KeyboardLink::serialSendString(std::string_view bytes) {
+bool KeyboardLink::serialSendString(std::string_view bytes, std::uint32_t answerPauseMs) {
     ctx_.linkTimedOut = false;
-    for (char c : bytes) {
-        const std::uint16_t status = serialSendByte(static_cast<std::uint8_t>(c));
-        ctx_.clock().delayMs(1);
-        if ((status >> 8) & kLineTimeout) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint16_t status = serialSendByte(static_cast<std::uint8_t>(bytes[i]));
+        const bool timedOut = (status >> 8) & kLineTimeout;
+        const bool last = i + 1 == bytes.size();
+        ctx_.clock().delayMs(last && !timedOut ? 1 + answerPauseMs : 1);
+        if (timedOut) {
             ctx_.linkTimedOut = true;
             return false;
         }
@@ -83,14 +85,13 @@ void KeyboardLink::discardSerialInput() {
 }
 
 bool KeyboardLink::receiveAcknowledge() {
-    ctx_.clock().delayMs(10);
     return serialReceiveByte() == kAcknowledge;
 }
 
 bool KeyboardLink::sendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
     const std::string frame = keyFrameBytes(a, b, c);
     discardSerialInput();
-    if (!serialSendString(frame)) return false;
+    if (!serialSendString(frame, kAnswerPauseMs)) return false;
     return receiveAcknowledge();
 }
 
@@ -102,7 +103,7 @@ bool KeyboardLink::sendMemoryFrame(std::uint16_t address, std::uint8_t data) {
 bool KeyboardLink::sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data) {
     const std::string frame = serialMemoryFrameBytes(address, data);
     discardSerialInput();
-    if (!serialSendString(frame)) return false;
+    if (!serialSendString(frame, kAnswerPauseMs)) return false;
     return receiveAcknowledge();
 }
 

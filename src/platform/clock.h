@@ -17,8 +17,10 @@ class Clock {
     virtual void delayMs(std::uint32_t ms) = 0;
 };
 
+// Sleeps precisely: no timer slack, to absolute deadlines.
 class RealClock final : public Clock {
   public:
+    RealClock();
     std::uint64_t nowMs() override;
     void delayMs(std::uint32_t ms) override;
 };

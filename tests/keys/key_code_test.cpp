@@ -1,5 +1,8 @@
 #include "keys/key_code.h"
 
+#include "core/strings.h"
+#include "keys/key_name_index.h"
+
 #include <gtest/gtest.h>
 
 #include "keys/key_name_table.h"
@@ -88,6 +91,29 @@ TEST(KeyNameTable, HoldsItsRowsInOrderWithEndEntries) {
         }
     }
     EXPECT_TRUE(nationalKeyTable(9).empty());
+}
+
+TEST(KeyNameTable, TheIndexFindsWhatAWalkFinds) {
+    // Every name of every table, in any case, finds the first entry that walk from the start
+    // meets (some tables hold a name twice); names of no table find nothing.
+    for (std::uint16_t table = 0; table <= 8; ++table) {
+        const auto t = table == 0 ? keyNameTable() : nationalKeyTable(table);
+        auto walk = [&](std::string_view name) -> const KeyNameEntry* {
+            for (std::size_t i = 0; i < t.size() && i < 141 && t[i].length; ++i)
+                if (lowerStr(t[i].nameView()) == lowerStr(name)) return &t[i];
+            return nullptr;
+        };
+        for (const KeyNameEntry& e : t) {
+            if (e.length == 0) break;
+            for (const std::string& name :
+                 {std::string(e.nameView()), upperStr(e.nameView()), lowerStr(e.nameView())}) {
+                EXPECT_EQ(findKeyName(table, name), walk(name)) << table << " " << name;
+            }
+        }
+        for (const char* absent : {"Bogus", "", "Enterprise", "F13"})
+            EXPECT_EQ(findKeyName(table, absent), walk(absent)) << table << " " << absent;
+    }
+    EXPECT_EQ(findKeyName(9, "Enter"), nullptr);
 }
 
 }  // namespace
