@@ -4,7 +4,7 @@
 
 #include "core/commands.h"
 #include "core/key_shape.h"
-#include "core/setup_file.h"
+#include "core/setup_load_save.h"
 #include "editor/key_definition_editor.h"
 #include "layout/key_level_menu.h"
 #include "layout/shape_menu.h"
