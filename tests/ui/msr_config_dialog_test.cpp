@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/commands.h"
+#include "support/screen_text.h"
 #include "support/test_platform.h"
 #include "tui/virtual_terminal.h"
 #include "ui/terminal_editor_keys.h"
@@ -73,10 +74,7 @@ TEST_F(MsrDialog, DataPlayDelayTakesDigitsInRange) {
     vt.key(tui::kbEnter);
     vt.action([this] {
         app.flushScreen();
-        bool shown = false;
-        for (int y = 0; y < 25; ++y)
-            shown |= vt.text(y).find("Value not in the range 1 to 255") != std::string::npos;
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(test::screenShows(vt, "Value not in the range 1 to 255"));
     });
     vt.key(tui::kbEnter);  // the message box
     vt.keys({tui::kbBack, tui::kbBack});

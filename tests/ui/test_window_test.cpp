@@ -126,10 +126,7 @@ TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
     vt.type("a");  // opens the Special menu
     vt.action([this] {
         program->application().flushScreen();
-        bool offered = false;
-        for (int y = 0; y < 25; ++y)
-            offered |= vt.text(y).find("H. F12 key (F12)") != std::string::npos;
-        EXPECT_TRUE(offered);
+        EXPECT_TRUE(screenShows(vt, "H. F12 key (F12)"));
     });
     vt.type("E");  // "Left Alt alone (LAlt)"
     vt.key(tui::kbEnter);

@@ -32,8 +32,8 @@ struct UiFixture : ::testing::Test {
         t.ctx.platform.shell = &interpreter;
         vt.onStarved = [this] {
             std::string screen;
-            for (int y = 0; y < 25; ++y)
-                screen += vt.text(y) + "\n";
+            for (const std::string& row : screenRows(vt))
+                screen += row + "\n";
             throw std::runtime_error("the program waits for input the script does not give:\n" +
                                      screen);
         };
@@ -56,10 +56,7 @@ struct UiFixture : ::testing::Test {
     void snap() {
         vt.action([this] {
             program->application().flushScreen();
-            std::vector<std::string> rows;
-            for (int y = 0; y < 25; ++y)
-                rows.push_back(vt.text(y));
-            snaps.push_back(std::move(rows));
+            snaps.push_back(screenRows(vt));
         });
     }
     void quit() { vt.keys({tui::kbAltX, tui::kbEnter}); }
