@@ -14,10 +14,7 @@ TEST(ConfigureDialogsEndToEnd, TypeAndHeaderKeyAreSaved) {
     PtyScreen screen;
     screen.start(TALVO_EXE, {"SHOP"}, dir.path(), {{"TALVO_COM1", "sim"}});
     ASSERT_TRUE(screen.waitForText("Lower def:")) << screen.text();
-    const auto send = [&](const char* keys) {
-        screen.send(keys);
-        screen.pump(120);
-    };
+    const auto send = [&](const char* keys) { screen.key(keys); };
     const auto until = [&](std::string_view text) {
         ASSERT_TRUE(screen.waitForText(text)) << text << "\n" << screen.text();
     };

@@ -17,10 +17,8 @@ TEST(KeyDefinitionEndToEnd, KeysPressedInTheEditorAreSavedAsTheirTokens) {
         screen.send(keys);
         ASSERT_TRUE(screen.waitForText(until)) << until << "\n" << screen.text();
     };
-    screen.send("\x1b[B");  // Down
-    screen.pump(100);
-    screen.send("\x1b[C");  // Right: key 2,2
-    screen.pump(100);
+    screen.key("\x1b[B");  // Down
+    screen.key("\x1b[C");  // Right: key 2,2
     press("\r", "1. Key Lower definition");
     press("1", "Key Entry");  // an empty definition starts in Key Entry mode
     press("a",
@@ -30,16 +28,14 @@ TEST(KeyDefinitionEndToEnd, KeysPressedInTheEditorAreSavedAsTheirTokens) {
           "Lower def:\xE2\x88\x99"
           "a\xE2\x88\x99"
           "F1\xE2\x88\x99");  // F1 is a key here
-    screen.send("\x1b[D");    // Left: before F1
-    screen.pump(100);
+    screen.key("\x1b[D");     // Left: before F1
     press("\x7f",
           "Lower def:\xE2\x88\x99"
           "F1\xE2\x88\x99 ");  // Backspace removes the a
     screen.send("\r");         // stores the definition
     ASSERT_TRUE(screen.waitFor([&] { return screen.text().find("Mode :") == std::string::npos; }));
     press("\x1bOQ", "Keys layout saved.");  // F2
-    screen.send("\r");
-    screen.pump(100);
+    screen.key("\r");
     screen.send("\x1bx");
     ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?"));
     screen.send("\r");

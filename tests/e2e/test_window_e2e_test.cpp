@@ -16,12 +16,12 @@ struct KittyTestWindow : ::testing::Test {
     TempDir dir;
     PtyScreen screen;
 
-    void send(const std::string& bytes, int pauseMs = 60) {
-        screen.send(bytes);
-        screen.pump(pauseMs);
-    }
+    // A key press (or release) taken by the program before the next.
+    void send(const std::string& bytes) { screen.key(bytes); }
+    // A key held down for `ms` (the program tells a press from a hold by time), then released.
     void hold(int key, int mods, int ms = 120) {
-        send("\x1b[" + std::to_string(key) + ";" + std::to_string(mods) + "u", ms);
+        screen.send("\x1b[" + std::to_string(key) + ";" + std::to_string(mods) + "u");
+        screen.pump(ms);
         send("\x1b[" + std::to_string(key) + ";1:3u");
     }
     std::string logLine(int line = 1) { return screen.line(2 + line); }
