@@ -1,5 +1,6 @@
-// Files with DOS semantics: names are CP437, case-insensitive, with '\' or '/' as separators;
-// saving replaces a file atomically, so a failed write never destroys the previous file.
+// Files with DOS semantics: names are CP437, case-insensitive, with '\' or '/' as separators,
+// trailing dots meaning no extension; saving replaces a file atomically, so a failed write never
+// destroys the previous file.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,12 @@ class FileSystem {
     // Opens an existing regular file for reading; nullptr when it cannot be opened (missing,
     // a directory, no permission).
     virtual std::unique_ptr<InputFile> openRead(std::string_view name) = 0;
-    // Creates or replaces a file with `bytes`: written to a temporary file in the same folder,
-    // flushed, then renamed over the target. False on any failure; the old file stays as it was.
+    // Creates or replaces a file with `bytes`: written as a new file in the same folder (unnamed
+    // while it is written, where the file system allows it), flushed, then renamed over the
+    // target. A file with more than one link, or in a folder that takes no new files, is
+    // written in place, its previous bytes put back when the write fails. A read-only file is
+    // not replaced; a symbolic link is written through, also when it points nowhere yet. False
+    // on any failure; the old file stays as it was.
     virtual bool writeFile(std::string_view name, std::string_view bytes) = 0;
     // The current directory in full form (CP437, '/' separated, no trailing separator but for
     // the root).
