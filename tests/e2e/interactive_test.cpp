@@ -131,7 +131,7 @@ TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
 #endif
     writeSetup(dir, "X.KBD", kPreh);
     start({"X"});
-    screen.pump(300);
+    screen.settle();  // the first screen complete
     struct Step {
         const char* key;
         const char* shows;
@@ -141,7 +141,6 @@ TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
     for (const Step& s : steps) {
         const long before = writeCalls(screen.pid());
         keys({s.key});
-        screen.pump(200);
         ASSERT_TRUE(screen.waitForText(s.shows)) << screen.text();
         EXPECT_EQ(writeCalls(screen.pid()) - before, 1) << "after " << s.shows;
     }
@@ -158,8 +157,7 @@ TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
         EXPECT_NE(screen.rawOutput().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
         EXPECT_TRUE(screen.waitForText("press Ctrl-C to leave TALVO.")) << screen.text();
         // Alt-X and Enter would quit behind the notice: they are ignored.
-        screen.send(kAltX);
-        screen.pump(150);
+        screen.key(kAltX);
         screen.send(kEnter);
         EXPECT_EQ(screen.waitExit(500), -1) << rows << " rows";
         EXPECT_NE(screen.text().find("TALVO needs an 80 x 25 terminal"), std::string::npos);

@@ -51,10 +51,7 @@ TEST(KittyTerminal, PoppedAroundTheShellAndAStopAndAtTheEnd) {
     ASSERT_TRUE(startOnKitty(screen, dir)) << screen.text();
     const auto pushes = [&] { return count(screen.rawOutput(), kPush); };
     const auto pops = [&] { return count(screen.rawOutput(), kPop); };
-    const auto key = [&](const char* k) {
-        screen.send(k);
-        screen.pump(100);
-    };
+    const auto key = [&](const char* k) { screen.key(k); };
     key(kAltF);
     ASSERT_TRUE(screen.waitForText("DOS shell")) << screen.text();
     key(kD);  // the shell (here /bin/true) runs with the terminal as the user left it
