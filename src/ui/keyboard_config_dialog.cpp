@@ -16,7 +16,13 @@ namespace {
 // Both delays hold the text as typed, three characters at most.
 constexpr std::size_t kDelayLength = NumberText::kCapacity;
 
-enum Field : std::size_t { kType, kClick, kMacroDelay, kKeyDelay, kLanguage, kFieldCount };
+// The data record's fields, in the order of the controls.
+constexpr std::size_t kType = 0;
+constexpr std::size_t kClick = 1;
+constexpr std::size_t kMacroDelay = 2;
+constexpr std::size_t kKeyDelay = 3;
+constexpr std::size_t kLanguage = 4;
+constexpr std::size_t kFieldCount = 5;
 
 }  // namespace
 
