@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/commands.h"
-#include "editor/special_menu.h"
+#include "editor/extras_menu.h"
 #include "tui/key_codes.h"
 
 namespace talvo {

@@ -80,4 +80,18 @@ void stopRestoreOnSignal(int slot) {
     if (slot >= 0 && slot < kSlots) gSlots[slot].fd.store(-1, std::memory_order_release);
 }
 
+void stopHereAndRearm(void (*handler)(int)) {
+    ::signal(SIGTSTP, SIG_DFL);
+    // The signal is blocked while its handler runs: let it through, so that it stops us here.
+    sigset_t set;
+    ::sigemptyset(&set);
+    ::sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
 }  // namespace talvo

@@ -22,4 +22,8 @@ void defaultWriteSignals();
 int restoreOnSignal(int fd, const termios& settings);
 void stopRestoreOnSignal(int slot);
 
+// For a SIGTSTP handler that has given the terminal back: stops the process here, and once it
+// is continued installs `handler` again for the next stop. Safe in a signal handler.
+void stopHereAndRearm(void (*handler)(int));
+
 }  // namespace talvo

@@ -14,6 +14,7 @@
 
 #include "platform/console_shift_state.h"
 #include "platform/key_codes.h"
+#include "platform/process_signals.h"
 #include "platform/terminal_sequences.h"
 
 namespace talvo {
@@ -68,18 +69,8 @@ void onFatal(int sig) {
 void onStop(int) {
     const int saved = errno;
     if (g.active.load()) giveBack(TCSANOW);
-    ::signal(SIGTSTP, SIG_DFL);
-    // The signal is blocked while its handler runs: let it through, so that it stops us here.
-    sigset_t set;
-    ::sigemptyset(&set);
-    ::sigaddset(&set, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
+    stopHereAndRearm(onStop);
     // Continued: take the keyboard again.
-    struct sigaction sa {};
-    sa.sa_handler = onStop;
-    ::sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGTSTP, &sa, nullptr);
     if (g.active.load()) takeAgain();
     errno = saved;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
+#include "platform/process_signals.h"
 #include "platform/terminal_sequences.h"
 #include "tui/key_codes.h"
 
@@ -98,18 +99,8 @@ void onRestoreSignal(int sig) {
 void onStop(int) {
     const int saved = errno;
     if (g.active.load()) leaveTerminal();
-    ::signal(SIGTSTP, SIG_DFL);
-    // The signal is blocked while its handler runs: let it through, so that it stops us here.
-    sigset_t set;
-    ::sigemptyset(&set);
-    ::sigaddset(&set, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
+    stopHereAndRearm(onStop);
     // Continued: take the terminal again and have everything redrawn.
-    struct sigaction sa {};
-    sa.sa_handler = onStop;
-    ::sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGTSTP, &sa, nullptr);
     if (g.active.load()) {
         enterTerminal();
         g.redraw = true;

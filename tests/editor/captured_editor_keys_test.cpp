@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/special_menu.h"
+#include "editor/extras_menu.h"
 #include "keys/key_code.h"
 #include "platform/scripted_pc_keyboard.h"
 #include "support/test_platform.h"

@@ -1,4 +1,4 @@
-#include "editor/special_menu.h"
+#include "editor/extras_menu.h"
 
 #include <gtest/gtest.h>
 
