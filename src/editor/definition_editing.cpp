@@ -1,21 +1,11 @@
 #include "editor/definition_editing.h"
 
 #include "core/strings.h"
+#include "keys/keystroke_names.h"
+#include "platform/key_codes.h"
 
 namespace talvo {
 namespace {
-
-constexpr std::uint16_t kScrollLockCode = 0xFF10;
-constexpr std::uint16_t kLeft = 0x4B00;
-constexpr std::uint16_t kRight = 0x4D00;
-constexpr std::uint16_t kBackspace = 0x0E08;
-constexpr std::uint16_t kDel = 0x5300;
-constexpr std::uint16_t kEsc = 0x011B;
-constexpr std::uint16_t kEnter = 0x1C0D;
-constexpr std::uint16_t kTab = 0x0F09;
-constexpr std::uint16_t kUp = 0x4800;
-constexpr std::uint16_t kDown = 0x5000;
-constexpr std::uint16_t kAltR = 0x1300;
 
 bool separatorAt(const std::string& text, std::size_t position) {
     return position >= 1 && position <= text.size() && text[position - 1] == kTokenDelimiter;
@@ -85,7 +75,7 @@ PassOutcome editorPass(EditingState& s, EditorContext context, const EditorKey& 
     }
     if (s.mode == EditorMode::special) {
         command = false;
-        if (key.code == kScrollLockCode) {
+        if (key.code == kCapturedScrollLock) {
             token.clear();
         } else {
             s.mode = EditorMode::editing;
@@ -96,15 +86,15 @@ PassOutcome editorPass(EditingState& s, EditorContext context, const EditorKey& 
     }
     if (command && s.mode == EditorMode::editing) {
         switch (key.code) {
-            case kLeft:
+            case kbLeft:
                 s.cursor = tokenLeft(s.text, s.cursor);
                 accept = false;
                 break;
-            case kRight:
+            case kbRight:
                 s.cursor = tokenRight(s.text, s.cursor);
                 accept = false;
                 break;
-            case kBackspace:
+            case kbBack:
                 if (s.cursor > 1) {
                     const std::size_t from = tokenLeft(s.text, s.cursor);
                     erase(s.text, from, s.cursor);
@@ -113,7 +103,7 @@ PassOutcome editorPass(EditingState& s, EditorContext context, const EditorKey& 
                 }
                 accept = false;
                 break;
-            case kDel:
+            case kbDel:
                 if (s.cursor < s.text.size()) {
                     const std::size_t to = tokenRight(s.text, s.cursor);
                     erase(s.text, s.cursor, to);
@@ -122,25 +112,25 @@ PassOutcome editorPass(EditingState& s, EditorContext context, const EditorKey& 
                 }
                 accept = false;
                 break;
-            case kEsc:
+            case kbEsc:
                 out.ended = true;
                 token.clear();
                 break;
-            case kEnter:
-            case kTab:
+            case kbEnter:
+            case kbTab:
                 out.ended = true;
                 token.clear();
                 accept = false;
                 break;
-            case kUp:
-            case kDown:
+            case kbUp:
+            case kbDown:
                 if (context == EditorContext::keyDefinition) {
                     out.ended = true;
                     token.clear();
                     accept = false;
                 }
                 break;
-            case kAltR:
+            case kbAltR:
                 // A stripe-reader field has no key whose repeat it could toggle: ignored there.
                 if (context == EditorContext::keyDefinition) {
                     out.toggleRepeat = true;

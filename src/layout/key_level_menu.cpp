@@ -2,15 +2,11 @@
 
 #include "core/commands.h"
 #include "keys/key_code.h"
+#include "tui/key_codes.h"
 #include "tui/menu_box.h"
 
 namespace talvo {
 namespace {
-
-constexpr std::uint16_t kEnter = 0x1C0D;
-constexpr std::uint16_t kEsc = 0x011B;
-constexpr std::uint16_t kUp = 0x4800;
-constexpr std::uint16_t kDown = 0x5000;
 
 // A Lower definition that stands for a key code of its own or a Func role.
 bool programmedByCode(const KeyEntry& k) {
@@ -44,13 +40,13 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
         const LevelEdit edit =
             editor(def == "NUL" ? std::string_view() : std::string_view(def), level);
         changed = false;
-        if (edit.endKey == kEnter || edit.endKey == kUp || edit.endKey == kDown) {
+        if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbUp || edit.endKey == tui::kbDown) {
             def = edit.text;
             changed = true;
-            if (edit.endKey == kUp && level > 1) --level;
-            if (edit.endKey == kDown && level < 3) ++level;
+            if (edit.endKey == tui::kbUp && level > 1) --level;
+            if (edit.endKey == tui::kbDown && level < 3) ++level;
         }
-        if (edit.endKey == kEnter || edit.endKey == kEsc) break;
+        if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbEsc) break;
     }
     // Editing a key of another type that has join bits clears every key's shape.
     if (changed && setup.options.keyboardType != kCherry && key.shape != 0) {

@@ -114,13 +114,6 @@ bool LayoutView::selectByMouse(tui::Point where) {
     return true;
 }
 
-tui::Application* LayoutView::application() {
-    tui::View* top = this;
-    while (top->owner())
-        top = top->owner();
-    return dynamic_cast<tui::Application*>(top);
-}
-
 void LayoutView::openKeyMenu() {
     tui::Application* app = application();
     if (!app || !editorKeys) return;

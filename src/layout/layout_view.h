@@ -60,7 +60,6 @@ class LayoutView : public tui::View {
     void finishShapeMove();
     void redraw(bool frameDirty = false);
     bool onScreen() const;
-    tui::Application* application();
 
     void drawFrame();
     void drawKeypadFrame();
