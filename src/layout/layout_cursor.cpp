@@ -50,43 +50,46 @@ Cursor moveCursor(const KeyboardSetup& setup, Cursor c, CursorMove move, int sel
     // A tall or big block (or a partner) spans two rows, a wide or big one two columns.
     const bool tall = selection != kShapeSingle && selection != kShapeWide;
     const bool wide = selection != kShapeSingle && selection != kShapeTall;
+    // Outside shape-move mode the cursor always lands on a cap's origin; the block being
+    // positioned moves one cell at a time, onto partner cells too.
+    const auto snap = [&](Cursor to) { return shapeMoveMode ? to : snapToOrigin(setup, to); };
     switch (move) {
         case CursorMove::down:
             if (c.row >= kRows) break;
             if (!tall) {
                 ++c.row;
-                c = snapToOrigin(setup, c);
+                c = snap(c);
             } else if (c.row < kRows - 1) {
                 ++c.row;
                 if (!shapeMoveMode) {
                     ++c.row;
-                    c = snapToOrigin(setup, c);
+                    c = snap(c);
                 }
             }
             break;
         case CursorMove::up:
             if (c.row > 1) {
                 --c.row;
-                c = snapToOrigin(setup, c);
+                c = snap(c);
             }
             break;
         case CursorMove::right:
             if (c.column >= kColumns) break;
             if (!wide) {
                 ++c.column;
-                c = snapToOrigin(setup, c);
+                c = snap(c);
             } else if (c.column < kColumns - 1) {
                 ++c.column;
                 if (!shapeMoveMode) {
                     ++c.column;
-                    c = snapToOrigin(setup, c);
+                    c = snap(c);
                 }
             }
             break;
         case CursorMove::left:
             if (c.column > 1) {
                 --c.column;
-                c = snapToOrigin(setup, c);
+                c = snap(c);
             }
             break;
     }

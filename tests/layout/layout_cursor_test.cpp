@@ -69,6 +69,42 @@ TEST(LayoutCursor, ShapeMoveModeMovesTheBlockCellByCellInsideTheGrid) {
     EXPECT_EQ(moveCursor(s, {6, 12}, CursorMove::down, kShapeWide, true), (Cursor{7, 12}));
 }
 
+TEST(LayoutCursor, ShapeMoveModeCrossesAndLandsOnMultiCellCaps) {
+    // A wide key at (3,1)-(3,2), a tall one at (5,4)-(6,4) and a big one at (1,8)-(2,9).
+    const KeyboardSetup s = cherry({{3, 1, 0x08},
+                                    {3, 2, 0x10},
+                                    {5, 4, 0x04},
+                                    {6, 4, 0x20},
+                                    {1, 8, 0x0C},
+                                    {1, 9, 0x14},
+                                    {2, 8, 0x28},
+                                    {2, 9, 0x30}});
+    struct Case {
+        Cursor from;
+        CursorMove move;
+        int selection;
+        Cursor to;
+    };
+    const std::vector<Case> cases = {
+        {{3, 1}, CursorMove::right, kShapeSingle, {3, 2}},  // onto the right half
+        {{3, 2}, CursorMove::right, kShapeSingle, {3, 3}},
+        {{3, 3}, CursorMove::left, kShapeSingle, {3, 2}},
+        {{4, 2}, CursorMove::up, kShapeSingle, {3, 2}},
+        {{2, 2}, CursorMove::down, kShapeSingle, {3, 2}},
+        {{4, 4}, CursorMove::down, kShapeWide, {5, 4}},
+        {{5, 4}, CursorMove::down, kShapeWide, {6, 4}},  // onto the lower half
+        {{7, 4}, CursorMove::up, kShapeTall, {6, 4}},
+        {{2, 10}, CursorMove::left, kShapeBig, {2, 9}},  // onto the lower-right quarter
+        {{1, 9}, CursorMove::down, kShapeBig, {2, 9}},
+        {{1, 7}, CursorMove::right, kShapeTall, {1, 8}},
+        {{1, 8}, CursorMove::right, kShapeTall, {1, 9}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moveCursor(s, c.from, c.move, c.selection, true), c.to)
+            << c.from.row << "," << c.from.column << " move " << static_cast<int>(c.move)
+            << " block " << c.selection;
+}
+
 TEST(LayoutCursor, KeypadKeepsToThePad) {
     KeyboardSetup s;
     s.newSetup();
