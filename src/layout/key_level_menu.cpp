@@ -19,7 +19,7 @@ bool funcRole(const KeyEntry& k) {
 }  // namespace
 
 bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t command,
-                        const LevelEditor& editor) {
+                        const LevelEditor& editor, const LevelStored& stored) {
     if (command < cmdEditLower || command > cmdMakeFunc1Toggle) return false;
     int level = command - cmdEditLower + 1;
     KeyEntry& key = setup.keyAt(row, column);
@@ -45,6 +45,7 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
             changed = true;
             if (edit.endKey == tui::kbUp && level > 1) --level;
             if (edit.endKey == tui::kbDown && level < 3) ++level;
+            if (stored) stored();
         }
         if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbEsc) break;
     }
@@ -56,7 +57,8 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
     return true;
 }
 
-bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor) {
+bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor,
+                     const LevelStored& stored) {
     tui::Menu menu{{
         tui::menuItem("~1~. Key Lower definition", cmdEditLower),
         tui::menuItem("~2~. Key Upper 1 def (Func1+Key)", cmdEditFunc1),
@@ -78,7 +80,8 @@ bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& edi
         tui::MenuBox box(tui::Rect(28, 6, 55, 14), menu);
         command = app.execView(&box);
     }
-    return applyKeyMenuChoice(ctx.setup, ctx.currentRow, ctx.currentColumn, command, editor);
+    return applyKeyMenuChoice(ctx.setup, ctx.currentRow, ctx.currentColumn, command, editor,
+                              stored);
 }
 
 }  // namespace talvo

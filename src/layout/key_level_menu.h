@@ -20,14 +20,18 @@ struct LevelEdit {
 };
 // Runs the editor on `text` for a level (1 Lower, 2 Func1, 3 Func2).
 using LevelEditor = std::function<LevelEdit(std::string_view text, int level)>;
+// Told each time an editor's text has been stored, before the next editor opens, so that the
+// screen beneath shows the definition as it now is.
+using LevelStored = std::function<void()>;
 
 // Applies a choice of the menu (cmdEditLower ... cmdMakeFunc1Toggle) to the key at (row,
 // column): a Func role at once, a definition through the editor, which opens again on the same
 // or the next level until it ends with Enter or Esc. False for any other command.
 bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t command,
-                        const LevelEditor& editor);
+                        const LevelEditor& editor, const LevelStored& stored = {});
 
 // The menu box on the cursor key, run modally; then the choice. True when an item was chosen.
-bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor);
+bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor,
+                     const LevelStored& stored = {});
 
 }  // namespace talvo

@@ -118,16 +118,23 @@ void LayoutView::openKeyMenu() {
     tui::Application* app = application();
     if (!app || !editorKeys) return;
     EditorKeys& keys = *editorKeys;
-    runKeyLevelMenu(ctx_, *app, [&](std::string_view text, int level) {
+    const auto edit = [&](std::string_view text, int level) {
         // The editor's line lies over that definition's line of the information panel.
         const int y = 17 + level;
         KeyDefinitionEditor editor(tui::Rect(13, y, 80, y + 6), text, level,
                                    EditorContext::keyDefinition, ctx_, *app, keys);
-        LevelEdit edit;
-        edit.endKey = app->execView(&editor);
-        edit.text = editor.text();
-        return edit;
-    });
+        LevelEdit result;
+        result.endKey = app->execView(&editor);
+        result.text = editor.text();
+        return result;
+    };
+    // What an editor stored shows at once on its panel line (and in the key's label), before
+    // the next editor of the run opens over the panel.
+    const auto stored = [&] {
+        drawView();
+        app->flushScreen();
+    };
+    runKeyLevelMenu(ctx_, *app, edit, stored);
 }
 
 void LayoutView::chooseShape() {

@@ -102,6 +102,38 @@ TEST_F(KeyEditing, DownStoresAndMovesToTheNextLevelEscStops) {
     EXPECT_TRUE(setup().keyAt(1, 1).definition[2].empty());
 }
 
+TEST_F(KeyEditing, TheNextEditorOpensOverAPanelThatShowsWhatWasStored) {
+    setup().keyAt(1, 1).definition[0] = "\xF9old\xF9";
+    setup().keyAt(1, 1).definition[1] =
+        "\xF9"
+        "f1\xF9";
+    openWithEditor();
+    vt.type("3");
+    keys.key(0x1E61, "a");  // into the empty Func2
+    keys.key(0x3062, "b");
+    keys.key(tui::kbUp, "\x18");
+    const std::string func2 =
+        "\xF9"
+        "a\xF9"
+        "b\xF9 ";
+    keys.key(tui::kbUp, "\x18", [&] {  // in the Func1 editor
+        app.flushScreen();
+        EXPECT_EQ(vt.text(13, 20, 6), func2);  // the Func2 line beneath it
+    });
+    keys.key(0x2E63, "c", [&] {  // in the Lower editor
+        app.flushScreen();
+        EXPECT_EQ(vt.text(13, 20, 6), func2);
+    });
+    keys.key(tui::kbEnter, "\x11\xC4\xD9");
+    press(tui::kbEnter);
+    EXPECT_EQ(setup().keyAt(1, 1).lower(),
+              "\xF9old\xF9"
+              "c\xF9");
+    EXPECT_EQ(text(12, 18, 6), func2);
+    // Two Lower tokens and upper levels: the key's label is "<#>".
+    EXPECT_EQ(text(2, 2, 5), " <#> ");
+}
+
 TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeat) {
     openWithEditor();
     vt.type("3");
