@@ -10,6 +10,12 @@ namespace {
 
 constexpr std::uint16_t kLanguagePolish = 8;
 
+// The rectangle the menu is laid out in, (28, 6)-(55, 14) on the screen; the box sizes itself
+// to its items and keeps the right and bottom edges.
+constexpr int kAreaLeft = 28, kAreaTop = 6, kAreaRight = 55, kAreaBottom = 14;
+constexpr int kMenuTop = 1;        // the first row below the menu bar
+constexpr int kScreenBottom = 24;  // the status line's row
+
 // What the extra tokens stand for, for their menu labels.
 std::string describe(const std::string& token) {
     static const std::pair<const char*, const char*> kNames[] = {
@@ -51,9 +57,11 @@ std::string runSpecialMenu(tui::Application& app, const KeyboardOptions& options
     for (std::size_t i = 0; i < items.size(); ++i)
         menu.items.push_back(
             tui::menuItem(items[i].label, static_cast<std::uint16_t>(cmdSpecialDelay + i)));
-    // The box keeps to (28, 6)-(55, 14), growing downwards when extra items need the room.
-    const int bottom = std::max(14, 6 + static_cast<int>(items.size()) + 2);
-    tui::MenuBox box(tui::Rect(28, 6, 55, std::min(bottom, 24)), menu);
+    // A box taller than the rectangle rises above its top; only a box that would then reach
+    // the menu bar (the extra items of a keyboard that cannot see every key) grows downwards.
+    const int height = static_cast<int>(items.size()) + 2;
+    const int bottom = std::clamp(kMenuTop + height, kAreaBottom, kScreenBottom);
+    tui::MenuBox box(tui::Rect(kAreaLeft, kAreaTop, kAreaRight, bottom), menu);
     const std::uint16_t command = app.execView(&box);
     if (command < cmdSpecialDelay || command >= cmdSpecialDelay + items.size()) return {};
     return items[command - cmdSpecialDelay].token;
