@@ -1,13 +1,8 @@
 #include "editor/captured_editor_keys.h"
 
-#include "editor/captured_key.h"
 #include "editor/missing_keys.h"
 
 namespace talvo {
-
-std::string CapturedEditorKeys::name(std::uint16_t code, EditorMode mode) {
-    return nameCapturedKey(code, mode);
-}
 
 std::string_view CapturedEditorKeys::modeHint() const {
     return modeSwitchHint(capture_.keyboard());

@@ -13,7 +13,9 @@ class CapturedEditorKeys final : public EditorKeys {
     explicit CapturedEditorKeys(PcKeyboard& keyboard) : capture_(keyboard) {}
 
     CapturedKey read(EditorMode mode) override { return capture_.readEditorKey(mode); }
-    std::string name(std::uint16_t code, EditorMode mode) override;
+    CapturedKey handedOver(std::uint16_t code, EditorMode mode) override {
+        return capture_.takeEditorKey(code, mode);
+    }
     bool scrollLock() override { return capture_.scrollLockState(); }
     std::string_view modeHint() const override;
     std::vector<std::string> extraSpecialTokens() const override;

@@ -21,8 +21,9 @@ class EditorKeys {
     virtual ~EditorKeys() = default;
     // Waits for one key or one lone special press and names it for `mode`.
     virtual CapturedKey read(EditorMode mode) = 0;
-    // Names a key handed over by a dialog.
-    virtual std::string name(std::uint16_t code, EditorMode mode) = 0;
+    // A key a dialog handed over as the loop's first key, taken as read() takes a key (F12
+    // standing in for Scroll Lock included) and named for `mode`.
+    virtual CapturedKey handedOver(std::uint16_t code, EditorMode mode) = 0;
     // The Scroll Lock state now; a change switches the editor's mode.
     virtual bool scrollLock() = 0;
     // The mode indicator's second line: what switches the mode (19 characters).

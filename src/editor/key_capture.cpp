@@ -27,7 +27,10 @@ std::uint8_t leftKeysAsPseudo(std::uint8_t second) {
 }  // namespace
 
 std::uint16_t KeyCapture::takeKey() {
-    const std::uint16_t word = keyboard_.readKey();
+    return translate(keyboard_.readKey());
+}
+
+std::uint16_t KeyCapture::translate(std::uint16_t word) {
     if (word == kModeSwitchSubstitute && needsSubstitutes(keyboard_)) {
         substituteScrollLock_ = !substituteScrollLock_;
         return kCapturedScrollLock;
@@ -90,6 +93,14 @@ std::uint16_t KeyCapture::readEditorCode() {
 CapturedKey KeyCapture::readEditorKey(EditorMode mode, const KeypadQuestion& ask) {
     CapturedKey k;
     k.code = readEditorCode();
+    k.name = nameCapturedKey(k.code, mode, ask);
+    return k;
+}
+
+CapturedKey KeyCapture::takeEditorKey(std::uint16_t word, EditorMode mode,
+                                      const KeypadQuestion& ask) {
+    CapturedKey k;
+    k.code = translate(word);
     k.name = nameCapturedKey(k.code, mode, ask);
     return k;
 }

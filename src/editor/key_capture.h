@@ -26,6 +26,10 @@ class KeyCapture {
     // The editor's read: waits for one keystroke or one lone special press and names it for
     // `mode` (asking the keypad question in Key Entry and Special mode).
     CapturedKey readEditorKey(EditorMode mode, const KeypadQuestion& ask = askKeypadBehaviour);
+    // A keystroke read elsewhere (the key event that starts a dialog field's loop), taken and
+    // named as readEditorKey takes and names the keys it reads.
+    CapturedKey takeEditorKey(std::uint16_t word, EditorMode mode,
+                              const KeypadQuestion& ask = askKeypadBehaviour);
     // The waiting part of readEditorKey: a keystroke word, FF00h + the modifiers of a lone
     // modifier press (40h left Ctrl, 80h left Alt), or FF10h / FF20h when Scroll Lock / Num Lock
     // goes down. Where the keyboard cannot see Scroll Lock, F12 comes as FF10h and toggles
@@ -41,6 +45,9 @@ class KeyCapture {
 
   private:
     std::uint16_t takeKey();
+    // A keystroke word as the editor takes it: F12 as the Scroll Lock key where the keyboard
+    // cannot see that key, toggling the state the mode switch follows.
+    std::uint16_t translate(std::uint16_t word);
 
     PcKeyboard& keyboard_;
     std::uint8_t locksReported_ = 0;  // lock keys held whose press was reported

@@ -168,9 +168,8 @@ std::uint16_t KeyDefinitionEditor::execute() {
         present();
         CapturedKey key;
         if (pendingKey_) {
-            key.code = pendingKey_;
+            key = keys_.handedOver(pendingKey_, s.mode);
             pendingKey_ = 0;
-            key.name = keys_.name(key.code, s.mode);
         } else {
             key = keys_.read(s.mode);
         }

@@ -136,11 +136,18 @@ TEST_F(KeyCaptureTest, F12StandsInForScrollLockWhereTheKeyboardCannotSeeIt) {
     EXPECT_EQ(capture.readEditorCode(), tui::kbF11);
     EXPECT_EQ(capture.readEditorCode(), kCapturedScrollLock);
     EXPECT_FALSE(capture.scrollLockState());
+    // A key handed over from a dialog's event is taken the same way.
+    EXPECT_EQ(capture.takeEditorKey(tui::kbF12, EditorMode::keyEntry, nullptr).code,
+              kCapturedScrollLock);
+    EXPECT_TRUE(capture.scrollLockState());
+    EXPECT_EQ(capture.takeEditorKey(tui::kbF11, EditorMode::keyEntry, nullptr).name, "F11");
+    capture.takeEditorKey(tui::kbF12, EditorMode::editing, nullptr);
     EXPECT_EQ(modeSwitchHint(kb), "(F12 toggles Mode) ");
     // A keyboard that sees Scroll Lock has F12 as an ordinary key.
     kb.setSeesModifierAndLockKeys(true);
     kb.addKey(20, tui::kbF12);
     EXPECT_EQ(capture.readEditorKey(EditorMode::editing, nullptr).name, "F12");
+    EXPECT_EQ(capture.takeEditorKey(tui::kbF12, EditorMode::keyEntry, nullptr).name, "F12");
     EXPECT_FALSE(capture.scrollLockState());
     EXPECT_EQ(modeSwitchHint(kb), "(Scrl toggles Mode)");
 }

@@ -29,8 +29,8 @@ struct ScriptedKeys : EditorKeys {
         if (s.toggleScroll) scroll = !scroll;
         return s.key;
     }
-    std::string name(std::uint16_t code, EditorMode) override {
-        return std::string(1, static_cast<char>(code & 0xFF));
+    CapturedKey handedOver(std::uint16_t code, EditorMode) override {
+        return {code, std::string(1, static_cast<char>(code & 0xFF))};
     }
     bool scrollLock() override { return scroll; }
     void key(std::uint16_t code, std::string name, std::function<void()> before = {}) {

@@ -7,6 +7,7 @@
 #include "support/test_platform.h"
 #include "tui/virtual_terminal.h"
 #include "ui/terminal_editor_keys.h"
+#include "ui/ui_fixture.h"
 
 namespace talvo::test {
 namespace {
@@ -134,6 +135,42 @@ TEST_F(MsrDialog, ModeIndicatorAtColumn50OfRows18And19) {
     });
     vt.key(tui::kbEsc);
     run();
+}
+
+// The dialog in the whole program, its key fields reading the terminal through the key capture
+// as in talvo, on a terminal that cannot show Scroll Lock: F12 switches the mode.
+struct MsrDialogUi : UiFixture {
+    MsrDialogUi() {
+        parts.createApplication = [this](Context& c) {
+            auto p = std::make_unique<InteractiveProgram>(c, vt, true);
+            program = p.get();
+            return p;
+        };
+    }
+    void showsMode(std::string_view name) {
+        vt.action([this, name = std::string(name)] {
+            program->application().flushScreen();
+            EXPECT_EQ(vt.text(63, 20, 11), name);
+        });
+    }
+};
+
+TEST_F(MsrDialogUi, F12AsTheFirstKeyOfAFieldSwitchesTheMode) {
+    vt.key(tui::kbEsc);  // the layout window greys the dialog's command
+    vt.key(tui::kbF4);
+    vt.keys({tui::kbTab, tui::kbTab, tui::kbTab});  // the empty header field
+    vt.key(tui::kbF12);                             // Key Entry becomes Special
+    showsMode(" Special   ");
+    vt.key(tui::kbF12);
+    showsMode(" Editing   ");
+    vt.key(tui::kbF12);
+    showsMode(" Key Entry ");
+    vt.type("h");
+    vt.key(tui::kbEnter);  // stores the field
+    vt.key(tui::kbEsc);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    EXPECT_EQ(t.ctx.setup.msr.headerKey, tok("h"));
 }
 
 }  // namespace

@@ -15,9 +15,13 @@ class TerminalEditorKeys final : public EditorKeys {
     explicit TerminalEditorKeys(tui::Terminal& t) : keyboard_(t) {}
     CapturedKey read(EditorMode mode) override {
         const std::uint16_t code = keyboard_.readKey();
-        return {code, name(code, mode)};
+        return handedOver(code, mode);
     }
-    std::string name(std::uint16_t code, EditorMode) override {
+    CapturedKey handedOver(std::uint16_t code, EditorMode) override { return {code, name(code)}; }
+    bool scrollLock() override { return false; }
+
+  private:
+    static std::string name(std::uint16_t code) {
         switch (code) {
             case tui::kbEnter:
                 return "\x11\xC4\xD9";
@@ -33,9 +37,7 @@ class TerminalEditorKeys final : public EditorKeys {
                 return std::string(1, static_cast<char>(code & 0xFF));
         }
     }
-    bool scrollLock() override { return false; }
 
-  private:
     tui::TerminalKeyboard keyboard_;
 };
 
