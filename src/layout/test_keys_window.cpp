@@ -29,9 +29,6 @@ constexpr CommandKey kCommandKeys[] = {
 };
 
 constexpr std::size_t kMaxPending = 20;
-// A redraw blanks this much, more than the view holds.
-constexpr int kBlankRows = 20;
-constexpr int kBlankColumns = 80;
 constexpr std::uint32_t kCloseKeyPauseMs = 500;
 
 // A single character typed with Shift on a US keyboard.
@@ -47,18 +44,10 @@ bool shiftKeyName(std::string_view name) {
            name == "RCtrl" || name == "LCtrl";
 }
 
-bool lineEnd(std::string_view name) {
-    return name == "<Enter>" || name == "<^M>";
-}
-
-int length(const std::string& s) {
-    return static_cast<int>(s.size());
-}
-
 }  // namespace
 
 TestKeysView::TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
-    : tui::View(bounds), ctx_(ctx), menu_(menu) {
+    : tui::View(bounds), ctx_(ctx), menu_(menu), log_(bounds.width(), bounds.height()) {
     options |= tui::ofSelectable;
     eventMask = 0xFFFF;
     showCursor();
@@ -90,44 +79,20 @@ TestKeysView::~TestKeysView() {
     menu_.redraw();
 }
 
-void TestKeysView::startOver() {
-    if (++line_ > size().y) {
-        line_ = 1;
-        for (int y = 0; y < size().y; ++y)
-            writeChar(0, y, ' ', 1, size().x);
-    }
-}
-
 void TestKeysView::draw() {
     if (pending_.empty()) {
-        // A redraw the framework asks for (the first one, after a move or when uncovered)
-        // starts a blank log and switches the capture of lone modifiers on.
-        setCursor(column_ - 1, line_ - 1);
-        showCursor();
-        for (int y = 0; y < kBlankRows; ++y)
-            writeChar(0, y, ' ', 1, kBlankColumns);
+        // A redraw the framework asks for (the first one, after a move, a resize or when
+        // uncovered) switches the capture of lone modifiers on.
         ctx_.rawKeyCapture = true;
-        return;
-    }
-    const int width = size().x;
-    std::string text = pending_;
-    if (column_ + length(text) <= width) {
-        writeStr(column_ - 1, line_ - 1, text, 1);
-        column_ += length(text);
     } else {
-        const auto first = static_cast<std::size_t>(std::max(0, width - column_));
-        writeStr(column_ - 1, line_ - 1, text.substr(0, first), 1);
-        text.erase(0, first);
-        startOver();
-        writeStr(0, line_ - 1, text, 1);
-        column_ = length(text) + 2;
+        log_.print(pending_);
+        pending_.clear();
     }
-    if (lineEnd(text)) {
-        startOver();
-        column_ = 1;
+    for (int y = 0; y < size().y; ++y) {
+        writeChar(0, y, ' ', 1, size().x);
+        if (y < log_.height()) writeStr(0, y, log_.text(y + 1), 1);
     }
-    setCursor(column_ - 1, line_ - 1);
-    pending_.clear();
+    setCursor(log_.column() - 1, log_.line() - 1);
     showCursor();
 }
 

@@ -1,5 +1,6 @@
 // The "Test Keys" window: a log in which the name of every key pressed is printed, so that the
-// user can check what each key of a programmed keyboard sends. While it is open the key
+// user can check what each key of a programmed keyboard sends. The log survives any redraw
+// (a move, a resize of the terminal, a window that covered it). While it is open the key
 // capture also reports lone Shift, Ctrl and Alt presses and the lock keys, and the commands of
 // the menus and hot keys stay disabled, so that F1, F2, F3, F10, Alt-X and Esc are logged
 // instead of acted on. Alt-F3 or the close icon closes it.
@@ -10,6 +11,7 @@
 
 #include "core/context.h"
 #include "layout/shell_menu.h"
+#include "layout/test_keys_log.h"
 #include "tui/command_set.h"
 #include "tui/view.h"
 #include "tui/window.h"
@@ -25,16 +27,13 @@ class TestKeysView : public tui::View {
     void handleEvent(tui::Event& event) override;
 
     // Where the next name goes (1-based).
-    int line() const { return line_; }
-    int column() const { return column_; }
+    int line() const { return log_.line(); }
+    int column() const { return log_.column(); }
 
   private:
-    void startOver();
-
     Context& ctx_;
     ShellMenu& menu_;
-    int line_ = 1;
-    int column_ = 2;
+    TestKeysLog log_;           // what has been printed, drawn again by every draw
     std::string pending_;       // the name the next draw prints
     std::string previousName_;  // the last name handled
     tui::CommandSet savedCommands_;

@@ -182,17 +182,36 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     EXPECT_FALSE(t.ctx.rawKeyCapture);
 }
 
-TEST_F(TestWindowTest, ARedrawClearsTheLogButKeepsThePlace) {
+TEST_F(TestWindowTest, ARedrawShowsTheLogAgain) {
     open();
     type("abc");
+    press(tui::kbEnter);
+    type("d");
     window->moveTo(3, 2);
-    EXPECT_EQ(vt.text(4, 4, 75), padded(""));  // the view moved with the window
+    app.flushScreen();
+    EXPECT_EQ(vt.text(4, 4, 75), padded(" abc<Enter>"));  // the view moved with the window
     t.ctx.rawKeyCapture = false;
     window->drawView();
     EXPECT_TRUE(t.ctx.rawKeyCapture);
-    type("d");
+    type("e");
     app.flushScreen();
-    EXPECT_EQ(vt.text(4, 4, 75), padded("    d"));
+    EXPECT_EQ(vt.text(4, 4, 75), padded(" abc<Enter>"));
+    EXPECT_EQ(vt.text(4, 5, 75), padded("de"));
+    EXPECT_EQ(vt.cursor().x, 4 + 2);
+    EXPECT_EQ(vt.cursor().y, 5);
+}
+
+TEST_F(TestWindowTest, TheLogOutlivesAResizeOfTheTerminal) {
+    open();
+    type("xy");
+    vt.resize(100, 30);
+    app.flushScreen();
+    vt.resize(80, 25);
+    app.flushScreen();
+    EXPECT_EQ(logLine(1), padded(" xy"));
+    type("z");
+    EXPECT_EQ(logLine(1), padded(" xyz"));
+    EXPECT_EQ(vt.cursor().x, 2 + 4);
 }
 
 TEST_F(TestWindowTest, CommandsAndMenuMarksComeBackAsTheyWere) {
