@@ -81,6 +81,46 @@ TEST_F(LayoutScreen, Type5SetupWithJoinedCaps) {
     quit();
 }
 
+// Shape-move mode: the block goes one cell at a time, onto the right half of a wide key too.
+TEST_F(LayoutScreen, AShapeMovesOntoTheRightHalfOfAWideKey) {
+    writeSetup(dir, "CHERRY.KBD", kCherry, [](KeyboardSetup& s) {
+        s.keyAt(3, 1).shape = kJoinRight;
+        s.keyAt(3, 2).shape = kJoinLeft;
+        s.keyAt(3, 1).lower() = "\xF9Wide\xF9";
+    });
+    start("CHERRY");
+    // The label cell of key (row, column) on the screen, and whether it shows highlighted.
+    const auto lit = [&](int r, int c) { return screen.cell(2 * r + 2, 6 * c - 3).bg == 7; };
+    const auto waitLit = [&](int r, int c) {
+        return screen.waitFor([&] { return lit(r, c); }, 2000);
+    };
+    screen.key("\x1b[B");  // Down twice: the wide key
+    screen.key("\x1b[B");
+    screen.key("\x1b[20~");  // F9
+    ASSERT_TRUE(screen.waitForText("Select Shape from Menu")) << screen.text();
+    screen.key("1");  // a single key
+    ASSERT_TRUE(screen.waitForText("Move shape to position")) << screen.text();
+    screen.key("\x1b[C");  // Right: onto the wide key's right half
+    ASSERT_TRUE(waitLit(3, 2)) << screen.text();
+    EXPECT_FALSE(lit(3, 1));
+    screen.key("\x1b[C");
+    ASSERT_TRUE(waitLit(3, 3));
+    EXPECT_FALSE(lit(3, 2));
+    screen.key("\x1b[D");  // Left, Down, Up: back on the right half, not on the key's origin
+    screen.key("\x1b[B");
+    ASSERT_TRUE(waitLit(4, 2));
+    screen.key("\x1b[A");
+    ASSERT_TRUE(waitLit(3, 2));
+    EXPECT_FALSE(lit(3, 1));
+    screen.key("\r");
+    ASSERT_TRUE(screen.waitForText("Proceed with shape change (Y/N) ?")) << screen.text();
+    screen.key("y");
+    // Two single keys now: a bar between them, the definitions kept on the left one.
+    ASSERT_TRUE(screen.waitFor([&] { return starts(6, " │Wide │     │"); })) << row(6);
+    EXPECT_TRUE(starts(20, "  Del-Clear Key")) << row(20);
+    quit();
+}
+
 TEST_F(LayoutScreen, KeypadPicture) {
     writeSetup(dir, "PAD.KBD", kSlatePad, [](KeyboardSetup& s) {
         s.keyAt(2, 5).lower() =

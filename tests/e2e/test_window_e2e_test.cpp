@@ -1,5 +1,6 @@
-// The test window in a pseudo-terminal that speaks the kitty keyboard protocol, as kitty, foot
-// or WezTerm do: lone modifiers, Num Lock and Scroll Lock are logged by name.
+// The test window of the built program in a pseudo-terminal: in one that speaks the kitty
+// keyboard protocol, as kitty, foot or WezTerm do, lone modifiers, Num Lock and Scroll Lock are
+// logged by name; in any, the log survives a resize of the terminal.
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
@@ -60,6 +61,48 @@ TEST_F(KittyTestWindow, LogsEveryKeyAndClosesWithAltF3AfterAlt) {
     send("\x1b[13u");
     EXPECT_EQ(screen.waitExit(), 0);
     EXPECT_NE(screen.rawOutput().rfind(kKittyPop), std::string::npos);
+}
+
+// A resize of the terminal redraws every window: the log comes back with it, and the next name
+// follows what is there.
+TEST(TestWindowEndToEnd, TheLogOutlivesAResize) {
+    TempDir dir;
+    writeSetup(dir, "X.KBD", kPreh);
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
+    ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+    screen.key("\x1b[18~");  // F7
+    ASSERT_TRUE(screen.waitForText("Test Keys")) << screen.text();
+    const auto log = [&] { return screen.line(3).substr(std::string("│║").size(), 12); };
+    screen.key("a");
+    screen.key("b");
+    screen.key("\r");
+    screen.key("c");
+    ASSERT_TRUE(screen.waitFor([&] { return screen.line(4).find("║c ") != std::string::npos; }))
+        << screen.text();
+    EXPECT_EQ(log(), " ab<Enter>  ");
+    screen.resize(30, 100);
+    ASSERT_TRUE(screen.waitFor([&] {
+        return screen.line(29).find("TALVO V3.41") != std::string::npos;
+    })) << screen.text();
+    EXPECT_EQ(log(), " ab<Enter>  ");
+    screen.resize(25, 80);
+    ASSERT_TRUE(screen.waitFor([&] {
+        return screen.line(24).find("TALVO V3.41") != std::string::npos;
+    })) << screen.text();
+    screen.settle();
+    EXPECT_EQ(log(), " ab<Enter>  ");
+    screen.key("d");
+    ASSERT_TRUE(screen.waitFor([&] { return screen.line(4).find("║cd ") != std::string::npos; }))
+        << screen.text();
+    screen.key("\x1b[13;3~");  // Alt-F3
+    ASSERT_TRUE(screen.waitFor([&] {
+        return screen.text().find("Test Keys") == std::string::npos;
+    })) << screen.text();
+    screen.key("\x1bx");
+    ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?")) << screen.text();
+    screen.send("\r");
+    EXPECT_EQ(screen.waitExit(), 0);
 }
 
 }  // namespace
