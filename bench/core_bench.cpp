@@ -31,7 +31,8 @@ void BM_SaveSetup(benchmark::State& state) {
     test::TestContext t;
     fillSetup(t.ctx.setup);
     for (auto _ : state)
-        benchmark::DoNotOptimize(t.tp.files.writeFile("B.KBD", encodeSetupFile(t.ctx.setup)));
+        benchmark::DoNotOptimize(
+            t.tp.files.writeFile("B.KBD", encodeSetupFile(t.ctx.setup)).written);
 }
 BENCHMARK(BM_SaveSetup)->Unit(benchmark::kMicrosecond);
 

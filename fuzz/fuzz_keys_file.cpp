@@ -42,13 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     const auto lines = readLines(bytes, bytes.size() + 1);
     if (readLines(bytes, chunk) != lines) std::abort();
-    mergeKeysLines(setup, lines, [](int line, std::string_view) { return line % 7 != 0; });
+    mergeKeysLines(
+        setup, lines, [](int line, std::string_view) { return line % 7 != 0; },
+        [](int, std::string_view) {});
     for (const KeyEntry& k : setup.grid) {
         for (const auto& d : k.definition) {
             if (d.size() > 60) std::abort();
-            if (const auto bracket = definitionToBracket(d, setup.options.language)) {
-                if (bracketToDefinition(*bracket, setup.options.language) != d.str()) std::abort();
-            }
+            // Whatever a keys file stores has a bracket form that gives it back.
+            const auto bracket = definitionToBracket(d, setup.options.language);
+            if (!bracket || bracketToDefinition(*bracket, setup.options.language) != d.str())
+                std::abort();
         }
     }
     return 0;

@@ -28,8 +28,9 @@ int runExport(FileSystem& fs, const ExportOptions& o) {
         text += (o.cp437Out ? line : toTerminal(line)) + "\r\n";
     if (o.outFile.empty()) {
         std::cout << text;
-    } else if (!fs.writeFile(cp437::fromUtf8(o.outFile), text)) {
-        return fail(o.outFile + ": cannot be written");
+    } else if (const WriteResult written = fs.writeFile(cp437::fromUtf8(o.outFile), text);
+               !written) {
+        return fail(o.outFile + ": cannot be written: " + cp437::toUtf8(written.reason));
     }
     for (const auto& p : ex.problems)
         std::cerr << "kbdtool: " << o.setupFile << ": key " << p << "\n";

@@ -34,6 +34,10 @@ int runImport(FileSystem& fs, const ImportOptions& o) {
                       << "\n";
             ++bad;
             return true;
+        },
+        [&](int line, std::string_view what) {
+            std::cerr << o.keysFile << ":" << line
+                      << ": warning: " << toTerminal(keysErrorWords(what)) << "\n";
         });
     if (bad > 0) return fail("errors found in keys definition input file; nothing written");
     if (!writeSetup(fs, o.outFile, setup, true, error)) return fail(error);

@@ -82,8 +82,8 @@ int runLegends(FileSystem& fs, const LegendsOptions& o) {
     if (!sameFamily(out.fontUsed, o.font)) {
         std::cerr << "kbdtool: font '" << o.font << "' not found, using '" << out.fontUsed << "'\n";
     }
-    if (!fs.writeFile(cp437::fromUtf8(o.outFile), out.bytes)) {
-        return fail(o.outFile + ": cannot be written");
+    if (const WriteResult written = fs.writeFile(cp437::fromUtf8(o.outFile), out.bytes); !written) {
+        return fail(o.outFile + ": cannot be written: " + cp437::toUtf8(written.reason));
     }
     return kExitOk;
 }

@@ -55,8 +55,8 @@ bool writeSetup(FileSystem& fs, const std::string& name, const KeyboardSetup& se
         error = name + ": exists (use --force to replace it)";
         return false;
     }
-    if (!fs.writeFile(cpName, encodeSetupFile(setup))) {
-        error = name + ": cannot be written";
+    if (const WriteResult written = fs.writeFile(cpName, encodeSetupFile(setup)); !written) {
+        error = name + ": cannot be written: " + cp437::toUtf8(written.reason);
         return false;
     }
     return true;

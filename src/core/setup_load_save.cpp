@@ -23,55 +23,35 @@ std::string replaceName(std::string_view pattern, std::string_view name) {
 
 const char* const kNotSaved = "\r      Keys layout not saved !!";
 
-}  // namespace
-
-std::uint16_t loadSetup(Context& ctx, bool withDialog) {
-    KeyboardSetup& s = ctx.setup;
-    std::uint16_t result = cmdCancel;
-    bool proceed = true;
-    if (withDialog) {
-        std::optional<std::string> chosen;
-        if (ctx.ui) {
-            chosen = ctx.ui->fileDialog(FileDialogRequest{kSetupMask, "Load keys setup file",
-                                                          "~N~ame", true, kOpenHistory,
-                                                          hcFileDialog, kSetupExtension});
-        }
-        if (chosen) {
-            s.setupFileName = *chosen;
-        } else {
-            proceed = false;
-        }
-    }
-    if (proceed) {
-        result = cmdOK;
-        s.loadedFormat = LoadedFormat::none;
-        s.resetGrid();
-        const SetupRead read = readSetupFile(ctx.files(), s.setupFileName, s);
-        if (read == SetupRead::notFound) {
-            if (ctx.options.batchMode || !ctx.ui) {
-                if (!ctx.options.quietMode) {
-                    ctx.console().write(s.setupFileName.str() + " not found !! ");
-                    ctx.console().newLine();
-                }
-                result = cmdCancel;
-            } else {
-                ctx.ui->messageBox(replaceName("%s not found !!\r\rCreating New setup !",
-                                               justFileName(s.setupFileName)),
-                                   MessageKind::error, kButtonOK);
+// Reads the setup's file into it (grid emptied first, options as they are), with the messages
+// of a missing or unreadable file. 10 loaded or, interactively, started anew; 11 not.
+std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
+    s.loadedFormat = LoadedFormat::none;
+    s.resetGrid();
+    read = readSetupFile(ctx.files(), s.setupFileName, s);
+    if (read == SetupRead::notFound) {
+        if (ctx.options.batchMode || !ctx.ui) {
+            if (!ctx.options.quietMode) {
+                ctx.console().write(s.setupFileName.str() + " not found !! ");
+                ctx.console().newLine();
             }
-        } else if (read == SetupRead::error) {
-            result = cmdCancel;
-            if (!ctx.options.batchMode && ctx.ui) {
-                ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
-                                   MessageKind::error, kButtonOK);
-            }
+            return cmdCancel;
         }
+        ctx.ui->messageBox(
+            replaceName("%s not found !!\r\rCreating New setup !", justFileName(s.setupFileName)),
+            MessageKind::error, kButtonOK);
+    } else if (read == SetupRead::error) {
+        if (!ctx.options.batchMode && ctx.ui) {
+            ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
+                               MessageKind::error, kButtonOK);
+        }
+        return cmdCancel;
     }
-    s.applyKeypadRule();
-    return result;
+    return cmdOK;
 }
 
-bool saveSetup(Context& ctx, bool withDialog) {
+// The Save and Save as loop: the dialog, the overwrite question, the write and its retries.
+bool writeWithDialogs(Context& ctx, bool withDialog) {
     KeyboardSetup& s = ctx.setup;
     UiServices* ui = ctx.ui;
     auto box = [&](std::string_view text, MessageKind kind, unsigned buttons) -> std::uint16_t {
@@ -104,7 +84,7 @@ bool saveSetup(Context& ctx, bool withDialog) {
             }
             s.setupFileName = (*chosen == "..\\" || *chosen == "../") ? std::string() : *chosen;
         }
-        bool written = false;
+        WriteResult written;
         if (!s.setupFileName.empty()) {
             if (withDialog && ctx.files().openRead(s.setupFileName) != nullptr) {
                 if (box("\rFile exists !  Overwrite file ?", MessageKind::warning,
@@ -121,12 +101,48 @@ bool saveSetup(Context& ctx, bool withDialog) {
             box("\r    Keys layout saved. ", MessageKind::information, kButtonOK);
             return true;
         }
-        if (box(replaceName("Error writing file %s", s.setupFileName), MessageKind::error,
-                kButtonOK | kButtonCancel) == cmdCancel) {
+        // The system's reason, when there is one, on a line of its own.
+        std::string failure = replaceName("Error writing file %s", s.setupFileName);
+        if (!written.reason.empty()) failure += "\r" + written.reason;
+        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == cmdCancel) {
             return false;
         }
         if (!ui) return false;  // no one to retry for
     }
+}
+
+}  // namespace
+
+std::uint16_t loadSetup(Context& ctx, bool withDialog) {
+    KeyboardSetup& s = ctx.setup;
+    std::uint16_t result = cmdCancel;
+    SetupRead read = SetupRead::loaded;
+    if (!withDialog) {
+        result = readWithMessages(ctx, s, read);
+    } else if (const std::optional<std::string> chosen =
+                   ctx.ui ? ctx.ui->fileDialog(FileDialogRequest{kSetupMask, "Load keys setup file",
+                                                                 "~N~ame", true, kOpenHistory,
+                                                                 hcFileDialog, kSetupExtension})
+                          : std::nullopt) {
+        // Open reads into a setup of its own: a file that is no setup leaves the one being
+        // edited, and its name, as they were.
+        KeyboardSetup opened = s;
+        opened.setupFileName = *chosen;
+        result = readWithMessages(ctx, opened, read);
+        if (read == SetupRead::error) return result;
+        s = std::move(opened);
+    }
+    s.applyKeypadRule();
+    return result;
+}
+
+bool saveSetup(Context& ctx, bool withDialog) {
+    const std::string before = ctx.setup.setupFileName.str();
+    const bool saved = writeWithDialogs(ctx, withDialog);
+    // A Save as that saved nothing leaves the name as it was, so that the next Save does not
+    // write to a file the user declined to overwrite.
+    if (withDialog && !saved) ctx.setup.setupFileName = before;
+    return saved;
 }
 
 }  // namespace talvo

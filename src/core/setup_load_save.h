@@ -9,10 +9,13 @@
 
 namespace talvo {
 
-// Loads setupFileName (after the Open dialog when withDialog). Returns 10 loaded, 11 not.
+// Loads setupFileName, or with the Open dialog the file chosen there. Returns 10 loaded (or,
+// interactively, a missing file started anew), 11 not. A file chosen in the dialog that cannot
+// be read leaves the setup and its name as they were.
 std::uint16_t loadSetup(Context& ctx, bool withDialog);
 
 // Saves under setupFileName (withDialog: Save as). Reports by message boxes; true when saved.
+// A Save as that saves nothing leaves setupFileName as it was.
 bool saveSetup(Context& ctx, bool withDialog);
 
 }  // namespace talvo

@@ -74,6 +74,13 @@ std::optional<std::string> bracketToDefinition(std::string_view bracketText, std
     return out;
 }
 
+std::string cutToWholeTokens(std::string_view text, std::size_t capacity) {
+    if (text.size() <= capacity) return std::string(text);
+    const auto last = text.substr(0, capacity).find_last_of(kTokenDelimiter);
+    if (last == std::string_view::npos || last == 0) return {};
+    return std::string(text.substr(0, last + 1));
+}
+
 std::optional<std::string> definitionToBracket(std::string_view definition,
                                                std::uint16_t language) {
     if (definition.empty()) return std::string();

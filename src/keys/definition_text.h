@@ -28,10 +28,14 @@ enum class BracketError {
 // Reports an error met during conversion; returns false to stop the conversion.
 using BracketErrorHandler = std::function<bool(BracketError)>;
 
-// Converts bracket text to the stored form (not cut to 60 bytes; the field does that). Invalid
+// Converts bracket text to the stored form (not cut to 60 bytes; see cutToWholeTokens). Invalid
 // characters and names are reported and left out; nullopt when the handler stopped it.
 std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
                                                const BracketErrorHandler& onError = {});
+
+// The text cut after its last whole token (with that token's closing F9h) that fits in
+// `capacity` bytes; the text itself when it fits, empty when not even one token does.
+std::string cutToWholeTokens(std::string_view text, std::size_t capacity);
 
 // The bracket form that converts back to exactly this definition, or nullopt when there is
 // none (a token the form cannot write, a key name without a code, a damaged text).

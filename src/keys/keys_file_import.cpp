@@ -18,10 +18,29 @@ std::string lineText(std::string_view line) {
     return std::string(line);
 }
 
+const char* const kCutWarning = " !!\r\rKey definition too long, cut after the last whole key !!\r";
+
+// Shows a warning for a line: in the box the errors use (OK only), or in batch mode as console
+// lines in the errors' form, unless quiet; it is no error, so the run goes on.
+void reportWarning(Context& ctx, int line, std::string_view what) {
+    const std::string text =
+        "Keys input file warning in line " + intToStr(line) + std::string(what);
+    if (ctx.options.batchMode || ctx.ui == nullptr) {
+        if (!ctx.options.quietMode) {
+            Console& con = ctx.console();
+            con.newLine();
+            con.writeLine("Warning !! " + text);
+            con.newLine();
+        }
+        return;
+    }
+    ctx.ui->messageBoxRect(ScreenRect{20, 7, 60, 18}, text, MessageKind::warning, kButtonOK);
+}
+
 }  // namespace
 
 bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
-                    const KeysLineErrorHandler& onError) {
+                    const KeysLineErrorHandler& onError, const KeysLineWarningHandler& onWarning) {
     const CharSet comma{','};
     int counter = 0;
     while (const std::optional<std::string> read = nextLine()) {
@@ -53,6 +72,11 @@ bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
             definition = *converted;
         }
         if (rowOk && colOk && levelOk) {
+            // Cut inside a token, a definition would no longer be well formed.
+            if (definition.size() > DefinitionText::kCapacity) {
+                definition = cutToWholeTokens(definition, DefinitionText::kCapacity);
+                if (onWarning) onWarning(counter, kCutWarning);
+            }
             setup.keyAt(row, col).level(static_cast<KeyLevel>(level)) = definition;
         }
     }
@@ -60,7 +84,7 @@ bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
 }
 
 bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
-                    const KeysLineErrorHandler& onError) {
+                    const KeysLineErrorHandler& onError, const KeysLineWarningHandler& onWarning) {
     std::size_t next = 0;
     return mergeKeysLines(
         setup,
@@ -68,7 +92,7 @@ bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
             if (next == lines.size()) return std::nullopt;
             return lines[next++];
         },
-        onError);
+        onError, onWarning);
 }
 
 bool importKeysFile(Context& ctx) {
@@ -89,7 +113,8 @@ bool importKeysFile(Context& ctx) {
             const std::string text =
                 "Keys input file error in line " + intToStr(line) + std::string(what);
             return reportError(ctx, kErrorOwnText, text) != cmdCancel;
-        });
+        },
+        [&](int line, std::string_view what) { reportWarning(ctx, line, what); });
 }
 
 std::string keysErrorWords(std::string_view what) {

@@ -15,22 +15,28 @@ namespace talvo {
 // words (" !!\r\rRow not in range !!\r" and so on). Returns false to stop the import.
 using KeysLineErrorHandler = std::function<bool(int line, std::string_view what)>;
 
+// A line stored with a change the user should hear of (a definition cut after its last whole
+// key): its number and what, in the same form. The import goes on.
+using KeysLineWarningHandler = std::function<void(int line, std::string_view what)>;
+
 // The next line of a keys file; nullopt at its end.
 using KeysLineSource = std::function<std::optional<std::string>()>;
 
-// Merges keys-file lines into the setup's definitions, one line at a time. False when the
-// handler stopped it (the line at which it stopped is not stored; the lines before it stay
-// merged).
+// Merges keys-file lines into the setup's definitions, one line at a time. A definition longer
+// than its field is cut after the last whole key that fits, with a warning. False when the
+// error handler stopped it (the line at which it stopped is not stored; the lines before it
+// stay merged).
 bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
-                    const KeysLineErrorHandler& onError);
+                    const KeysLineErrorHandler& onError, const KeysLineWarningHandler& onWarning);
 bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
-                    const KeysLineErrorHandler& onError);
+                    const KeysLineErrorHandler& onError, const KeysLineWarningHandler& onWarning);
 
-// Merges the file named by keysFileName, reporting every bad line through reportError. False
+// Merges the file named by keysFileName, reporting every bad line through reportError and every
+// warning in a box of its own (batch mode: console lines, unless quiet; the run goes on). False
 // when the file could not be opened or the user stopped the import.
 bool importKeysFile(Context& ctx);
 
-// The words of an error without its line breaks and marks: "Row not in range".
+// The words of an error or warning without its line breaks and marks: "Row not in range".
 std::string keysErrorWords(std::string_view what);
 
 }  // namespace talvo

@@ -34,6 +34,14 @@ struct DirectoryEntry {
     std::int64_t modifiedSeconds = 0;  // seconds since 1970, local wall clock
 };
 
+// What a write came to: written, or the system's reason why not, in its words and CP437
+// ("Permission denied", "No space left on device").
+struct WriteResult {
+    bool written = false;
+    std::string reason;
+    explicit operator bool() const { return written; }
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -44,9 +52,9 @@ class FileSystem {
     // while it is written, where the file system allows it), flushed, then renamed over the
     // target. A file with more than one link, or in a folder that takes no new files, is
     // written in place, its previous bytes put back when the write fails. A read-only file is
-    // not replaced; a symbolic link is written through, also when it points nowhere yet. False
-    // on any failure; the old file stays as it was.
-    virtual bool writeFile(std::string_view name, std::string_view bytes) = 0;
+    // not replaced; a symbolic link is written through, also when it points nowhere yet, but a
+    // link that loops is refused. On any failure the old file stays as it was.
+    virtual WriteResult writeFile(std::string_view name, std::string_view bytes) = 0;
     // The current directory in full form (CP437, '/' separated, no trailing separator but for
     // the root).
     virtual std::string currentDirectory() const = 0;
@@ -66,7 +74,7 @@ class PosixFileSystem final : public FileSystem {
     explicit PosixFileSystem(std::string startDirectory = {}, bool followProcess = false);
 
     std::unique_ptr<InputFile> openRead(std::string_view name) override;
-    bool writeFile(std::string_view name, std::string_view bytes) override;
+    WriteResult writeFile(std::string_view name, std::string_view bytes) override;
     std::string currentDirectory() const override;
     bool changeDirectory(std::string_view name) override;
     std::vector<DirectoryEntry> listDirectory(std::string_view directory) override;

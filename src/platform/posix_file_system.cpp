@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -107,22 +108,25 @@ std::string matchEntry(const std::string& dir, std::string component) {
     return hits.front();
 }
 
-bool writeAll(int fd, std::string_view bytes, off_t at) {
+// Writes all bytes at `at`; 0, or the system's error number.
+int writeAll(int fd, std::string_view bytes, off_t at) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::pwrite(fd, p, left, at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
         p += n;
         at += n;
         left -= static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 // The file a path names, through any symbolic links, also when the last one points nowhere
-// yet (the file is then created where it points).
+// yet (the file is then created where it points). A chain that does not end (a link that loops)
+// is left at a link, which the caller refuses.
 std::string followLinks(std::string path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
@@ -138,9 +142,10 @@ std::string followLinks(std::string path) {
 }
 
 // A file marked read-only (no write permission for anyone) is not written, also not by root,
-// as a read-only file is not on DOS.
-bool mayWrite(const std::string& path, const struct stat& st) {
-    return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+// as a read-only file is not on DOS. 0, or why not.
+int mayWrite(const std::string& path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return EACCES;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 bool mayWriteFolder(const std::string& dir) {
@@ -149,37 +154,57 @@ bool mayWriteFolder(const std::string& dir) {
            ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+// Keeps the first error of a sequence of steps.
+void firstError(int& error, int next) {
+    if (error == 0) error = next;
+}
+
+int closeError(int fd) {
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
 // Writes over the file itself, keeping its previous bytes in memory: a failed write puts them
-// back.
-bool writeInPlace(const std::string& path, std::string_view bytes) {
+// back. 0, or the system's error number.
+int writeInPlace(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return errno;
     std::string old;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(old.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             ::close(fd);
-            return false;
+            return error;
         }
         if (n == 0) break;
         old.append(buf, static_cast<std::size_t>(n));
     }
-    bool ok = writeAll(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-              ::fsync(fd) == 0;
-    if (!ok) {
+    int error = writeAll(fd, bytes, 0);
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error != 0) {
         writeAll(fd, old, 0);
         [[maybe_unused]] const int t = ::ftruncate(fd, static_cast<off_t>(old.size()));
         ::fsync(fd);
     }
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+    firstError(error, closeError(fd));
+    return error;
 }
 
 enum class Replace { done, failed, folderRefused };
 
-// Gives an unnamed file of the folder a name; false when the system cannot.
+struct Replaced {
+    Replace how;
+    int error = 0;  // why it failed
+};
+
+bool refusesNewFiles(int error) {
+    return error == EACCES || error == EROFS || error == EPERM;
+}
+
+// Gives an unnamed file of the folder a name; false (errno set) when the system cannot.
 bool nameUnnamed(int fd, const std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -197,44 +222,52 @@ std::string temporaryName(const std::string& dir, const std::string& path, unsig
 // Writes the new content as a file of its own, complete and on disk before it takes the
 // target's name, so that the previous file stays as it was on any failure. Where the file
 // system allows it the new file has no name while it is written: a killed run leaves nothing.
-Replace replaceFile(const std::string& dir, const std::string& path, std::string_view bytes,
-                    mode_t mode, const struct stat* old) {
+Replaced replaceFile(const std::string& dir, const std::string& path, std::string_view bytes,
+                     mode_t mode, const struct stat* old) {
     int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     std::string temp;
     if (fd < 0) {
-        if (errno == EACCES || errno == EROFS || errno == EPERM) return Replace::folderRefused;
+        if (refusesNewFiles(errno)) return {Replace::folderRefused, errno};
         temp = dir + (dir == "/" ? "" : "/") + "." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
         fd = ::mkstemp(temp.data());
         if (fd < 0) {
-            return errno == EACCES || errno == EROFS || errno == EPERM ? Replace::folderRefused
-                                                                       : Replace::failed;
+            return {refusesNewFiles(errno) ? Replace::folderRefused : Replace::failed, errno};
         }
     }
-    bool ok = writeAll(fd, bytes, 0);
+    int error = writeAll(fd, bytes, 0);
     if (old) [[maybe_unused]]
         const int owned = ::fchown(fd, old->st_uid, old->st_gid);
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    if (ok && temp.empty()) {
+    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (error == 0 && temp.empty()) {
         // The unnamed file gets the target's name at once when there is none yet; else a
         // hidden name for the instant before the rename.
         if (!old && nameUnnamed(fd, path)) {
-            return ::close(fd) == 0 ? Replace::done : Replace::failed;
+            error = closeError(fd);
+            return {error == 0 ? Replace::done : Replace::failed, error};
         }
         for (unsigned attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
             std::string name = temporaryName(dir, path, attempt);
-            if (nameUnnamed(fd, name))
+            if (nameUnnamed(fd, name)) {
                 temp = std::move(name);
-            else if (errno != EEXIST)
+            } else if (errno != EEXIST) {
+                error = errno;
                 break;
+            }
         }
-        ok = !temp.empty();
+        if (temp.empty()) firstError(error, EEXIST);
     }
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok && !temp.empty()) ::unlink(temp.c_str());
-    return ok ? Replace::done : Replace::failed;
+    firstError(error, closeError(fd));
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0 && !temp.empty()) ::unlink(temp.c_str());
+    return {error == 0 ? Replace::done : Replace::failed, error};
 }
+
+WriteResult writeOutcome(int error) {
+    if (error == 0) return {true, {}};
+    return {false, cp437::fromUtf8(std::strerror(error))};
+}
+
 }  // namespace
 
 std::vector<std::string> pathComponents(std::string_view path, std::string_view separators) {
@@ -290,17 +323,25 @@ std::unique_ptr<InputFile> PosixFileSystem::openRead(std::string_view name) {
     return std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(st.st_size));
 }
 
-bool PosixFileSystem::writeFile(std::string_view name, std::string_view bytes) {
-    if (name.empty()) return false;
+WriteResult PosixFileSystem::writeFile(std::string_view name, std::string_view bytes) {
+    if (name.empty()) return writeOutcome(ENOENT);
     const std::string path = followLinks(hostPath(name));
     struct stat st {};
     const bool existed = ::stat(path.c_str(), &st) == 0;
-    if (existed && !S_ISREG(st.st_mode)) return false;
-    if (existed && !mayWrite(path, st)) return false;
+    // Only a missing file is made; a link that loops or a path through a file is not.
+    if (!existed && errno != ENOENT) return writeOutcome(errno);
+    if (existed && !S_ISREG(st.st_mode)) {
+        return writeOutcome(S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP);
+    }
+    if (existed) {
+        if (const int refused = mayWrite(path, st)) return writeOutcome(refused);
+    }
     const auto slash = path.rfind('/');
     const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
     // A folder we may not write into holds no new file; a file with more links keeps them.
-    if (existed && (st.st_nlink > 1 || !mayWriteFolder(dir))) return writeInPlace(path, bytes);
+    if (existed && (st.st_nlink > 1 || !mayWriteFolder(dir))) {
+        return writeOutcome(writeInPlace(path, bytes));
+    }
     mode_t mode;
     if (existed) {
         mode = st.st_mode & 07777;
@@ -309,9 +350,9 @@ bool PosixFileSystem::writeFile(std::string_view name, std::string_view bytes) {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    const Replace r = replaceFile(dir, path, bytes, mode, existed ? &st : nullptr);
-    if (r == Replace::folderRefused && existed) return writeInPlace(path, bytes);
-    return r == Replace::done;
+    const Replaced r = replaceFile(dir, path, bytes, mode, existed ? &st : nullptr);
+    if (r.how == Replace::folderRefused && existed) return writeOutcome(writeInPlace(path, bytes));
+    return writeOutcome(r.how == Replace::done ? 0 : r.error);
 }
 
 std::string PosixFileSystem::currentDirectory() const {

@@ -1,5 +1,6 @@
 #include "tui/message_box.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,11 @@ std::uint16_t messageBox(std::string_view text, MessageKind kind, unsigned butto
     if (!app) return cmdCancel;
     app->init();
     const Point s = app->desktop() ? app->desktop()->size() : app->size();
-    Rect r(0, 0, 40, 9);
+    // 40 x 9, taller where the text needs more than its four lines (up to the desktop's height).
+    constexpr int kWidth = 40;
+    constexpr int kTextWidth = kWidth - 5;
+    const int lines = static_cast<int>(layoutText(text, kTextWidth).size());
+    Rect r(0, 0, kWidth, std::max(9, std::min(lines + 5, s.y)));
     r.move((s.x - r.b.x) / 2, (s.y - r.b.y) / 2);
     return messageBoxRect(r, text, kind, buttons);
 }

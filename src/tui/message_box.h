@@ -16,7 +16,7 @@ inline constexpr unsigned kButtonNo = 0x0200;
 inline constexpr unsigned kButtonOK = 0x0400;
 inline constexpr unsigned kButtonCancel = 0x0800;
 
-// Centred on the desktop, 40 columns by 9 rows.
+// Centred on the desktop, 40 columns by 9 rows, or taller for a text of more than four lines.
 std::uint16_t messageBox(std::string_view text, MessageKind kind, unsigned buttons);
 // In a rectangle of the desktop's coordinates.
 std::uint16_t messageBoxRect(const Rect& bounds, std::string_view text, MessageKind kind,

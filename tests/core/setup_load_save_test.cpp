@@ -3,8 +3,12 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <deque>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,30 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
     EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
 }
 
+TEST(LoadSetup, OpeningAFileThatIsNoSetupChangesNothing) {
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    t.tp.dir.write("notes.txt", "shopping list\n");
+    KeyboardSetup& s = t.ctx.setup;
+    s.setupFileName = "SHOP.KBD";
+    s.loadedFormat = LoadedFormat::old;
+    s.options.keyboardType = kSlatePad;  // chosen in Keyboard Configure: the other keys stay
+    s.keyAt(1, 1).lower() = "\xF9q\xF9";
+    s.keyAt(3, 6).level(KeyLevel::func1) = "\xF9w\xF9";
+    const KeyboardSetup before = s;
+    ui.fileAnswers.push_back(t.tp.dir.file("notes.txt"));
+    EXPECT_EQ(loadSetup(t.ctx, true), cmdCancel);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Error reading file " + t.tp.dir.file("notes.txt"));
+    EXPECT_EQ(s.setupFileName.str(), "SHOP.KBD");
+    EXPECT_EQ(s.loadedFormat, LoadedFormat::old);
+    EXPECT_EQ(s.keyAt(1, 1).lower(), "\xF9q\xF9");
+    EXPECT_EQ(s.keyAt(3, 6).level(KeyLevel::func1), "\xF9w\xF9");
+    EXPECT_EQ(encodeSetupFile(s), encodeSetupFile(before));
+    EXPECT_EQ(t.tp.dir.read("notes.txt"), "shopping list\n");
+}
+
 struct SaveFixture : ::testing::Test {
     TestContext t{false};
     ScriptedUi ui;
@@ -142,6 +170,51 @@ TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
     EXPECT_EQ(ui.boxes.back().text, "\r      Keys layout not saved !!");
 }
 
+TEST_F(SaveFixture, DecliningSaveAsKeepsTheNameItHadBefore) {
+    t.tp.dir.write("shop5.KBD", "the file the user keeps");
+    struct Case {
+        const char* what;
+        std::deque<std::optional<std::string>> files;
+        std::deque<std::uint16_t> answers;
+    };
+    const Case cases[] = {
+        {"overwrite declined, then the dialog cancelled", {"shop5.KBD"}, {cmdCancel, cmdOK}},
+        {"the write failed, then Cancel", {"NO/SUCH/DIR.KBD"}, {cmdCancel}},
+        {"the name ..\\", {"..\\"}, {cmdCancel}},
+    };
+    for (const Case& c : cases) {
+        t.ctx.setup.setupFileName = "MINE";
+        t.ctx.setup.loadedFormat = LoadedFormat::old;
+        ui.fileAnswers = c.files;
+        ui.answers = c.answers;
+        ui.answers.push_front(cmdOK);  // save in the new format: MINE.KBD
+        EXPECT_FALSE(saveSetup(t.ctx, true)) << c.what;
+        EXPECT_EQ(t.ctx.setup.setupFileName.str(), "MINE") << c.what;
+        EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old) << c.what;
+    }
+    EXPECT_EQ(t.tp.dir.read("shop5.KBD"), "the file the user keeps");
+}
+
+TEST_F(SaveFixture, WriteFailuresSayWhyOnALineOfTheirOwn) {
+    t.tp.dir.write("LOCKED.KBD", "old");
+    ::chmod(t.tp.dir.file("LOCKED.KBD").c_str(), 0444);
+    ::symlink("LOOP.KBD", t.tp.dir.file("LOOP.KBD").c_str());
+    const std::pair<const char*, const char*> cases[] = {
+        {"LOCKED.KBD", "Error writing file LOCKED.KBD\rPermission denied"},
+        {"LOOP.KBD", "Error writing file LOOP.KBD\rToo many levels of symbolic links"},
+    };
+    for (const auto& [name, text] : cases) {
+        t.ctx.setup.setupFileName = name;
+        ui.boxes.clear();
+        ui.answers = {cmdCancel};
+        EXPECT_FALSE(saveSetup(t.ctx, false)) << name;
+        ASSERT_EQ(ui.boxes.size(), 1u) << name;
+        EXPECT_EQ(ui.boxes[0].text, text);
+    }
+    EXPECT_EQ(t.tp.dir.read("LOCKED.KBD"), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(t.tp.dir.file("LOOP.KBD")));
+}
+
 TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
     t.tp.dir.write("KEEP.KBD", "previous content");
     t.ctx.setup.setupFileName = "KEEP.KBD";
@@ -157,7 +230,7 @@ TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[0].text, "Error writing file KEEP.KBD");
+    EXPECT_EQ(ui.boxes[0].text, "Error writing file KEEP.KBD\rFile too large");
     EXPECT_EQ(ui.boxes[0].buttons, kButtonOK | kButtonCancel);
     EXPECT_EQ(t.tp.dir.read("KEEP.KBD"), "previous content");
     int files = 0;

@@ -38,6 +38,13 @@ TEST(TalvoImport, BatchLines) {
          1,
          {"Analyzing keys input file : K.TXT", "Error reading keys input file.", "",
           "Errors found in keys definition input file !!", ""}},
+        // A definition too long for its field is a warning: the run goes on.
+        {"1,1,1,a\r\n1,2,1,[F1]123456789012345678901234567890\r\n",
+         0,
+         {"Analyzing keys input file : K.TXT", "",
+          "Warning !! Keys input file warning in line 2 !!", "",
+          "Key definition too long, cut after the last whole key !!", "", "",
+          "Setup file is SETUP.KBD", "", "Programming ok.", ""}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -133,6 +140,21 @@ TEST(Kbdtool, ExportImportRoundTripAndConvert) {
     EXPECT_NE(r.err.find("key 1,1,1 (Lower): no bracket form writes F9 61 5D 62 F9"),
               std::string::npos)
         << r.err;
+}
+
+// A definition cut to whole keys is written with a warning, and exports again.
+TEST(Kbdtool, LongDefinitionsAreCutToWholeKeysAndExportAgain) {
+    TempDir dir;
+    dir.write("keys.txt",
+              "1,1,1,[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]"
+              "[Enter]\n");
+    ProgramResult r = runKbdtool(dir, {"import", "NONE.KBD", "keys.txt", "OUT.KBD"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err,
+              "keys.txt:1: warning: Key definition too long, cut after the last whole key\n");
+    r = runKbdtool(dir, {"export", "OUT.KBD"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1,1,1,[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]\r\n");
 }
 
 TEST(Kbdtool, BadKeysFileWritesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/keyboard_setup.h"
+#include "core/strings.h"
 
 namespace talvo {
 namespace {
@@ -85,6 +86,31 @@ TEST(DefinitionText, LongTextsAreCutAtTheField) {
     field = *bracketToDefinition(std::string(30, '1'), 0);
     EXPECT_EQ(field.size(), 60u);
     EXPECT_EQ(field.at(59), '1');  // the last token lost its closing delimiter
+}
+
+TEST(DefinitionText, CuttingKeepsWholeTokens) {
+    const std::string thirty = *bracketToDefinition(std::string(30, '1'), 0);  // 61 bytes
+    const std::string exact = *bracketToDefinition("[F1]" + std::string(28, '1'), 0);
+    const std::string enters = *bracketToDefinition("[Enter][Enter][Enter]", 0);  // 19 bytes
+    struct Case {
+        std::string text;
+        std::size_t capacity;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {thirty, 60, 59},                  // 29 keys and their closing delimiter
+        {exact, 60, 60},                   // fits as it is
+        {enters, 18, 13},                  // cut before the last whole name
+        {enters, 12, 7},  {enters, 6, 0},  // not even one key fits
+        {"", 60, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string cut = cutToWholeTokens(c.text, c.capacity);
+        EXPECT_EQ(cut, c.text.substr(0, c.kept)) << c.capacity;
+        if (!cut.empty()) {
+            EXPECT_EQ(cut.back(), kTokenDelimiter);
+        }
+    }
 }
 
 TEST(DefinitionText, BracketFormRoundTrips) {

@@ -21,13 +21,19 @@ struct Reported {
 struct Merge {
     KeyboardSetup setup;
     std::vector<Reported> errors;
+    std::vector<Reported> warnings;
     bool completed = false;
     explicit Merge(std::vector<std::string> lines, int stopAt = 0) {
         setup.newSetup();
-        completed = mergeKeysLines(setup, lines, [&](int line, std::string_view what) {
-            errors.push_back({line, keysErrorWords(what)});
-            return static_cast<int>(errors.size()) != stopAt;
-        });
+        completed = mergeKeysLines(
+            setup, lines,
+            [&](int line, std::string_view what) {
+                errors.push_back({line, keysErrorWords(what)});
+                return static_cast<int>(errors.size()) != stopAt;
+            },
+            [&](int line, std::string_view what) {
+                warnings.push_back({line, keysErrorWords(what)});
+            });
     }
     Tokens tokens(int row, int col, KeyLevel level) const {
         return definitionTokens(setup.keyAt(row, col).level(level));
@@ -65,7 +71,30 @@ TEST(KeysImport, BadLinesAreReportedWithTheirNumbers) {
     EXPECT_TRUE(m.setup.keyAt(8 - 7, 1).lower().empty());  // the row-8 line stored nothing
     EXPECT_TRUE(m.setup.keyAt(1, 1).lower().empty());      // emptied by "1,1,1,"
     EXPECT_EQ(m.tokens(1, 1, KeyLevel::func1), (Tokens{"a", "b"}));
-    EXPECT_EQ(m.setup.keyAt(1, 3).lower().size(), 60u);
+    EXPECT_EQ(m.setup.keyAt(1, 3).lower().size(), 59u);  // cut after its last whole key
+}
+
+TEST(KeysImport, LongDefinitionsAreCutAfterTheLastWholeKeyWithAWarning) {
+    const std::string tenEnters =
+        "[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]"
+        "[Enter]";  // 61 bytes stored
+    const Merge m({"1,1,1," + std::string(30, '1'), "1,2,1,[F1]" + std::string(28, '2'),
+                   "1,3,2," + tenEnters, "9,1,1," + std::string(40, '4')});
+    EXPECT_TRUE(m.completed);
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::lower), Tokens(29, "1"));
+    EXPECT_EQ(m.setup.keyAt(1, 2).lower().size(), 60u);  // exactly full: no warning
+    EXPECT_EQ(m.tokens(1, 3, KeyLevel::func1), Tokens(9, "Enter"));
+    ASSERT_EQ(m.warnings.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(m.warnings[i].line, i == 0 ? 1 : 3);
+        EXPECT_EQ(m.warnings[i].words, "Key definition too long, cut after the last whole key");
+    }
+    ASSERT_EQ(m.errors.size(), 1u);  // the row error only: a line never stored is not cut
+    EXPECT_EQ(m.errors[0].line, 4);
+    // Every stored definition converts back to bracket form.
+    for (const KeyEntry& k : m.setup.grid)
+        for (const auto& d : k.definition)
+            EXPECT_TRUE(definitionToBracket(d, 0));
 }
 
 TEST(KeysImport, StoppingKeepsEarlierLinesOnly) {
@@ -97,6 +126,34 @@ TEST(KeysImport, InteractiveAnswersAndUnreadableFile) {
     EXPECT_FALSE(importKeysFile(t.ctx));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error !! \r\rError reading keys input file.");
+}
+
+TEST(KeysImport, ACutDefinitionIsAWarningThatLetsTheImportGoOn) {
+    const std::string keys = "1,1,1," + std::string(31, 'a') + "\r\n1,2,1,b\r\n";
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    t.tp.dir.write("K.TXT", keys);
+    t.ctx.options.keysFileName = "K.TXT";
+    ui.answers = {cmdCancel};  // the box has no Cancel: nothing stops
+    EXPECT_TRUE(importKeysFile(t.ctx));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Keys input file warning in line 1 !!\r\rKey definition too long, cut after the last "
+              "whole key !!\r");
+    EXPECT_EQ(ui.boxes[0].kind, MessageKind::warning);
+    EXPECT_EQ(ui.boxes[0].buttons, kButtonOK);
+    EXPECT_TRUE(ui.boxes[0].placed);
+    EXPECT_TRUE(t.tp.speaker.tones().empty());  // no error beep
+    EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 2).lower()), (Tokens{"b"}));
+
+    TestContext quiet;
+    quiet.ctx.options.quietMode = true;
+    quiet.tp.dir.write("K.TXT", keys);
+    quiet.ctx.options.keysFileName = "K.TXT";
+    EXPECT_TRUE(importKeysFile(quiet.ctx));
+    EXPECT_EQ(quiet.tp.output, "");
+    EXPECT_EQ(quiet.ctx.setup.keyAt(1, 1).lower().size(), 59u);
 }
 
 TEST(KeysImport, Utf8AndCp437FilesBothWorkWithOrWithoutAByteOrderMark) {

@@ -95,17 +95,17 @@ ino_t inode(const std::string& path) {
 }
 
 // Writes under a file-size limit that the content exceeds: the write fails with EFBIG.
-bool writeOverLimit(FileSystem& fs, std::string_view name, std::string_view bytes) {
+WriteResult writeOverLimit(FileSystem& fs, std::string_view name, std::string_view bytes) {
     struct rlimit old {};
     ::getrlimit(RLIMIT_FSIZE, &old);
     struct rlimit small = old;
     small.rlim_cur = 100;
     const auto previous = ::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = fs.writeFile(name, bytes);
+    WriteResult r = fs.writeFile(name, bytes);
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, previous);
-    return ok;
+    return r;
 }
 
 TEST(FileSystem, ReadOnlyTargetsAreRefusedAndReadOnlyFoldersWrittenInPlace) {
@@ -123,7 +123,7 @@ TEST(FileSystem, ReadOnlyTargetsAreRefusedAndReadOnlyFoldersWrittenInPlace) {
     EXPECT_TRUE(fs.writeFile("ro/A.KBD", "fresh"));
     EXPECT_EQ(dir.read("ro/A.KBD"), "fresh");
     EXPECT_EQ(inode(dir.file("ro/A.KBD")), before);
-    EXPECT_FALSE(writeOverLimit(fs, "ro/A.KBD", std::string(1000, 'x')));
+    EXPECT_EQ(writeOverLimit(fs, "ro/A.KBD", std::string(1000, 'x')).reason, "File too large");
     EXPECT_EQ(dir.read("ro/A.KBD"), "fresh");  // the previous bytes put back
     EXPECT_EQ(entries(dir, "ro"), std::vector<std::string>{"A.KBD"});
     ::chmod(dir.file("ro").c_str(), 0755);
@@ -152,6 +152,34 @@ TEST(FileSystem, DanglingLinksAreWrittenThroughAndTrailingDotsMeanNoExtension) {
     EXPECT_EQ(dir.read("NEW"), "made");
     dir.write("DOT.", "its own");  // an entry with the dot is still found by its name
     EXPECT_EQ(readAll(fs, "DOT."), "its own");
+}
+
+TEST(FileSystem, FailedWritesSayWhyAndLinksThatLoopAreLeftAlone) {
+    TempDir dir;
+    PosixFileSystem fs(dir.path());
+    ::symlink("LOOP.KBD", dir.file("LOOP.KBD").c_str());
+    ::symlink("PONG.KBD", dir.file("PING.KBD").c_str());
+    ::symlink("PING.KBD", dir.file("PONG.KBD").c_str());
+    dir.write("LOCKED.KBD", "old");
+    ::chmod(dir.file("LOCKED.KBD").c_str(), 0444);
+    std::filesystem::create_directory(dir.file("adir"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"LOOP.KBD", "Too many levels of symbolic links"},
+        {"ping.kbd", "Too many levels of symbolic links"},
+        {"LOCKED.KBD", "Permission denied"},
+        {"missing-dir/x", "No such file or directory"},
+        {"ADIR", "Is a directory"},
+    };
+    for (const auto& [name, reason] : cases) {
+        const WriteResult r = fs.writeFile(name, "bytes");
+        EXPECT_FALSE(r.written) << name;
+        EXPECT_EQ(r.reason, reason) << name;
+    }
+    for (const char* name : {"LOOP.KBD", "PING.KBD", "PONG.KBD"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+    }
+    EXPECT_EQ(entries(dir),
+              (std::vector<std::string>{"LOCKED.KBD", "LOOP.KBD", "PING.KBD", "PONG.KBD", "adir"}));
 }
 
 TEST(FileSystem, AKilledSaveLeavesNoFileBehind) {

@@ -286,6 +286,19 @@ TEST_F(TuiTest, MessageBoxShowsKindTextLinesAndButtons) {
               cmdCancel);
 }
 
+TEST_F(TuiTest, MessageBoxGrowsForTextOfMoreThanFourLines) {
+    term.action([&] {
+        app.flushScreen();
+        // Seven lines: 12 rows, from desktop row 5 (screen row 6) to 16.
+        EXPECT_EQ(term.cells().at(20, 6).ch, 0xC9);
+        EXPECT_EQ(term.cells().at(59, 17).ch, 0xBC);
+        EXPECT_EQ(term.text(23, 14, 23), "No space left on device");
+    });
+    term.key(kbEsc);
+    messageBox("Error writing file\r1\r2\r3\r4\r5\rNo space left on device", MessageKind::error,
+               kButtonOK | kButtonCancel);
+}
+
 TEST(StaticTextLayout, BreaksWrapsAndCentres) {
     const auto lines = layoutText("\x03TALVO V3.41\r\rone two three four", 10);
     ASSERT_EQ(lines.size(), 5u);
