@@ -86,12 +86,17 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
         }
         WriteResult written;
         if (!s.setupFileName.empty()) {
-            if (withDialog && ctx.files().openRead(s.setupFileName) != nullptr) {
-                if (box("\rFile exists !  Overwrite file ?", MessageKind::warning,
-                        kButtonOK | kButtonCancel) == cmdCancel) {
-                    box(kNotSaved, MessageKind::error, kButtonOK);
-                    continue;
-                }
+            // Save as asks before it replaces any file; Save asks only before it replaces a
+            // file that holds no setup (a name given at start-up for a file that could not be
+            // read), so that no other kind of file is lost to a setup without a question.
+            bool ask = false;
+            if (const std::unique_ptr<InputFile> existing = ctx.files().openRead(s.setupFileName))
+                ask = withDialog || setupGenerationForSize(existing->size()) == 0;
+            if (ask && box("\rFile exists !  Overwrite file ?", MessageKind::warning,
+                           kButtonOK | kButtonCancel) == cmdCancel) {
+                box(kNotSaved, MessageKind::error, kButtonOK);
+                if (!withDialog) return false;
+                continue;
             }
             written = ctx.files().writeFile(s.setupFileName, encodeSetupFile(s));
         }
@@ -131,6 +136,9 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
         result = readWithMessages(ctx, opened, read);
         if (read == SetupRead::error) return result;
         s = std::move(opened);
+    } else {
+        // A cancelled Open changes nothing: the keys a keypad setup hides stay in memory.
+        return result;
     }
     s.applyKeypadRule();
     return result;

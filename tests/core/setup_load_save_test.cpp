@@ -113,6 +113,18 @@ TEST(LoadSetup, OpeningAFileThatIsNoSetupChangesNothing) {
     EXPECT_EQ(t.tp.dir.read("notes.txt"), "shopping list\n");
 }
 
+TEST(LoadSetup, ACancelledOpenKeepsTheKeysAKeypadHides) {
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    KeyboardSetup& s = t.ctx.setup;
+    s.options.keyboardType = kSlatePad;  // as Keyboard Configure leaves it
+    s.keypadMode = true;
+    s.keyAt(1, 1).lower() = "\xF9q\xF9";
+    EXPECT_EQ(loadSetup(t.ctx, true), cmdCancel);  // no file chosen
+    EXPECT_EQ(s.keyAt(1, 1).lower(), "\xF9q\xF9");
+}
+
 struct SaveFixture : ::testing::Test {
     TestContext t{false};
     ScriptedUi ui;
@@ -170,6 +182,33 @@ TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
     EXPECT_EQ(ui.boxes.back().text, "\r      Keys layout not saved !!");
 }
 
+TEST_F(SaveFixture, SaveAsksBeforeItReplacesAFileThatHoldsNoSetup) {
+    t.tp.dir.write("notes.txt", "shopping list\n");
+    t.tp.dir.write("OLD.KBD", encodeSetupFile(t.ctx.setup));
+    t.ctx.setup.setupFileName = "notes.txt";  // as a start-up with a file that is no setup
+    ui.answers = {cmdCancel};
+    EXPECT_FALSE(saveSetup(t.ctx, false));
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, "\rFile exists !  Overwrite file ?");
+    EXPECT_EQ(ui.boxes[1].text, "\r      Keys layout not saved !!");
+    EXPECT_EQ(t.tp.dir.read("notes.txt"), "shopping list\n");
+
+    ui.boxes.clear();
+    ui.answers = {cmdOK};
+    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_EQ(ui.boxes.front().text, "\rFile exists !  Overwrite file ?");
+    EXPECT_EQ(t.tp.dir.read("notes.txt"), encodeSetupFile(t.ctx.setup));
+
+    // A setup file, or no file at all, is saved without a question.
+    for (const char* name : {"OLD.KBD", "NEW.KBD"}) {
+        ui.boxes.clear();
+        t.ctx.setup.setupFileName = name;
+        EXPECT_TRUE(saveSetup(t.ctx, false));
+        ASSERT_EQ(ui.boxes.size(), 1u) << name;
+        EXPECT_EQ(ui.boxes[0].text, "\r    Keys layout saved. ");
+    }
+}
+
 TEST_F(SaveFixture, DecliningSaveAsKeepsTheNameItHadBefore) {
     t.tp.dir.write("shop5.KBD", "the file the user keeps");
     struct Case {
@@ -196,7 +235,10 @@ TEST_F(SaveFixture, DecliningSaveAsKeepsTheNameItHadBefore) {
 }
 
 TEST_F(SaveFixture, WriteFailuresSayWhyOnALineOfTheirOwn) {
-    t.tp.dir.write("LOCKED.KBD", "old");
+    KeyboardSetup old;
+    old.newSetup();
+    old.keyAt(1, 1).lower() = "\xF9o\xF9";
+    t.tp.dir.write("LOCKED.KBD", encodeSetupFile(old));
     ::chmod(t.tp.dir.file("LOCKED.KBD").c_str(), 0444);
     ::symlink("LOOP.KBD", t.tp.dir.file("LOOP.KBD").c_str());
     const std::pair<const char*, const char*> cases[] = {
@@ -211,12 +253,15 @@ TEST_F(SaveFixture, WriteFailuresSayWhyOnALineOfTheirOwn) {
         ASSERT_EQ(ui.boxes.size(), 1u) << name;
         EXPECT_EQ(ui.boxes[0].text, text);
     }
-    EXPECT_EQ(t.tp.dir.read("LOCKED.KBD"), "old");
+    EXPECT_EQ(t.tp.dir.read("LOCKED.KBD"), encodeSetupFile(old));
     EXPECT_TRUE(std::filesystem::is_symlink(t.tp.dir.file("LOOP.KBD")));
 }
 
 TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
-    t.tp.dir.write("KEEP.KBD", "previous content");
+    KeyboardSetup previous;
+    previous.newSetup();
+    previous.keyAt(7, 12).lower() = "\xF9p\xF9";
+    t.tp.dir.write("KEEP.KBD", encodeSetupFile(previous));
     t.ctx.setup.setupFileName = "KEEP.KBD";
     // Writing more than a few bytes fails with EFBIG, even for root.
     struct rlimit old {};
@@ -232,7 +277,7 @@ TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text, "Error writing file KEEP.KBD\rFile too large");
     EXPECT_EQ(ui.boxes[0].buttons, kButtonOK | kButtonCancel);
-    EXPECT_EQ(t.tp.dir.read("KEEP.KBD"), "previous content");
+    EXPECT_EQ(t.tp.dir.read("KEEP.KBD"), encodeSetupFile(previous));
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(t.tp.dir.path()))
         ++files;
