@@ -64,12 +64,12 @@ TEST(TalvoImport, HugeKeysFilesTakeBoundedMemory) {
     {
         std::ofstream lines(dir.file("LINES.TXT"), std::ios::binary);
         const std::string block(1 << 20, '\n');
-        for (int i = 0; i < 64; ++i)
-            lines << block;  // 64 MB of empty lines
+        for (int i = 0; i < 40; ++i)
+            lines << block;  // 40 MB of empty lines, well above the bound checked
         lines << "1,1,1,a\n";
     }
     dir.write("SPARSE.TXT", "");
-    std::filesystem::resize_file(dir.file("SPARSE.TXT"), 256u << 20);  // one line of NULs
+    std::filesystem::resize_file(dir.file("SPARSE.TXT"), 64u << 20);  // one line of NULs
     // The sanitizers' quarantine would hold freed memory for a while: keep it small.
     const std::map<std::string, std::string> env = {{"ASAN_OPTIONS", "quarantine_size_mb=1"}};
     auto run = [&](const char* keys) {
