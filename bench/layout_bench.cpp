@@ -96,7 +96,7 @@ struct CountingKeys : EditorKeys {
         if (left-- <= 0) return {tui::kbEsc, "Esc"};
         return {static_cast<std::uint16_t>(0x1E61), "a"};
     }
-    std::string name(std::uint16_t, EditorMode) override { return "a"; }
+    CapturedKey handedOver(std::uint16_t code, EditorMode) override { return {code, "a"}; }
     bool scrollLock() override { return false; }
 };
 
