@@ -8,15 +8,16 @@ RUN_DIR    ?= $(BUILD)/run
 
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run bench deps format fuzz install clean
+.PHONY: all build test run bench deps format check-style fuzz install clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+# The normal build holds the benchmarks too, so that `make test` proves they still build.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_BENCH=ON
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
@@ -24,8 +25,10 @@ $(ASAN_BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, in a normal build and in an address- and undefined-behaviour-sanitizer build.
+# The style and naming rules, then every test, in a normal build and in an address- and
+# undefined-behaviour-sanitizer build.
 test: deps build $(ASAN_BUILD)/build.ninja
+	JOBS=$(JOBS) scripts/check-style $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -59,6 +62,10 @@ fuzz: deps
 
 format:
 	find src tests fuzz bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Formatting and naming only (needs a configured build for clang-tidy).
+check-style: build
+	JOBS=$(JOBS) scripts/check-style $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -57,38 +57,39 @@ std::span<const Offset> capPartners(int shape) {
 std::span<const Offset> unlinkedCells(int oldShape, int newShape) {
     static constexpr Offset kBelow{1, 0}, kRightO{0, 1}, kBelowRight{1, 1}, kAboveO{-1, 0},
         kLeftO{0, -1}, kBelowLeft{1, -1}, kAboveRight{-1, 1}, kAboveLeft{-1, -1};
-    static constexpr std::array<Offset, 1> b{{kBelow}}, r{{kRightO}}, a{{kAboveO}}, l{{kLeftO}};
-    static constexpr std::array<Offset, 3> rbBr{{kRightO, kBelow, kBelowRight}};
-    static constexpr std::array<Offset, 2> rBr{{kRightO, kBelowRight}}, bBr{{kBelow, kBelowRight}};
-    static constexpr std::array<Offset, 3> lbBl{{kLeftO, kBelow, kBelowLeft}};
-    static constexpr std::array<Offset, 2> lBl{{kLeftO, kBelowLeft}};
-    static constexpr std::array<Offset, 3> aArR{{kAboveO, kAboveRight, kRightO}};
-    static constexpr std::array<Offset, 2> aAr{{kAboveO, kAboveRight}};
-    static constexpr std::array<Offset, 3> alAL{{kAboveLeft, kAboveO, kLeftO}};
-    static constexpr std::array<Offset, 0> none{};
+    static constexpr std::array<Offset, 1> kB{{kBelow}}, kR{{kRightO}}, kA{{kAboveO}}, kL{{kLeftO}};
+    static constexpr std::array<Offset, 3> kRbBr{{kRightO, kBelow, kBelowRight}};
+    static constexpr std::array<Offset, 2> kRBr{{kRightO, kBelowRight}},
+        kBBr{{kBelow, kBelowRight}};
+    static constexpr std::array<Offset, 3> kLbBl{{kLeftO, kBelow, kBelowLeft}};
+    static constexpr std::array<Offset, 2> kLBl{{kLeftO, kBelowLeft}};
+    static constexpr std::array<Offset, 3> kAArR{{kAboveO, kAboveRight, kRightO}};
+    static constexpr std::array<Offset, 2> kAAr{{kAboveO, kAboveRight}};
+    static constexpr std::array<Offset, 3> kAlAL{{kAboveLeft, kAboveO, kLeftO}};
+    static constexpr std::array<Offset, 0> kNoCells{};
     const int n = newShape;
     switch (oldShape) {
         case kShapeTall:
-            return (n == kShapeSingle || n == kShapeWide) ? std::span<const Offset>(b) : none;
+            return (n == kShapeSingle || n == kShapeWide) ? std::span<const Offset>(kB) : kNoCells;
         case kShapeWide:
-            return (n == kShapeSingle || n == kShapeTall) ? std::span<const Offset>(r) : none;
+            return (n == kShapeSingle || n == kShapeTall) ? std::span<const Offset>(kR) : kNoCells;
         case kShapeBig:
-            if (n == kShapeSingle) return rbBr;
-            if (n == kShapeTall) return rBr;
-            if (n == kShapeWide) return bBr;
-            return none;
+            if (n == kShapeSingle) return kRbBr;
+            if (n == kShapeTall) return kRBr;
+            if (n == kShapeWide) return kBBr;
+            return kNoCells;
         case kShapeTallLower:
-            return a;
+            return kA;
         case kShapeWideRight:
-            return l;
+            return kL;
         case kShapeBigUpperRight:
-            return (n == kShapeSingle || n == kShapeWide) ? std::span<const Offset>(lbBl) : lBl;
+            return (n == kShapeSingle || n == kShapeWide) ? std::span<const Offset>(kLbBl) : kLBl;
         case kShapeBigLowerLeft:
-            return (n == kShapeSingle || n == kShapeTall) ? std::span<const Offset>(aArR) : aAr;
+            return (n == kShapeSingle || n == kShapeTall) ? std::span<const Offset>(kAArR) : kAAr;
         case kShapeBigLowerRight:
-            return alAL;
+            return kAlAL;
         default:
-            return none;
+            return kNoCells;
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(TestWindowTest, WindowAndViewAsLaidOut) {
     EXPECT_EQ(window->getBounds(), tui::Rect(1, 1, 78, 22));
     EXPECT_EQ(window->flags, tui::wfMove | tui::wfClose);
     EXPECT_FALSE(window->getState(tui::sfShadow));
-    EXPECT_EQ(view().size(), tui::Point(75, 19));
+    EXPECT_EQ(view().size(), (tui::Point{75, 19}));
     EXPECT_TRUE(t.ctx.rawKeyCapture);  // the first draw switches the capture on
     EXPECT_EQ(logLine(1), padded(""));
     EXPECT_EQ(vt.attr(3, 3), 0x17);  // the view's colour 1 in a blue window
