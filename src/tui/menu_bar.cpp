@@ -130,100 +130,104 @@ std::uint16_t MenuBar::openBox(int index, Event& next) {
     return 0;
 }
 
-std::uint16_t MenuBar::finish0(std::uint16_t command) {
+std::uint16_t MenuBar::close(std::uint16_t command) {
     setCurrentItem(-1);
     return command;
+}
+
+std::optional<std::uint16_t> MenuBar::choose(const MenuItem* chosen, Run& run) {
+    if (!chosen || chosen->disabled) return std::nullopt;
+    if (!chosen->submenu) return chosen->command;
+    run.open = true;
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> MenuBar::onKey(const KeyData& key, Run& run) {
+    const std::uint16_t k = key.keyCode;
+    if (k == kbEsc) return std::uint16_t{0};
+    if (k == kbLeft || k == kbRight) {
+        setCurrentItem(nextItem(current_, k == kbRight ? 1 : -1));
+        return std::nullopt;
+    }
+    if (k == kbEnter || k == kbDown || k == kbPadEnter) return choose(item(current_), run);
+    // Alt and a hot letter, or the hot letter alone while the bar is open.
+    MenuItem* it = itemForAltKey(key);
+    if (!it && !altKeyChar(k) && key.charCode())
+        it = own_.findByHotLetter(static_cast<char>(key.charCode()));
+    if (it) {
+        setCurrentItem(static_cast<int>(it - own_.items.data()));
+        return choose(it, run);
+    }
+    if (const MenuItem* hk = hotKey(k)) return hk->command;
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> MenuBar::onMouse(const Event& e, Run& run) {
+    const bool onBar = containsMouse(e);
+    const int idx = onBar ? itemAt(makeLocal(e.mouse.where)) : -1;
+    if (e.what == evMouseDown || (e.what == evMouseMove && e.mouse.buttons)) {
+        if (!onBar) {
+            // A click beside the bar closes it; dragging beside it does nothing.
+            if (e.what == evMouseDown) return std::uint16_t{0};
+            return std::nullopt;
+        }
+        run.tracking = true;
+        if (idx >= 0) {
+            setCurrentItem(idx);
+            run.open = item(idx)->submenu != nullptr;
+        }
+    } else if (e.what == evMouseUp && run.tracking) {
+        // Releasing the button on the item it went down on chooses the item.
+        run.tracking = false;
+        if (onBar && idx >= 0 && idx == current_) {
+            const MenuItem* it = item(idx);
+            if (!it->submenu) return it->disabled ? 0 : it->command;
+            run.open = true;
+        }
+    }
+    return std::nullopt;
 }
 
 std::uint16_t MenuBar::execute() {
     updateMarks(own_);
     current_ = -1;
     setCurrentItem(item(startItem_) ? startItem_ : nextItem(-1, 1));
-    bool open = startOpen_;
-    if (open && !startMouse_) {
+    Run run;
+    run.open = startOpen_;
+    if (run.open && !startMouse_) {
         // Alt and the hot letter of a command item chooses it at once.
         const MenuItem* it = item(current_);
-        if (it && !it->submenu) return finish0(it->disabled ? 0 : it->command);
+        if (it && !it->submenu) return close(it->disabled ? 0 : it->command);
     }
-    Event pending;
-    if (startMouse_) pending = startEvent_;
-    bool tracking = startMouse_;  // the button that opened the bar is still held
-    auto finish = [&](std::uint16_t c) {
-        setCurrentItem(-1);
-        return c;
-    };
+    if (startMouse_) run.pending = startEvent_;
+    run.tracking = startMouse_;  // the button that opened the bar is still held
     for (;;) {
         const MenuItem* cur = item(current_);
-        if (open && cur && cur->submenu && !cur->disabled && pending.what == evNothing) {
+        if (run.open && cur && cur->submenu && !cur->disabled && run.pending.what == evNothing) {
             Event next;
             const std::uint16_t c = openBox(current_, next);
-            if (c != 0) return finish(c);
+            if (c != 0) return close(c);
             if (next.what == evNothing) {
-                open = false;  // Esc in the box: the bar stays, without a box
-                tracking = false;
+                run.open = false;  // Esc in the box: the bar stays, without a box
+                run.tracking = false;
                 continue;
             }
-            pending = next;
+            run.pending = next;
         }
         Event e;
-        if (pending.what != evNothing) {
-            e = pending;
-            pending.what = evNothing;
+        if (run.pending.what != evNothing) {
+            e = run.pending;
+            run.pending.what = evNothing;
         } else {
             getEvent(e);
         }
+        std::optional<std::uint16_t> chosen;
         if (e.what == evKeyDown) {
-            const std::uint16_t k = e.keyDown.keyCode;
-            if (k == kbEsc) return finish(0);
-            if (k == kbLeft || k == kbRight) {
-                setCurrentItem(nextItem(current_, k == kbRight ? 1 : -1));
-                continue;
-            }
-            if (k == kbEnter || k == kbDown || k == kbPadEnter) {
-                if (cur && !cur->disabled) {
-                    if (cur->submenu)
-                        open = true;
-                    else
-                        return finish(cur->command);
-                }
-                continue;
-            }
-            const char alt = altKeyChar(k);
-            MenuItem* it = itemForAltKey(e.keyDown);
-            if (!it && !alt && e.keyDown.charCode())
-                it = own_.findByHotLetter(static_cast<char>(e.keyDown.charCode()));
-            if (it) {
-                setCurrentItem(static_cast<int>(it - own_.items.data()));
-                if (it->disabled) continue;
-                if (it->submenu)
-                    open = true;
-                else
-                    return finish(it->command);
-                continue;
-            }
-            if (const MenuItem* hk = hotKey(k)) return finish(hk->command);
+            chosen = onKey(e.keyDown, run);
         } else if (e.what & (evMouseDown | evMouseMove | evMouseUp)) {
-            const bool onBar = containsMouse(e);
-            const int idx = onBar ? itemAt(makeLocal(e.mouse.where)) : -1;
-            if (e.what == evMouseDown || (e.what == evMouseMove && e.mouse.buttons)) {
-                if (!onBar) {
-                    if (e.what == evMouseDown) return finish(0);
-                    continue;
-                }
-                tracking = true;
-                if (idx >= 0) {
-                    setCurrentItem(idx);
-                    open = item(idx)->submenu != nullptr;
-                }
-            } else if (e.what == evMouseUp && tracking) {
-                tracking = false;
-                if (onBar && idx >= 0 && idx == current_) {
-                    const MenuItem* it = item(idx);
-                    if (!it->submenu) return finish(it->disabled ? 0 : it->command);
-                    open = true;
-                }
-            }
+            chosen = onMouse(e, run);
         }
+        if (chosen) return close(*chosen);
     }
 }
 

@@ -4,6 +4,8 @@
 // item whose hot letter is the triple bar (the system item), which has no letter to type.
 #pragma once
 
+#include <optional>
+
 #include "tui/menu_box.h"
 #include "tui/menu_view.h"
 
@@ -30,8 +32,21 @@ class MenuBar : public MenuView {
     std::uint16_t run(int item, bool open, const Event* mouse = nullptr);
 
   private:
+    // What one run of the bar tracks between events.
+    struct Run {
+        bool open = false;      // the current item's box is (to be) open
+        bool tracking = false;  // a mouse button went down on the bar and is still held
+        Event pending;          // the next event to handle before reading another
+    };
     std::uint16_t openBox(int index, Event& next);
-    std::uint16_t finish0(std::uint16_t command);
+    // Ends the run with `command` (0: nothing chosen), no item highlighted.
+    std::uint16_t close(std::uint16_t command);
+    // A key or a mouse event of the run: the command chosen (0 for none, the bar closes), or
+    // nullopt while the run goes on.
+    std::optional<std::uint16_t> onKey(const KeyData& key, Run& run);
+    std::optional<std::uint16_t> onMouse(const Event& e, Run& run);
+    // An item chosen by key: its command, or its box opened.
+    std::optional<std::uint16_t> choose(const MenuItem* chosen, Run& run);
     Menu own_;
     int startItem_ = 0;
     bool startOpen_ = false;
