@@ -57,14 +57,6 @@ void InputLine::selectAll(bool enable) {
     drawView();
 }
 
-void InputLine::deleteSelection() {
-    if (selStart < selEnd) {
-        data.erase(static_cast<std::size_t>(selStart), static_cast<std::size_t>(selEnd - selStart));
-        curPos = selStart;
-    }
-    selStart = selEnd = 0;
-}
-
 void InputLine::setState(std::uint16_t flag, bool enable) {
     View::setState(flag, enable);
     if (flag == sfSelected || (flag == sfActive && (state & sfSelected)))
@@ -82,121 +74,51 @@ void InputLine::handleEvent(Event& event) {
     View::handleEvent(event);
     if (!(state & sfSelected)) return;
     if (event.what == evMouseDown) {
-        const Point m = makeLocal(event.mouse.where);
-        if (canScroll(-1) && m.x < 1) {
-            --firstPos;
-        } else if (canScroll(1) && m.x >= size().x - 1) {
-            ++firstPos;
-        } else {
-            // A click puts the cursor there; dragging selects.
-            const int anchor = mousePos(event);
-            curPos = anchor;
-            selStart = selEnd = anchor;
-            Event e = event;
-            while (mouseEvent(e, evMouseMove | evMouseAuto)) {
-                curPos = mousePos(e);
-                selStart = std::min(anchor, curPos);
-                selEnd = std::max(anchor, curPos);
-                adjust();
-                drawView();
-            }
-        }
-        adjust();
-        drawView();
+        handleMouse(event);
+    } else if (event.what == evKeyDown) {
+        LineText line{data, curPos, selStart, selEnd, (state & sfCursorIns) != 0};
+        if (editLine(line, event.keyDown, maxLen, validator_.get()) == LineKey::ignored) return;
+        apply(line);
         clearEvent(event);
-        return;
     }
-    if (event.what != evKeyDown) return;
-    const std::uint16_t k = event.keyDown.keyCode;
-    const std::string before = data;
-    const int beforePos = curPos;
-    bool handled = true;
-    bool keepSelection = false;
-    switch (k) {
-        case kbLeft:
-            --curPos;
-            break;
-        case kbRight:
-            ++curPos;
-            break;
-        case kbHome:
-            curPos = 0;
-            break;
-        case kbEnd:
-            curPos = static_cast<int>(data.size());
-            break;
-        case kbCtrlLeft:
-            while (curPos > 0 && data[static_cast<std::size_t>(curPos - 1)] == ' ')
-                --curPos;
-            while (curPos > 0 && data[static_cast<std::size_t>(curPos - 1)] != ' ')
-                --curPos;
-            break;
-        case kbCtrlRight:
-            while (curPos < static_cast<int>(data.size()) &&
-                   data[static_cast<std::size_t>(curPos)] != ' ')
-                ++curPos;
-            while (curPos < static_cast<int>(data.size()) &&
-                   data[static_cast<std::size_t>(curPos)] == ' ')
-                ++curPos;
-            break;
-        case kbBack:
-            if (selStart < selEnd)
-                deleteSelection();
-            else if (curPos > 0) {
-                data.erase(static_cast<std::size_t>(curPos - 1), 1);
-                --curPos;
-            }
-            break;
-        case kbDel:
-            if (selStart < selEnd)
-                deleteSelection();
-            else if (curPos < static_cast<int>(data.size()))
-                data.erase(static_cast<std::size_t>(curPos), 1);
-            break;
-        case kbIns:
-            setState(sfCursorIns, !(state & sfCursorIns));
-            keepSelection = true;
-            break;
-        case 0x1519:  // Ctrl-Y clears the line
-            data.clear();
-            curPos = 0;
-            break;
-        default: {
-            const std::uint8_t ch = event.keyDown.charCode();
-            if (ch < ' ' || (event.keyDown.scanCode() == 0x0E) ||
-                (ch == 0xE0 && event.keyDown.scanCode() != 0)) {
-                handled = false;
-                break;
-            }
-            // The typed character replaces the selection; refused, nothing changes.
-            std::string next = data;
-            int pos = curPos;
-            if (selStart < selEnd) {
-                next.erase(static_cast<std::size_t>(selStart),
-                           static_cast<std::size_t>(selEnd - selStart));
-                pos = selStart;
-            }
-            bool ok = true;
-            if ((state & sfCursorIns) && pos < static_cast<int>(next.size()))
-                next[static_cast<std::size_t>(pos)] = static_cast<char>(ch);
-            else if (next.size() < maxLen)
-                next.insert(static_cast<std::size_t>(pos), 1, static_cast<char>(ch));
-            else
-                ok = false;
-            if (ok && (!validator_ || validator_->isValidInput(next))) {
-                data = next;
-                curPos = pos + 1;
-            } else {
-                keepSelection = true;
-            }
+}
+
+void InputLine::typeIn(std::string_view text) {
+    LineText line{data, curPos, selStart, selEnd, (state & sfCursorIns) != 0};
+    typeText(line, text, maxLen, validator_.get());
+    apply(line);
+}
+
+void InputLine::apply(const LineText& line) {
+    data = line.text;
+    curPos = line.cursor;
+    selStart = line.selStart;
+    selEnd = line.selEnd;
+    if (line.overwrite != ((state & sfCursorIns) != 0)) setState(sfCursorIns, line.overwrite);
+    adjust();
+    drawView();
+}
+
+void InputLine::handleMouse(Event& event) {
+    const Point m = makeLocal(event.mouse.where);
+    if (canScroll(-1) && m.x < 1) {
+        --firstPos;
+    } else if (canScroll(1) && m.x >= size().x - 1) {
+        ++firstPos;
+    } else {
+        // A click puts the cursor there; dragging selects.
+        const int anchor = mousePos(event);
+        curPos = anchor;
+        selStart = selEnd = anchor;
+        Event e = event;
+        while (mouseEvent(e, evMouseMove | evMouseAuto)) {
+            curPos = mousePos(e);
+            selStart = std::min(anchor, curPos);
+            selEnd = std::max(anchor, curPos);
+            adjust();
+            drawView();
         }
     }
-    if (!handled) return;
-    if (validator_ && data != before && !validator_->isValidInput(data)) {
-        data = before;
-        curPos = beforePos;
-    }
-    if (!keepSelection && k != kbIns) selStart = selEnd = 0;
     adjust();
     drawView();
     clearEvent(event);

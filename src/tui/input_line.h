@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "tui/line_editing.h"
 #include "tui/validator.h"
 #include "tui/view.h"
 
@@ -35,10 +37,13 @@ class InputLine : public View {
 
     void selectAll(bool enable);
     void setText(std::string text);
+    // Types `text` at the cursor as the keys would (a paste), up to the first refused character.
+    void typeIn(std::string_view text);
     Validator* validator() const { return validator_.get(); }
 
   private:
-    void deleteSelection();
+    void handleMouse(Event& event);
+    void apply(const LineText& line);
     bool canScroll(int delta) const;
     void adjust();
     int mousePos(const Event& e);
