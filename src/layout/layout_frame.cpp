@@ -4,23 +4,11 @@
 
 #include "core/key_shape.h"
 #include "core/strings.h"
+#include "layout/frame_glyphs.h"
 #include "layout/layout_view.h"
 
 namespace talvo {
 namespace {
-
-// Code page 437 box characters.
-constexpr std::uint8_t kTopLeft = 0xDA;
-constexpr std::uint8_t kTopRight = 0xBF;
-constexpr std::uint8_t kBottomLeft = 0xC0;
-constexpr std::uint8_t kBottomRight = 0xD9;
-constexpr std::uint8_t kHorizontal = 0xC4;
-constexpr std::uint8_t kVertical = 0xB3;
-constexpr std::uint8_t kTeeRight = 0xC3;  // ├
-constexpr std::uint8_t kTeeLeft = 0xB4;   // ┤
-constexpr std::uint8_t kTeeDown = 0xC2;   // ┬
-constexpr std::uint8_t kTeeUp = 0xC1;     // ┴
-constexpr std::uint8_t kCross = 0xC5;     // ┼
 
 constexpr int kPadFirstRow = 2;
 constexpr int kPadLastRow = 5;
@@ -59,49 +47,30 @@ void LayoutView::drawFrame() {
         for (int c = 1; c <= kColumns; ++c) {
             const int x = cellX(c), y = cellY(r);
             const std::uint8_t s = frameShape(r, c);
-            const std::uint8_t above = r > 1 ? frameShape(r - 1, c) : 0;
-            const std::uint8_t left = c > 1 ? frameShape(r, c - 1) : 0;
-            std::uint8_t corner;
-            if (r == 1) {
-                corner = c == 1 ? kTopLeft : (s & kJoinLeft) ? kHorizontal : kTeeDown;
-            } else if (s & kJoinLeft) {
-                corner = (above & kJoinBelow) ? ' ' : (above & kJoinLeft) ? kHorizontal : kTeeUp;
-            } else if (s & kJoinAbove) {
-                corner = (c == 1 || (left & kJoinAbove)) ? kVertical : kTeeLeft;
-            } else if (c == 1) {
-                corner = kTeeRight;
-            } else if (!cherry) {
-                corner = kCross;
-            } else if (left & kJoinAbove) {
-                corner = kTeeRight;
-            } else if (above & kJoinLeft) {
-                corner = kTeeDown;
-            } else {
-                corner = kCross;
-            }
-            const bool open = corner == ' ' || corner == kVertical || corner == kTeeLeft;
-            const std::uint8_t fill = open ? ' ' : kHorizontal;
+            const std::uint8_t corner =
+                gridCornerGlyph({r, c, s, r > 1 ? frameShape(r - 1, c) : std::uint8_t{0},
+                                 c > 1 ? frameShape(r, c - 1) : std::uint8_t{0}, cherry});
+            const std::uint8_t fill = topEdgeGlyph(corner);
             writeStrAttr(x, y, line(corner, fill, 5), a);
             cornerGlyph_[r][c] = corner;
             topEdgeGlyph_[r][c] = fill;
-            if (r == 1 && c == kColumns) writeCharAttr(x + 6, y, kTopRight, a, 1);
+            if (r == 1 && c == kColumns) writeCharAttr(x + 6, y, kBoxTopRight, a, 1);
 
             leftEdgeGlyph_[r][c] = ' ';
-            if (c == 1) writeCharAttr(x, y + 1, kVertical, a, 1);
+            if (c == 1) writeCharAttr(x, y + 1, kBoxVertical, a, 1);
             if (!(s & kJoinLeft)) {
-                writeCharAttr(x + 6, y + 1, kVertical, a, 1);
-                leftEdgeGlyph_[r][c] = kVertical;
+                writeCharAttr(x + 6, y + 1, kBoxVertical, a, 1);
+                leftEdgeGlyph_[r][c] = kBoxVertical;
             }
             if (r == kRows) {
                 writeStrAttr(x, y + 2,
-                             (s & kJoinLeft) ? line(kHorizontal, kHorizontal, 5)
-                                             : line(kTeeUp, kHorizontal, 5),
+                             line((s & kJoinLeft) ? kBoxHorizontal : kBoxTeeUp, kBoxHorizontal, 5),
                              a);
-                if (c == 1) writeCharAttr(x, y + 2, kBottomLeft, a, 1);
-                if (c == kColumns) writeCharAttr(x + 6, y + 2, kBottomRight, a, 1);
+                if (c == 1) writeCharAttr(x, y + 2, kBoxBottomLeft, a, 1);
+                if (c == kColumns) writeCharAttr(x + 6, y + 2, kBoxBottomRight, a, 1);
             }
             if (c == kColumns && r >= 2)
-                writeCharAttr(x + 6, y, (s & kJoinAbove) ? kVertical : kTeeLeft, a, 1);
+                writeCharAttr(x + 6, y, (s & kJoinAbove) ? kBoxVertical : kBoxTeeLeft, a, 1);
         }
     }
     frameDirty_ = false;
@@ -123,43 +92,28 @@ void LayoutView::drawKeypadFrame() {
     const tui::Attr a = normalColour_;
     for (int y = 0; y < size().y; ++y)
         writeCharAttr(0, y, ' ', a, size().x);
-    // Each cell's top edge is written seven wide; the next cell overwrites its last character.
-    for (int r = kPadFirstRow; r <= kPadLastRow; ++r) {
-        const bool top = r == kPadFirstRow;
+    // Corners and lines of the pad's rows; right of the pad stays blank.
+    for (int r = kPadFirstRow; r <= kPadLastRow + 1; ++r) {
         for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c) {
-            std::string s;
-            if (c == kPadFirstColumn)
-                s = top ? line(kTopLeft, kHorizontal, 5, kTeeDown)
-                        : line(kTeeRight, kHorizontal, 5, kCross);
-            else if (c <= kPadLastColumn)
-                s = top ? line(kTeeDown, kHorizontal, 5, kTopRight)
-                        : line(kCross, kHorizontal, 5, c == kPadLastColumn ? kTeeLeft : kCross);
-            else
-                s = line(top ? kTopRight : kTeeLeft, ' ', 6);
-            writeStrAttr(cellX(c), cellY(r), s, a);
+            const bool inside = c <= kPadLastColumn;
+            const std::uint8_t fill = inside ? kBoxHorizontal : ' ';
+            writeStrAttr(cellX(c), cellY(r), line(padCornerGlyph(r, c), fill, inside ? 5 : 6), a);
         }
+        if (r > kPadLastRow) break;
         for (int c = kPadFirstColumn; c <= kPadLastColumn; ++c) {
-            writeCharAttr(cellX(c), cellY(r) + 1, kVertical, a, 1);
-            writeCharAttr(cellX(c) + 6, cellY(r) + 1, kVertical, a, 1);
+            writeCharAttr(cellX(c), cellY(r) + 1, kBoxVertical, a, 1);
+            writeCharAttr(cellX(c) + 6, cellY(r) + 1, kBoxVertical, a, 1);
         }
     }
-    std::string bottom(1, static_cast<char>(kBottomLeft));
-    for (int c = kPadFirstColumn; c <= kPadLastColumn; ++c)
-        bottom += line(kHorizontal, kHorizontal, 4, c == kPadLastColumn ? kBottomRight : kTeeUp);
-    writeStrAttr(cellX(kPadFirstColumn), cellY(kPadLastRow + 1), bottom, a);
     if (!ctx_.awaitingProgramMode) writeStrAttr(10, 20, "Del-Clear Key   Alt-R:Toggle Repeat", a);
 
     // The key cells repaint their right and lower edges from the glyph tables: give them the
     // pad's own lines, so that the pad's inner lines and borders survive the key pass.
     for (int r = kPadFirstRow; r <= kPadLastRow + 1; ++r) {
         for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c) {
-            if (r <= kPadLastRow) leftEdgeGlyph_[r][c] = kVertical;
-            if (r > kPadFirstRow && c <= kPadLastColumn) topEdgeGlyph_[r][c] = kHorizontal;
-            if (r > kPadFirstRow && c > kPadFirstColumn) {
-                const bool last = r == kPadLastRow + 1, right = c == kPadLastColumn + 1;
-                cornerGlyph_[r][c] =
-                    last ? (right ? kBottomRight : kTeeUp) : (right ? kTeeLeft : kCross);
-            }
+            if (r <= kPadLastRow) leftEdgeGlyph_[r][c] = kBoxVertical;
+            if (r > kPadFirstRow && c <= kPadLastColumn) topEdgeGlyph_[r][c] = kBoxHorizontal;
+            if (r > kPadFirstRow && c > kPadFirstColumn) cornerGlyph_[r][c] = padCornerGlyph(r, c);
         }
     }
 }
