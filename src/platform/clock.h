@@ -40,8 +40,6 @@ class VirtualClock final : public Clock {
     void advanceTo(std::uint64_t t);
     // Time of the next scheduled event, if any.
     bool nextEventTime(std::uint64_t& t) const;
-    // Total of all waits so far, for tests that check pacing.
-    std::uint64_t waitedMs() const { return now_; }
 
   private:
     std::uint64_t now_ = 0;

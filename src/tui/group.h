@@ -57,7 +57,6 @@ class Group : public View {
     std::uint16_t execView(View* view);
     void endModal(std::uint16_t command) override;
     bool valid(std::uint16_t command) override;
-    std::uint16_t endState() const { return endState_; }
 
     std::size_t dataSize() const override;
     void getData(DataRecord& record, std::size_t& pos) const override;

@@ -12,8 +12,6 @@ class MenuView : public View {
     MenuView(const Rect& bounds, Menu* menu, MenuView* parent);
 
     Menu* menu() const { return menu_; }
-    MenuView* parentMenu() const { return parent_; }
-    int currentItem() const { return current_; }
     void setCurrentItem(int index);
 
     // An item's mouse area (local coordinates).

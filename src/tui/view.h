@@ -106,9 +106,6 @@ class View {
     bool exposed() const;
     void setCursor(int x, int y);
     void showCursor() { setState(sfCursorVis, true); }
-    void hideCursor() { setState(sfCursorVis, false); }
-    void normalCursor() { setState(sfCursorIns, false); }
-    void blockCursor() { setState(sfCursorIns, true); }
 
     // Drawing. A view draws into its own cells; what it does not write stays as it was.
     virtual void draw();
