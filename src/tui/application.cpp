@@ -6,8 +6,6 @@
 
 namespace talvo::tui {
 
-void emptyTrash();
-
 namespace {
 constexpr std::uint32_t kAutoDelayMs = 400;
 constexpr std::uint32_t kAutoRepeatMs = 100;

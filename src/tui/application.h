@@ -13,6 +13,7 @@
 
 #include "tui/desktop.h"
 #include "tui/group.h"
+#include "tui/history_lists.h"
 #include "tui/menu_bar.h"
 #include "tui/status_line.h"
 #include "tui/terminal.h"
@@ -40,6 +41,8 @@ class Application : public Group {
     StatusLine* statusLine() const { return statusLine_; }
     Desktop* desktop() const { return desktop_; }
     Terminal& terminal() { return terminal_; }
+    // The input lines' history lists of this run.
+    HistoryLists& histories() { return histories_; }
 
     // The enabled-command set. Views reach it through their application (View::commandEnabled
     // and the rest); the idle hook tells the views when it changed (cmdCommandSetChanged).
@@ -110,6 +113,7 @@ class Application : public Group {
     void rootEndUpdate() override;
 
   private:
+    HistoryLists histories_;
     // The next queued input as an event (or a due mouse auto-repeat); false when none.
     bool takeInput(Event& event);
     // Waits up to `waitMs` for input (less when a mouse auto-repeat is due first).

@@ -7,11 +7,6 @@
 namespace talvo::tui {
 namespace {
 
-std::vector<std::unique_ptr<View>>& trash() {
-    static std::vector<std::unique_ptr<View>> t;
-    return t;
-}
-
 bool inShadow(const Rect& b, int x, int y) {
     const bool right = x >= b.b.x && x < b.b.x + kShadowSize.x && y >= b.a.y + kShadowSize.y &&
                        y < b.b.y + kShadowSize.y;
@@ -21,10 +16,6 @@ bool inShadow(const Rect& b, int x, int y) {
 }
 
 }  // namespace
-
-void emptyTrash() {
-    trash().clear();
-}
 
 Group::Group(const Rect& bounds) : View(bounds) {
     isGroup_ = true;
@@ -97,7 +88,12 @@ std::unique_ptr<View> Group::remove(View* p) {
 }
 
 void Group::destroy(View* p) {
-    if (auto owned = remove(p)) trash().push_back(std::move(owned));
+    if (auto owned = remove(p)) {
+        Group* top = this;
+        while (top->owner())
+            top = top->owner();
+        top->trash_.push_back(std::move(owned));
+    }
 }
 
 void Group::bringToFront(View* p) {

@@ -31,8 +31,12 @@ class Group : public View {
     void insertView(View* view);
     // Takes a view out; the caller gets it back when the group owned it.
     std::unique_ptr<View> remove(View* view);
-    // Takes a view out and destroys it once the current event is done with.
+    // Takes a view out and destroys it once the current event is done with (the top group of
+    // the tree keeps it until then).
     void destroy(View* view);
+    // Deletes the views destroyed while this group was the top of the tree (the application's
+    // event fetch does it).
+    void emptyTrash() { trash_.clear(); }
 
     // Bottom to top.
     const std::vector<View*>& children() const { return children_; }
@@ -80,6 +84,8 @@ class Group : public View {
 
     std::vector<View*> children_;
     std::vector<std::unique_ptr<View>> owned_;
+    // Views destroyed during an event, kept by the top group until its next event fetch.
+    std::vector<std::unique_ptr<View>> trash_;
     View* current_ = nullptr;
     Phase phase_ = Phase::focused;
 };

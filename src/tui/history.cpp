@@ -1,8 +1,8 @@
 #include "tui/history.h"
 
 #include <algorithm>
-#include <map>
 
+#include "tui/application.h"
 #include "tui/commands.h"
 #include "tui/dialog.h"
 #include "tui/group.h"
@@ -11,13 +11,6 @@
 
 namespace talvo::tui {
 namespace {
-
-constexpr std::size_t kMaxEntries = 20;
-
-std::map<std::uint16_t, std::vector<std::string>>& lists() {
-    static std::map<std::uint16_t, std::vector<std::string>> l;
-    return l;
-}
 
 class HistoryList : public ListViewer {
   public:
@@ -49,22 +42,6 @@ class HistoryList : public ListViewer {
 
 }  // namespace
 
-void historyAdd(std::uint16_t id, const std::string& text) {
-    if (text.empty()) return;
-    auto& l = lists()[id];
-    l.erase(std::remove(l.begin(), l.end(), text), l.end());
-    l.insert(l.begin(), text);
-    if (l.size() > kMaxEntries) l.resize(kMaxEntries);
-}
-
-const std::vector<std::string>& historyList(std::uint16_t id) {
-    return lists()[id];
-}
-
-void historyClear() {
-    lists().clear();
-}
-
 History::History(const Rect& bounds, InputLine* link, std::uint16_t historyId)
     : View(bounds), link_(link), id_(historyId) {
     options |= ofPostProcess;
@@ -78,9 +55,10 @@ void History::draw() {
 }
 
 void History::open() {
-    if (!link_ || !owner()) return;
+    Application* app = application();
+    if (!link_ || !owner() || !app) return;
     link_->select();
-    const auto& items = historyList(id_);
+    const std::vector<std::string> items = app->histories().list(id_);
     // The list drops below the line, as wide as the line and the button.
     const Rect lr = link_->getBounds();
     Rect r(lr.a.x - 1, lr.a.y - 1, getBounds().b.x + 1, lr.b.y + 7);
@@ -106,7 +84,7 @@ void History::handleEvent(Event& event) {
         clearEvent(event);
         open();
     } else if (event.what == evBroadcast && event.message.command == cmdRecordHistory && link_) {
-        historyAdd(id_, link_->data);
+        if (Application* app = application()) app->histories().add(id_, link_->data);
     }
 }
 

@@ -1,5 +1,4 @@
-// History lists kept for the run, one per id: the texts confirmed in input lines that carry
-// that id, newest first. The history button beside such a line (▐↓▌, or Down in the line) opens
+// The history button beside such a line (▐↓▌, or Down in the line) opens
 // the list and puts the chosen text into the line.
 #pragma once
 
@@ -11,10 +10,6 @@
 #include "tui/view.h"
 
 namespace talvo::tui {
-
-void historyAdd(std::uint16_t id, const std::string& text);
-const std::vector<std::string>& historyList(std::uint16_t id);
-void historyClear();
 
 class History : public View {
   public:

@@ -11,10 +11,6 @@
 #include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
-namespace talvo::tui {
-void emptyTrash();  // destroys the views closed since (the event fetch does it)
-}
-
 namespace talvo {
 namespace {
 
@@ -41,7 +37,7 @@ struct TestWindowTest : ::testing::Test {
     TestKeysView& view() { return *window->view(); }
     void closeWindow() {
         window->close();
-        tui::emptyTrash();
+        app.emptyTrash();
     }
     void press(std::uint16_t key) {
         tui::Event e = tui::Event::key(key);
@@ -177,7 +173,7 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     EXPECT_EQ(t.tp.clock.nowMs(), before + 500);
     tui::Event close = tui::Event::command(cmdClose);
     window->handleEvent(close);
-    tui::emptyTrash();
+    app.emptyTrash();
     EXPECT_TRUE(app.desktop()->children().size() == 1);  // only the background is left
     EXPECT_FALSE(t.ctx.rawKeyCapture);
 }

@@ -212,7 +212,7 @@ TEST_F(TuiTest, ButtonsPressByMouseAndFocusedButtonsTakeEnter) {
 }
 
 TEST_F(TuiTest, HistoryListsRememberConfirmedTextPerId) {
-    historyClear();
+    app.histories().clear();
     auto build = [](Dialog& d) {
         auto* line = d.insert(std::make_unique<InputLine>(Rect(2, 2, 20, 3), 20));
         d.insert(std::make_unique<History>(Rect(20, 2, 23, 3), line, 7));
@@ -226,8 +226,8 @@ TEST_F(TuiTest, HistoryListsRememberConfirmedTextPerId) {
         term.key(kbEnter);
         app.executeDialog(d);
     }
-    EXPECT_EQ(historyList(7), (std::vector<std::string>{"second", "first"}));
-    EXPECT_TRUE(historyList(8).empty());
+    EXPECT_EQ(app.histories().list(7), (std::vector<std::string>{"second", "first"}));
+    EXPECT_TRUE(app.histories().list(8).empty());
     Dialog d(Rect(0, 0, 40, 8), "");
     InputLine* line = build(d);
     term.keys({kbDown, kbDown, kbEnter});  // opens the list, goes to the older entry, takes it

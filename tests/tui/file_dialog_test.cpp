@@ -69,7 +69,7 @@ TEST_F(FileDialogTest, ChoosingAFileGivesItsFullName) {
     term.key(kbDown);
     term.key(kbEnter);
     EXPECT_EQ(fileDialog(*files, request()), base() + "/b.kbd");
-    EXPECT_EQ(historyList(5).front(), "b.kbd");
+    EXPECT_EQ(app.histories().list(5).front(), "b.kbd");
     term.type("new.kbd");  // a name that does not exist yet (Save as)
     term.key(kbEnter);
     EXPECT_EQ(fileDialog(*files, request()), base() + "/new.kbd");
