@@ -47,7 +47,11 @@ std::string trimBlanks(std::string_view s);
 // The n-th maximal run (from 1) of characters not in `delimiters`; empty when there is none.
 std::string wordN(std::size_t n, std::string_view s, const CharSet& delimiters);
 
-// File names: ':' and '\' (and '/', the host's separator) and NUL separate.
+// File names as the program's own texts treat them: ':' and '\' (and '/', the host's
+// separator) and NUL separate, and names are cut as the original's string fields cut them (64
+// characters after a dot, 64 for a bare name). These rules shape what messages and the status
+// line show and what LASTFILE.DAT holds, so they stay exactly as they are; the file dialogs'
+// helpers in tui/file_names.h work on host paths instead, with no drive part and no cuts.
 bool isPathSeparator(char c);
 // dotPos: 1-based position of the last '.', 0 if none; true when there is a dot and no
 // directory separator among the (at most 64) characters after it.

@@ -1,5 +1,8 @@
 // File-name helpers of the file dialogs: DOS wildcards, splitting and joining paths with '/' or
-// '\' as separators (names are CP437, compared without regard to case).
+// '\' as separators (names are CP437, compared without regard to case). They work on the paths
+// the dialogs list and return, which are host paths of any length: a drive letter is dropped and
+// nothing is cut. The program's own name rules (':' as a separator, names cut to their fields),
+// which decide what its messages show, are core/strings.h's and are not used here.
 #pragma once
 
 #include <string>
