@@ -5,7 +5,8 @@
 namespace talvo {
 namespace {
 
-std::string cut(std::string s) {
+// A string result as a string field holds it: at most kMaxString bytes.
+std::string fitString(std::string s) {
     if (s.size() > kMaxString) s.resize(kMaxString);
     return s;
 }
@@ -68,7 +69,7 @@ std::string intToStr(std::int32_t n) {
 std::string padRight(std::string_view s, char ch, std::size_t width) {
     std::string r(s);
     if (r.size() < width) r.append(width - r.size(), ch);
-    return cut(std::move(r));
+    return fitString(std::move(r));
 }
 
 std::string padRightBlank(std::string_view s, std::size_t width) {
@@ -76,8 +77,8 @@ std::string padRightBlank(std::string_view s, std::size_t width) {
 }
 
 std::string padLeft(std::string_view s, char ch, std::size_t width) {
-    if (s.size() >= width) return cut(std::string(s));
-    return cut(std::string(width - s.size(), ch) + std::string(s));
+    if (s.size() >= width) return fitString(std::string(s));
+    return fitString(std::string(width - s.size(), ch) + std::string(s));
 }
 
 std::string padLeftBlank(std::string_view s, std::size_t width) {
@@ -85,10 +86,10 @@ std::string padLeftBlank(std::string_view s, std::size_t width) {
 }
 
 std::string center(std::string_view s, char ch, std::size_t width) {
-    if (s.size() >= width) return cut(std::string(s));
+    if (s.size() >= width) return fitString(std::string(s));
     std::string r(width, ch);
     r.replace((width - s.size()) / 2, s.size(), s);
-    return cut(std::move(r));
+    return fitString(std::move(r));
 }
 
 std::string centerBlank(std::string_view s, std::size_t width) {
@@ -117,7 +118,7 @@ std::string wordN(std::size_t n, std::string_view s, const CharSet& delimiters) 
         const std::size_t start = i;
         while (i < s.size() && !delimiters.contains(s[i]))
             ++i;
-        if (count == n) return cut(std::string(s.substr(start, i - start)));
+        if (count == n) return fitString(std::string(s.substr(start, i - start)));
     }
     return word;
 }
@@ -139,8 +140,8 @@ bool hasExtension(std::string_view name, std::size_t& dotPos) {
 
 std::string defaultExtension(std::string_view name, std::string_view ext) {
     std::size_t dot = 0;
-    if (hasExtension(name, dot)) return cut(std::string(name));
-    return cut(std::string(name) + "." + std::string(ext));
+    if (hasExtension(name, dot)) return fitString(std::string(name));
+    return fitString(std::string(name) + "." + std::string(ext));
 }
 
 std::string justFileName(std::string_view path) {
@@ -169,20 +170,20 @@ std::string addBackslash(std::string_view dir) {
     const char last = dir.back();
     if (last == ':' || last == '\\' || last == '/') return std::string(dir);
     const char sep = dir.find('/') != std::string_view::npos ? '/' : '\\';
-    return cut(std::string(dir) + sep);
+    return fitString(std::string(dir) + sep);
 }
 
 std::string fullPathName(std::string_view name, std::string_view currentDirectory) {
     const auto colon = name.find(':');
     if (colon != std::string_view::npos) {
         if (colon + 1 < name.size() && (name[colon + 1] == '\\' || name[colon + 1] == '/')) {
-            return cut(std::string(name));
+            return fitString(std::string(name));
         }
-        return cut(addBackslash(currentDirectory) + std::string(name.substr(colon + 1, 100)));
+        return fitString(addBackslash(currentDirectory) + std::string(name.substr(colon + 1, 100)));
     }
     if (name.empty()) return addBackslash(currentDirectory);
-    if (name[0] == '\\' || name[0] == '/') return cut(std::string(name));
-    return cut(addBackslash(currentDirectory) + std::string(name));
+    if (name[0] == '\\' || name[0] == '/') return fitString(std::string(name));
+    return fitString(addBackslash(currentDirectory) + std::string(name));
 }
 
 unsigned char upCaseNational(unsigned char ch) {

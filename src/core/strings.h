@@ -48,7 +48,7 @@ std::string trimBlanks(std::string_view s);
 std::string wordN(std::size_t n, std::string_view s, const CharSet& delimiters);
 
 // File names as the program's own texts treat them: ':' and '\' (and '/', the host's
-// separator) and NUL separate, and names are cut as the original's string fields cut them (64
+// separator) and NUL separate, and names are cut as the program's string fields cut them (64
 // characters after a dot, 64 for a bare name). These rules shape what messages and the status
 // line show and what LASTFILE.DAT holds, so they stay exactly as they are; the file dialogs'
 // helpers in tui/file_names.h work on host paths instead, with no drive part and no cuts.
