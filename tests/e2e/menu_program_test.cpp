@@ -61,5 +61,52 @@ TEST(MenuProgramEndToEnd, TheSampleFromTheMenuSendsWhatTheBatchRunSends) {
     EXPECT_EQ(menu, readFile(dir.file("batch.txt")));
 }
 
+TEST(MenuProgramEndToEnd, AKeypadChosenInKeyboardConfigureSendsWhatItsSavedSetupSends) {
+    TempDir dir;
+    // A Cherry setup with a macro on every key, the keys outside the pad included.
+    writeSetup(dir, "PAD.KBD", kCherry, [](KeyboardSetup& s) {
+        for (KeyEntry& k : s.grid) {
+            k.lower() = keyToken("F1") + "1\xF9";
+            k.level(KeyLevel::func1) = keyToken("x");
+        }
+    });
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"PAD"}, dir.path(),
+                 {{"TALVO_COM1", "sim:transcript=" + dir.file("menu.txt")}});
+    const auto until = [&](std::string_view text) {
+        ASSERT_TRUE(screen.waitForText(text, 60000)) << text << "\n" << screen.text();
+    };
+    until("Lower def:");
+    screen.key("\x1b");  // Keyboard Configure needs the layout window closed
+    ASSERT_TRUE(
+        screen.waitFor([&] { return screen.text().find("Lower def:") == std::string::npos; }));
+    screen.key("\x1b[17~");  // F6
+    until("Keyboard Configure");
+    screen.key("\x1b[A");  // from ORVEK-E Cherry up to the keypad
+    screen.key("\r");
+    until("Slate 4X4 Pad");
+    screen.key("\x1b[21~");  // F10
+    until("Send using COM1");
+    screen.key("\r");
+    until("POS Setup completed.");
+    const std::string status = screen.line(7);
+    screen.key("\r");
+    screen.key("\x1bOQ");  // F2
+    until("Keys layout saved.");
+    screen.key("\r");
+    screen.key("\x1bx");  // Alt-X
+    until("Quit ? Are you sure ?");
+    screen.send("\r");
+    EXPECT_EQ(screen.waitExit(), 0);
+
+    const auto batch = runTalvo(dir, {"PAD", "/B", "/Q"},
+                                {{"TALVO_COM1", "sim:transcript=" + dir.file("batch.txt")}});
+    EXPECT_EQ(batch.exitCode, 0) << batch.out;
+    const std::string menu = readFile(dir.file("menu.txt"));
+    EXPECT_EQ(menu, readFile(dir.file("batch.txt")));
+    // The 16 keys of the pad with their macros; the others are sent empty.
+    EXPECT_NE(status.find("(COM1) Programming Keys... 348 of 348"), std::string::npos) << status;
+}
+
 }  // namespace
 }  // namespace talvo::test
