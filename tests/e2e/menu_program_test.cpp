@@ -108,5 +108,53 @@ TEST(MenuProgramEndToEnd, AKeypadChosenInKeyboardConfigureSendsWhatItsSavedSetup
     EXPECT_NE(status.find("(COM1) Programming Keys... 348 of 348"), std::string::npos) << status;
 }
 
+TEST(MenuProgramEndToEnd, AfterARunOverKbdTheKeypadTypeStartsOnComOne) {
+    TempDir dir;
+    writeSetup(dir, "SHOP.KBD", kPreh);
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"SHOP"}, dir.path(),
+                 {{"TALVO_COM1", "sim:transcript=" + dir.file("com1.txt")},
+                  {"TALVO_KBD", "sim:corners=100"}});
+    const auto until = [&](std::string_view text) {
+        ASSERT_TRUE(screen.waitForText(text, 60000)) << text << "\n" << screen.text();
+    };
+    until("Lower def:");
+    screen.key("\x1b[21~");  // F10
+    until("Send using KBD");
+    screen.key("k");
+    screen.key("\r");
+    until("POS Setup completed.");
+    EXPECT_NE(screen.line(7).find("(KBD) Programming Keys..."), std::string::npos);
+    screen.key("\r");
+    screen.key("\x1b");  // Keyboard Configure needs the layout window closed
+    ASSERT_TRUE(
+        screen.waitFor([&] { return screen.text().find("Lower def:") == std::string::npos; }));
+    screen.key("\x1b[17~");  // F6
+    until("Keyboard Configure");
+    screen.key("\x1b[B");  // from ORVEK-E Preh down to the keypad
+    screen.key("\x1b[B");
+    screen.key("\r");
+    until("Slate 4X4 Pad");
+    screen.key("\x1b[21~");
+    until("Send using COM1");
+    EXPECT_EQ(screen.text().find("Send using KBD"), std::string::npos);
+    EXPECT_NE(screen.line(11).find("(\u2022)  Send using COM1"), std::string::npos)
+        << screen.text();
+    for (int row = 12; row <= 14; ++row)
+        EXPECT_NE(screen.line(row).find("( )  Send using COM"), std::string::npos) << row;
+    screen.key("\r");  // OK programs over COM1
+    until("POS Setup completed.");
+    EXPECT_NE(screen.line(7).find("(COM1) Programming Keys..."), std::string::npos)
+        << screen.line(7);
+    screen.key("\r");
+    screen.key("\x1bx");  // Alt-X
+    until("Quit ? Are you sure ?");
+    screen.send("\r");
+    EXPECT_EQ(screen.waitExit(), 0);
+    const std::string com1 = readFile(dir.file("com1.txt"));
+    EXPECT_EQ(com1.substr(0, 4), "VER\n");
+    EXPECT_NE(com1.find("MEM 7FF FF\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace talvo::test
