@@ -108,6 +108,31 @@ TEST(MenuProgramEndToEnd, AKeypadChosenInKeyboardConfigureSendsWhatItsSavedSetup
     EXPECT_NE(status.find("(COM1) Programming Keys... 348 of 348"), std::string::npos) << status;
 }
 
+TEST(MenuProgramEndToEnd, TheTranscriptOfASecondRunHoldsThatRunAlone) {
+    TempDir dir;
+    writeSetup(dir, "PLAIN.KBD", kNoMacros);
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"PLAIN"}, dir.path(),
+                 {{"TALVO_COM1", "sim:transcript=" + dir.file("menu.txt")}});
+    ASSERT_TRUE(screen.waitForText("Lower def:")) << screen.text();
+    for (int run = 1; run <= 2; ++run) {
+        screen.key("\x1b[21~");  // F10
+        ASSERT_TRUE(screen.waitForText("Send using COM1")) << screen.text();
+        screen.key("\r");
+        ASSERT_TRUE(screen.waitForText("POS Setup completed.", 60000)) << screen.text();
+        screen.key("\r");
+    }
+    screen.key("\x1bx");  // Alt-X
+    ASSERT_TRUE(screen.waitForText("Quit ? Are you sure ?")) << screen.text();
+    screen.send("\r");
+    EXPECT_EQ(screen.waitExit(), 0);
+
+    const auto batch = runTalvo(dir, {"PLAIN", "/B", "/Q"},
+                                {{"TALVO_COM1", "sim:transcript=" + dir.file("batch.txt")}});
+    EXPECT_EQ(batch.exitCode, 0) << batch.out;
+    EXPECT_EQ(readFile(dir.file("menu.txt")), readFile(dir.file("batch.txt")));
+}
+
 TEST(MenuProgramEndToEnd, AfterARunOverKbdTheKeypadTypeStartsOnComOne) {
     TempDir dir;
     writeSetup(dir, "SHOP.KBD", kPreh);
