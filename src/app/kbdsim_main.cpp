@@ -40,10 +40,13 @@ int main(int argc, char** argv) {
     add("corners", corners);
 
     bool warned = false;
-    auto keyboard = makeSimulatedKeyboard(options, [&](const std::string& message) {
+    const Warn warn = [&](const std::string& message) {
         std::fprintf(stderr, "kbdsim: %s\n", message.c_str());
         warned = true;
-    });
+    };
+    auto keyboard = makeSimulatedKeyboard(options, warn);
+    // One transcript for kbdsim's whole life, however many runs it serves.
+    if (keyboard) startTranscript(*keyboard, warn);
     if (!keyboard || warned) return 2;
     auto pty = PseudoTerminal::open();
     if (!pty) {

@@ -21,10 +21,12 @@ CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, R
         bool matched = false;
         if (p == "/1" || p == "/2" || p == "/3" || p == "/4") {
             options.linkPort = static_cast<std::uint8_t>(p[1] - '0');
+            options.commandLinePort = options.linkPort;
             matched = true;
         }
         if (p == "/5" || p == "/KBD" || p == "/K") {
             options.linkPort = 5;
+            options.commandLinePort = options.linkPort;
             matched = true;
         }
         if (startsWith(p, "/I=")) {

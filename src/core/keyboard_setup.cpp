@@ -9,6 +9,20 @@ constexpr std::uint8_t kColumnCode[kColumns] = {3, 11, 19, 35, 27, 43, 59, 51, 6
 constexpr std::uint8_t kRowCode[kRows] = {0, 6, 5, 4, 1, 2, 3};
 const std::string kEmptyCode(2, '\0');
 
+// Empties the keys outside the pad.
+void clearOutsidePad(KeyboardSetup& s) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            if (!isOutsideKeypad(row, column)) continue;
+            KeyEntry& k = s.keyAt(row, column);
+            k.keyCode = std::string(1, '\0');
+            for (auto& d : k.definition)
+                d.clear();
+            k.repeatLevels = 0;
+        }
+    }
+}
+
 }  // namespace
 
 KeyPosition keyPosition(int n) {
@@ -68,17 +82,13 @@ void KeyboardSetup::clampKeyboardType() {
 
 void KeyboardSetup::applyKeypadRule() {
     keypadMode = options.keyboardType == kSlatePad;
-    if (!keypadMode) return;
-    for (int row = 1; row <= kRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            if (!isOutsideKeypad(row, column)) continue;
-            KeyEntry& k = keyAt(row, column);
-            k.keyCode = std::string(1, '\0');
-            for (auto& d : k.definition)
-                d.clear();
-            k.repeatLevels = 0;
-        }
-    }
+    if (keypadMode) clearOutsidePad(*this);
+}
+
+KeyboardSetup keypadView(const KeyboardSetup& setup) {
+    KeyboardSetup view = setup;
+    if (view.keypadMode) clearOutsidePad(view);
+    return view;
 }
 
 std::string_view keyboardTypeName(std::uint16_t type) {

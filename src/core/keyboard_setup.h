@@ -103,6 +103,11 @@ struct KeyboardSetup {
     void applyKeypadRule();
 };
 
+// The setup as a keypad has it: in keypad mode the keys outside the pad are empty (one zero
+// byte of code, no definitions, no repeat flags), as a saved setup reads back, whatever memory
+// holds for them; otherwise the setup unchanged.
+KeyboardSetup keypadView(const KeyboardSetup& setup);
+
 struct KeyPosition {
     int row;
     int column;

@@ -16,6 +16,7 @@ struct RunOptions {
     BoundedString<255> keysFileName;
     std::uint8_t serialParameters = 0xE3;  // 9600 baud, no parity, 1 stop bit, 8 data bits
     bool portFromCommandLine = false;
+    std::uint8_t commandLinePort = 0;  // the link the command line named; 0 for none
 };
 
 }  // namespace talvo

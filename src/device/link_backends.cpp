@@ -51,8 +51,11 @@ std::unique_ptr<SimulatedKeyboard> makeSimulatedKeyboard(std::string_view option
         if (warn) warn(parsed.error);
         return nullptr;
     }
-    auto transcript = openTranscript(parsed.options->transcript, warn);
-    return std::make_unique<SimulatedKeyboard>(*parsed.options, std::move(transcript));
+    return std::make_unique<SimulatedKeyboard>(*parsed.options, nullptr);
+}
+
+void startTranscript(SimulatedKeyboard& keyboard, const Warn& warn) {
+    keyboard.setTranscript(openTranscript(keyboard.options().transcript, warn));
 }
 
 std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& clock, Warn warn) {
@@ -60,7 +63,8 @@ std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& cloc
     for (int port = 0; port < 4; ++port)
         table[static_cast<std::size_t>(port)] = choosePort(env, port);
     // A simulated keyboard stays the same across the port's openings, like a device on a cable:
-    // its memory and its transcript go on.
+    // its memory goes on; its transcript starts afresh at each opening (the previous line,
+    // closed first, has written its last bytes to the previous one).
     auto simulated = std::make_shared<std::array<std::shared_ptr<SimulatedKeyboard>, 4>>();
     return std::make_unique<ComPorts>(
         [table, simulated, &clock, warn](
@@ -70,6 +74,7 @@ std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& cloc
                 auto& kbd = (*simulated)[static_cast<std::size_t>(port)];
                 if (!kbd) kbd = makeSimulatedKeyboard(c.options, warn);
                 if (!kbd) return nullptr;
+                startTranscript(*kbd, warn);
                 return std::make_unique<SimSerialLine>(kbd, clock);
             }
             // A port that cannot be opened is one the BIOS does not know: the program's own
@@ -91,7 +96,7 @@ std::unique_ptr<PcKeyboard> makePcKeyboard(const Environment& env, Clock& clock,
         }
         return std::make_unique<SimPcKeyboard>(
             [options = *options, warn] { return makeSimulatedKeyboard(options, warn); }, clock,
-            userKeys);
+            userKeys, [warn](SimulatedKeyboard& k) { startTranscript(k, warn); });
     }
     if (value.rfind("evdev:", 0) == 0)
         return std::make_unique<EvdevPcKeyboard>(value.substr(6), clock, std::move(warn), userKeys);

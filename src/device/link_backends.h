@@ -34,10 +34,14 @@ PortChoice choosePort(const Environment& env, int port);
 // when `path` is empty (and, after a warning, when the file cannot be created).
 SimulatedKeyboard::Transcript openTranscript(const std::string& path, const Warn& warn);
 
-// A simulated keyboard made from an options text; nullptr after a warning when the options
-// are wrong.
+// A simulated keyboard made from an options text, its transcript not started yet; nullptr
+// after a warning when the options are wrong.
 std::unique_ptr<SimulatedKeyboard> makeSimulatedKeyboard(std::string_view options,
                                                          const Warn& warn);
+
+// The link to the keyboard opens: its transcript (if its options name one) starts afresh, the
+// file created again, so that each run's transcript holds that run alone.
+void startTranscript(SimulatedKeyboard& keyboard, const Warn& warn);
 
 std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& clock, Warn warn);
 

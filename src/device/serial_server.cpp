@@ -20,7 +20,10 @@ int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep) {
             case Event::timeout:
                 return 0;  // only while ending
             case Event::hungUp:
-                // The client closed the line: done, or wait for the next one.
+                // The client closed the line: done, or wait for the next one. A frame it left
+                // unfinished ends here, as on any closed line, so that it does not swallow the
+                // start of the next client's.
+                keyboard.endOfInput();
                 if (ending) return 0;
                 pty.holdSlave(true);
                 continue;

@@ -7,8 +7,9 @@
 namespace talvo {
 
 // Answers what arrives until the end frame has been answered and the client has closed the
-// line (or a while has passed); with `keep`, until the pseudo-terminal fails. 0 after the end
-// frame, 1 when the pseudo-terminal failed.
+// line (or a while has passed); with `keep`, until the pseudo-terminal fails. A frame left
+// unfinished when a client closes the line is dropped (written as BAD). 0 after the end frame,
+// 1 when the pseudo-terminal failed.
 int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep);
 
 }  // namespace talvo

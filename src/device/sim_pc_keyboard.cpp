@@ -53,4 +53,8 @@ void SimPcKeyboard::programModeWait(bool waiting) {
     keyboard().programModeWait(waiting, clock_.nowMs());
 }
 
+void SimPcKeyboard::linkInUse(bool inUse) {
+    if (inUse && opened_) opened_(keyboard());
+}
+
 }  // namespace talvo

@@ -16,9 +16,12 @@ namespace talvo {
 class SimPcKeyboard final : public PcKeyboard {
   public:
     using Factory = std::function<std::unique_ptr<SimulatedKeyboard>()>;
-    // The keyboard is made on first use (so that its transcript starts then).
-    SimPcKeyboard(Factory make, Clock& clock, PcKeyboard* userKeys = nullptr)
-        : make_(std::move(make)), clock_(clock), user_(userKeys) {}
+    using LinkOpened = std::function<void(SimulatedKeyboard&)>;
+    // The keyboard is made on first use; `opened` is told each time a programming run starts
+    // using the link (the transcript starts afresh then).
+    SimPcKeyboard(Factory make, Clock& clock, PcKeyboard* userKeys = nullptr,
+                  LinkOpened opened = {})
+        : make_(std::move(make)), clock_(clock), user_(userKeys), opened_(std::move(opened)) {}
     ~SimPcKeyboard() override;
 
     bool keyWaiting() override;
@@ -32,6 +35,7 @@ class SimPcKeyboard final : public PcKeyboard {
     bool seesModifierAndLockKeys() override { return user_ && user_->seesModifierAndLockKeys(); }
     void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
     void programModeWait(bool waiting) override;
+    void linkInUse(bool inUse) override;
 
     SimulatedKeyboard& keyboard();
 
@@ -39,6 +43,7 @@ class SimPcKeyboard final : public PcKeyboard {
     Factory make_;
     Clock& clock_;
     PcKeyboard* user_;
+    LinkOpened opened_;
     std::unique_ptr<SimulatedKeyboard> keyboard_;
 };
 

@@ -27,6 +27,10 @@ class SimulatedKeyboard {
 
     SimulatedKeyboard(SimOptions options, Transcript transcript);
 
+    const SimOptions& options() const { return options_; }
+    // Later frames go to this transcript (none when empty); memory and state go on.
+    void setTranscript(Transcript transcript) { transcript_ = std::move(transcript); }
+
     // Serial link: one byte from the PC; the bytes the keyboard answers.
     std::string receive(std::uint8_t byte);
     // The line is closed: a partial frame and pending stray bytes are written as BAD.

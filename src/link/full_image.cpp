@@ -113,13 +113,19 @@ FullImage buildFullImage(KeyboardSetup& setup) {
     FullImage im;
     const TokenCoder coder(setup);
     PadTable pad = emptyPadTable();
-    const bool toggle = hasToggleKey(setup);
+    // A keypad gets its other keys as the saved setup holds them, empty, so that programming
+    // from memory and from the saved file send the same bytes; memory keeps them.
+    KeyboardSetup sent = keypadView(setup);
+    const bool toggle = hasToggleKey(sent);
     for (int n = 1; n <= kKeyCount && !im.overflow; ++n) {
-        const std::uint8_t m = matrixNumber(n, setup.keypadMode);
-        KeyEntry& key = setup.key(n);
+        const std::uint8_t m = matrixNumber(n, sent.keypadMode);
+        KeyEntry& key = sent.key(n);
         if (toggle && isLoneModifier(key.lower())) {
-            key.level(KeyLevel::func1).clear();
-            key.level(KeyLevel::func2).clear();
+            // The rule changes the setup itself (a lone modifier is never a key hidden here).
+            for (KeyEntry* k : {&key, &setup.key(n)}) {
+                k->level(KeyLevel::func1).clear();
+                k->level(KeyLevel::func2).clear();
+            }
         }
         notePadKey(pad, key.lower(), m);
         encodeFullKey(im, coder, m, key.lower(), key.level(KeyLevel::func1),

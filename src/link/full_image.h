@@ -62,8 +62,9 @@ bool encodeFullKey(FullImage& image, const TokenCoder& coder, std::uint8_t matri
 bool hasToggleKey(const KeyboardSetup& setup);
 bool isLoneModifier(std::string_view lower);
 
-// The whole image of a setup (table B in keypad mode). Applies the toggle-key rule to the
-// setup itself, key by key up to the one that overflows.
+// The whole image of a setup (table B in keypad mode, with the keys outside the pad as
+// keypadView gives them). Applies the toggle-key rule to the setup itself, key by key up to
+// the one that overflows; nothing else of the setup changes.
 FullImage buildFullImage(KeyboardSetup& setup);
 
 }  // namespace talvo

@@ -28,6 +28,11 @@ inline constexpr std::uint8_t kRestoreDelay = 1;
 
 inline constexpr const char* kDebugLogName = "KBD.DBG";
 
+// The button the "Send using" dialog starts on (0 to 4 for links 1 to 5): the current link's,
+// else, when the dialog does not offer that one (KBD for a type without it), the command
+// line's link if offered, else COM1.
+int portDialogPreset(std::uint8_t link, std::uint8_t commandLinePort, bool offerKeyboard);
+
 class KeyboardLink {
   public:
     // `ui` is the interactive program's side; null in batch mode.

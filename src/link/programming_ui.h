@@ -14,7 +14,7 @@ class ProgrammingUi {
     // The "Send using" dialog (empty title, 32 x 11 at column 22, row 8 of the desktop): radio
     // buttons " Send using COM~1~" to " Send using COM~4~" and, when `offerKeyboard`, " Send
     // using ~K~BD" (help context 1500), buttons "O~K~" (default) and "Cancel". `preset` is the
-    // button selected first (link - 1; it may name the KBD button when that is not offered).
+    // button selected first, always one the dialog offers.
     // Returns the chosen button's index (0 to 4), or nullopt for Cancel or a closed dialog.
     virtual std::optional<int> choosePort(int preset, bool offerKeyboard) = 0;
 

@@ -33,12 +33,22 @@ std::string KeyboardLink::name() const {
     return linkName(link());
 }
 
+int portDialogPreset(std::uint8_t link, std::uint8_t commandLinePort, bool offerKeyboard) {
+    const auto offered = [&](std::uint8_t l) {
+        return (l >= 1 && l <= 4) || (l == kKeyboardInterfaceLink && offerKeyboard);
+    };
+    if (offered(link)) return link - 1;
+    if (offered(commandLinePort)) return commandLinePort - 1;
+    return 0;
+}
+
 bool KeyboardLink::selectLink() {
     RunOptions& o = ctx_.options;
     if (!o.batchMode && !o.portFromCommandLine && ui_) {
         const std::uint16_t type = ctx_.setup.options.keyboardType;
         const bool offerKeyboard = type == kPreh || type == kCherry;
-        const auto chosen = ui_->choosePort(static_cast<int>(o.linkPort) - 1, offerKeyboard);
+        const auto chosen = ui_->choosePort(
+            portDialogPreset(o.linkPort, o.commandLinePort, offerKeyboard), offerKeyboard);
         if (!chosen) return false;
         o.linkPort = static_cast<std::uint8_t>(*chosen + 1);
     }

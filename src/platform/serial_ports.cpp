@@ -34,6 +34,9 @@ std::uint16_t ComPorts::initialise(int port, std::uint8_t parameters) {
         auto& l = lines_[static_cast<std::size_t>(port)];
         l.reset();
         l = open_(port, decodeSerialParameters(parameters));
+        // Bytes still queued from a run that ended in the middle would be taken for the
+        // answers of this one.
+        if (l) l->discardInput();
     }
     return status(port);
 }

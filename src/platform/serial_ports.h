@@ -43,6 +43,11 @@ class SerialLine {
     virtual std::optional<std::uint8_t> receive(std::uint32_t timeoutMs) = 0;
     // Takes a received byte that is already there, without waiting.
     virtual std::optional<std::uint8_t> receiveNow() = 0;
+    // Drops every received byte not yet taken.
+    virtual void discardInput() {
+        while (receiveNow()) {
+        }
+    }
 };
 
 class SerialPorts {
@@ -66,8 +71,9 @@ class SerialPorts {
 };
 
 // The four ports over lines that `open` provides at every initialisation of a port (the line
-// of the previous one closed first). A port without a line is one the BIOS does not know: base
-// address 0, line status 03h, every send and receive times out.
+// of the previous one closed first), with nothing waiting on them: what an earlier run left
+// unread is dropped. A port without a line is one the BIOS does not know: base address 0, line
+// status 03h, every send and receive times out.
 class ComPorts final : public SerialPorts {
   public:
     using Opener = std::function<std::unique_ptr<SerialLine>(int port, const LineSettings&)>;

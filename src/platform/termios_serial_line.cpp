@@ -103,6 +103,12 @@ class TermiosLine final : public SerialLine {
         }
     }
 
+    void discardInput() override {
+        // The kernel's input queue, then anything that came in meanwhile.
+        ::tcflush(fd_, TCIFLUSH);
+        SerialLine::discardInput();
+    }
+
   private:
     // Sleeps on the descriptor until `events` or the time-out; false on the time-out or a hang-up
     // without data.

@@ -37,6 +37,27 @@ TEST(LinkBackends, PortsFromTheEnvironment) {
     EXPECT_EQ(ports->receiveByte(1) & 0xFF, 0xA5);
 }
 
+TEST(LinkBackends, TheTranscriptStartsAfreshAtEveryLinkOpening) {
+    VirtualClock clock;
+    test::TempDir dir;
+    FixedEnvironment env({{"TALVO_COM1", "sim:transcript=" + dir.file("com.txt")},
+                          {"TALVO_KBD", "sim:transcript=" + dir.file("kbd.txt")}});
+    auto ports = makeSerialPorts(env, clock, nullptr);
+    auto kbd = makePcKeyboard(env, clock, nullptr, nullptr);
+    ASSERT_TRUE(kbd);
+    for (int run = 1; run <= 2; ++run) {
+        ports->initialise(0, 0xE3);
+        ports->sendByte(0, 'V');
+        EXPECT_EQ(ports->receiveByte(0) & 0xFF, 0xA5);
+        ports->sendByte(0, '@');  // half a frame, written when the line closes
+        kbd->linkInUse(true);
+        kbd->setTypematic(10, 1);
+        kbd->linkInUse(false);
+        EXPECT_EQ(dir.read("com.txt"), "VER\n") << run;
+        EXPECT_EQ(dir.read("kbd.txt"), "TYP 0A 1\n") << run;
+    }
+}
+
 TEST(LinkBackends, KeyboardFromTheEnvironment) {
     VirtualClock clock;
     std::vector<std::string> warnings;

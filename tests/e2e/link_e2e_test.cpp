@@ -7,6 +7,7 @@
 
 #include "core/setup_file.h"
 #include "link_processes.h"
+#include "platform/termios_serial_line.h"
 #include "support/temp_dir.h"
 
 namespace talvo {
@@ -113,6 +114,30 @@ TEST(LinkEndToEnd, TheKeyboardVanishesInTheMiddle) {
     EXPECT_TRUE(contains(talvo.output(), std::string("\n") + kCommunication + "\n"))
         << talvo.output();
     EXPECT_FALSE(contains(talvo.output(), "Programming ok."));
+}
+
+TEST(LinkEndToEnd, AKeptKbdsimDropsTheHalfFrameOfARunThatDied) {
+    TempDir dir;
+    writeSetup(dir, 2);
+    Kbdsim sim(dir, {"--keep", "--transcript", dir.file("pty.txt")});
+    {
+        // A run that dies after the first two bytes of a memory frame.
+        auto line = openTermiosLine(sim.path, LineSettings{});
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->send('@'));
+        EXPECT_TRUE(line->send(0x05));
+    }
+    // kbdsim writes the bytes as it sees the line close.
+    for (int i = 0; i < 300 && fileLines(dir.file("pty.txt")).empty(); ++i)
+        ::usleep(10000);
+    const auto run = runProgram({TALVO_EXE, "SETUP", "/B"}, {{"TALVO_COM1", sim.path}}, dir.path());
+    EXPECT_EQ(run.code, 0) << run.out;
+    const auto lines = fileLines(dir.file("pty.txt"));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "BAD 40 05");
+    EXPECT_EQ(lines[1], "VER");
+    EXPECT_EQ(lines[2], "MEM 001 00");
+    sim.process.kill();
 }
 
 TEST(LinkEndToEnd, APortThatDoesNotExist) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/setup_file.h"
 #include "image_test_support.h"
 #include "link/key_matrix.h"
 
@@ -231,6 +232,42 @@ TEST(FullImage, KeypadSharesMatrixNumbers) {
     EXPECT_EQ(entryOf(im, 0x5E), (Bytes{0, 0}));  // key 84
     EXPECT_EQ(im.at(192 + 7), 0x86);
     EXPECT_EQ(im.at(16), 0x92);
+}
+
+TEST(FullImage, AKeypadGetsItsOtherKeysAsTheSavedSetupHoldsThem) {
+    // A full keyboard's setup with macros everywhere, then made a keypad in Keyboard Configure.
+    KeyboardSetup s = newSetupOfType(5);
+    for (KeyEntry& k : s.grid) {
+        k.lower() = def("ab");
+        k.level(KeyLevel::func1) = def("x");
+        k.repeatLevels = 7;
+    }
+    s.key(1).lower() = "Func1Tgl";  // a toggle key the keypad does not have
+    s.keyAt(2, 5).lower() = def("[Shft]");
+    s.options.keyboardType = kSlatePad;
+    s.keypadMode = true;
+    const KeyboardSetup before = s;
+
+    const FullImage fromMemory = buildFullImage(s);
+    KeyboardSetup saved;
+    saved.newSetup();
+    decodeSetupFile(saved, 3, encodeSetupFile(s));
+    saved.applyKeypadRule();
+    const FullImage fromFile = buildFullImage(saved);
+    EXPECT_EQ(fromMemory.next, fromFile.next);
+    EXPECT_EQ(fromMemory.bytes, fromFile.bytes);
+    // From 204 the Shft key's block of 7 bytes and 15 of 9, one byte skipped at 256; the other
+    // keys are plain and empty.
+    EXPECT_EQ(fromMemory.next, 204 + 7 + 15 * 9 + 1);
+    EXPECT_EQ(entryOf(fromMemory, 0x55), (Bytes{0, 0}));
+    EXPECT_EQ(entryOf(fromMemory, 0x5E), (Bytes{0, 0}));
+
+    // Memory keeps what the keypad does not show.
+    for (int n = 1; n <= kKeyCount; ++n) {
+        EXPECT_EQ(s.key(n).keyCode, before.key(n).keyCode) << n;
+        EXPECT_EQ(s.key(n).definition, before.key(n).definition) << n;
+        EXPECT_EQ(s.key(n).repeatLevels, before.key(n).repeatLevels) << n;
+    }
 }
 
 TEST(FullImage, OverflowAtTheLastAddressNeverWritesOutside) {

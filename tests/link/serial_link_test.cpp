@@ -57,21 +57,30 @@ TEST(SelectLink, TheSendUsingDialog) {
     struct Case {
         std::uint16_t type;
         std::uint8_t link;
+        std::uint8_t commandLinePort;
         std::optional<int> answer;
         bool result;
         std::uint8_t linkAfter;
         const char* asked;
     };
     const Case cases[] = {
-        {2, 1, 2, true, 3, "choosePort 0 kbd"},         {5, 4, 4, true, 5, "choosePort 3 kbd"},
-        {0, 5, std::nullopt, false, 5, "choosePort 4"}, {1, 2, 0, true, 1, "choosePort 1"},
-        {4, 1, std::nullopt, false, 1, "choosePort 0"},
+        {2, 1, 0, 2, true, 3, "choosePort 0 kbd"},
+        {5, 4, 0, 4, true, 5, "choosePort 3 kbd"},
+        {1, 2, 0, 0, true, 1, "choosePort 1"},
+        {4, 1, 0, std::nullopt, false, 1, "choosePort 0"},
+        {2, 5, 3, std::nullopt, false, 5, "choosePort 4 kbd"},
+        // KBD not offered: the command line's port where the dialog has it, else COM1.
+        {0, 5, 5, std::nullopt, false, 5, "choosePort 0"},
+        {4, 5, 0, 0, true, 1, "choosePort 0"},
+        {4, 5, 3, 2, true, 3, "choosePort 2"},
+        {1, 5, 5, 0, true, 1, "choosePort 0"},
     };
     for (const auto& cs : cases) {
         LinkContext c;
         c.makeInteractive();
         c.ctx().setup.options.keyboardType = cs.type;
         c.ctx().options.linkPort = cs.link;
+        c.ctx().options.commandLinePort = cs.commandLinePort;
         c.programmingUi.portAnswer = cs.answer;
         KeyboardLink link(c.ctx(), &c.programmingUi);
         EXPECT_EQ(link.selectLink(), cs.result) << cs.asked;

@@ -47,6 +47,19 @@ TEST(TermiosLine, TalksOverAPseudoTerminal) {
     EXPECT_FALSE(line->send('x'));
 }
 
+TEST(TermiosLine, APortOpensWithNothingWaitingOnTheLine) {
+    auto pty = PseudoTerminal::open();
+    ASSERT_TRUE(pty);
+    // Answers that a run killed in the middle left on the line.
+    ASSERT_TRUE(pty->write("+\xA5+"));
+    ComPorts ports([&](int, const LineSettings& settings) {
+        return openTermiosLine(pty->slavePath(), settings);
+    });
+    ports.initialise(0, 0xE3);
+    ASSERT_TRUE(pty->write("\xA7"));
+    EXPECT_EQ(ports.receiveByte(0), (kLineHoldingEmpty | kLineShifterEmpty) << 8 | 0xA7);
+}
+
 TEST(TermiosLine, WhatCannotBeOpenedIsNoLine) {
     test::TempDir dir;
     dir.write("plain.txt", "not a terminal");

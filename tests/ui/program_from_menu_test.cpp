@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/layout_window.h"
+#include "link/keyboard_link.h"
 #include "tui/cluster.h"
 #include "tui/commands.h"
 #include "tui/view.h"
@@ -137,6 +138,47 @@ TEST_F(MenuProgram, ReservedTypeSendsNothing) {
     EXPECT_FALSE(devices.serialOpened);
     EXPECT_TRUE(devices.transcript.empty());
 }
+
+struct PortCase {
+    std::vector<std::string> args;
+    int row;            // of the port chosen first, on the screen
+    std::uint8_t link;  // after OK; Cancel where 0 (the test platform has COM1 alone)
+};
+
+struct PortAfterKeyboardInterface : MenuProgram, ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortAfterKeyboardInterface, TheKeypadTypeStartsOnAPortItOffers) {
+    const PortCase& pc = GetParam();
+    vt.keys({tui::kbF10, 'k', tui::kbEnter});  // a run over KBD
+    vt.key(tui::kbEnter);                      // the completion box
+    vt.keys({tui::kbAltF3, tui::kbF6, 'n', tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown,
+             tui::kbEnter});  // the keypad type, which has no KBD button
+    vt.key(tui::kbF10);
+    snap();
+    if (pc.link != 0) {
+        vt.key(tui::kbEnter);
+        vt.key(tui::kbEnter);  // the completion box
+    } else {
+        vt.key(tui::kbEsc);
+    }
+    quit();
+    EXPECT_EQ(run(pc.args), 0);
+
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_FALSE(shows(snaps[0], "Send using KBD"));
+    for (int row = 11; row <= 14; ++row) {
+        const bool chosen =
+            snaps[0][static_cast<std::size_t>(row)].find("(\x07)  Send using") != std::string::npos;
+        EXPECT_EQ(chosen, row == pc.row) << row << ": " << snaps[0][static_cast<std::size_t>(row)];
+    }
+    EXPECT_EQ(t.ctx.options.linkPort, pc.link != 0 ? pc.link : kKeyboardInterfaceLink);
+    EXPECT_EQ(devices.serialOpened, pc.link != 0);
+    EXPECT_EQ(t.ctx.setup.options.keyboardType, kSlatePad);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuProgram, PortAfterKeyboardInterface,
+                         ::testing::Values(PortCase{{"x"}, 11, 1}, PortCase{{"x", "/3"}, 13, 0},
+                                           PortCase{{"x", "/K"}, 11, 1}));
 
 TEST(PortDialog, KeyboardInterfaceOnlyWhereOffered) {
     for (bool offer : {false, true}) {
