@@ -33,8 +33,6 @@ struct CairoDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     void operator()(cairo_t* c) const { cairo_destroy(c); }
     void operator()(PangoLayout* l) const { g_object_unref(l); }
-    void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
-    void operator()(PangoFont* f) const { g_object_unref(f); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, CairoDeleter>;
@@ -64,49 +62,38 @@ class SheetPainter {
         // A user unit is a millimetre: glyphs rounded to whole units would be far apart.
         pango_context_set_round_glyph_positions(context, FALSE);
         pango_layout_context_changed(layout_.get());
-        out_.fontUsed = familyFound();
     }
 
     void paint(const KeyboardSetup& setup, const SheetLayout& sheet) {
+        // One plain and one bold font for every text on the page, whatever its size.
+        TextFitter plain(layout_.get(), options_.fontFamily);
+        TextFitter bold(layout_.get(), options_.fontFamily, true);
+        out_.fontUsed = plain.familyFound();
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
-        header(setup, sheet);
+        header(plain, bold, setup, sheet);
         marks(sheet);
-        TextFitter fitter(layout_.get(), options_.fontFamily);
         for (const LegendBox& b : sheet.boxes)
-            key(fitter, setup, sheet, b);
+            key(plain, setup, sheet, b);
     }
 
   private:
-    std::string familyFound() {
-        Owned<PangoFontDescription> want(pango_font_description_new());
-        pango_font_description_set_family(want.get(), options_.fontFamily.c_str());
-        Owned<PangoFont> font(
-            pango_context_load_font(pango_layout_get_context(layout_.get()), want.get()));
-        if (!font) return {};
-        Owned<PangoFontDescription> got(pango_font_describe(font.get()));
-        const char* family = pango_font_description_get_family(got.get());
-        return family ? family : "";
-    }
-
     void text(TextFitter& fitter, const std::string& s, const Rect& area, const Rect& box,
               double maxSize, double minSize, double grey, TextAlign align = TextAlign::center) {
         if (s.empty() || area.width <= 0 || area.height <= 0) return;
         const TextFit f = fitter.fit(s, area, maxSize, minSize, align);
         if (f.size <= 0) return;
         cairo_set_source_rgb(cr_, grey, grey, grey);
-        cairo_move_to(cr_, f.x, f.y);
-        pango_cairo_show_layout(cr_, fitter.layout());
+        fitter.show(cr_, f);
         out_.texts.push_back({s, area, f.ink, box, f.size});
     }
 
-    void header(const KeyboardSetup& setup, const SheetLayout& sheet) {
+    void header(TextFitter& plain, TextFitter& bold, const KeyboardSetup& setup,
+                const SheetLayout& sheet) {
         const Rect& h = sheet.header;
-        TextFitter bold(layout_.get(), options_.fontFamily, true);
         const Rect title{h.x, h.y, h.width * 0.72, 6.5};
         const Rect date{h.x + h.width * 0.72, h.y, h.width * 0.28, 6.5};
         text(bold, options_.setupName, title, h, 5.0, 2.0, 0, TextAlign::left);
-        TextFitter plain(layout_.get(), options_.fontFamily);
         text(plain, options_.date, date, h, 4.0, 2.0, 0, TextAlign::right);
         const std::uint16_t type = setup.options.keyboardType;
         const std::string line = "Keyboard type " + intToStr(type) + " " +

@@ -1,6 +1,12 @@
 // Fitting a line of text into a box with Pango: the largest size at which its ink stays inside,
 // wrapping when one line will not do, shortened with an ellipsis only below the smallest
 // readable size. Sizes and boxes are in the layout's user units (the sheet uses millimetres).
+//
+// Text is laid out at one reference size only and scaled to the size wanted: unhinted outlines
+// scale exactly, and a wrap at size s in a box of width w is the wrap at the reference size in
+// a box of width w times reference / s. So one font serves every size, and Pango looks up a
+// font set (a fontconfig match and sort, with their threads) once per family and weight
+// instead of once for every size tried.
 #pragma once
 
 #include <string>
@@ -17,13 +23,14 @@ struct TextFit {
     double size = 0;  // font size; 0 when there is nothing to draw
     double x = 0;     // where the layout's origin goes
     double y = 0;
+    double scale = 1;        // from the layout's reference size to `size`
     Rect ink;                // the ink there
     bool wrapped = false;    // on more than one line
     bool shortened = false;  // cut with an ellipsis
 };
 
 // Fits texts with one layout and one font family (bold or not); the layout is left holding the
-// last fitted text, ready to be drawn at (x, y).
+// last fitted text, ready to be drawn with show().
 class TextFitter {
   public:
     TextFitter(PangoLayout* layout, const std::string& family, bool bold = false);
@@ -36,11 +43,17 @@ class TextFitter {
     TextFit fit(const std::string& text, const Rect& box, double maxSize, double minSize,
                 TextAlign align = TextAlign::center);
 
+    // Draws the layout as the last fit() placed it.
+    void show(cairo_t* cr, const TextFit& fit) const;
+
+    // The family the font map gives for this fitter's font (another when it has not this one).
+    std::string familyFound();
+
     PangoLayout* layout() const { return layout_; }
 
   private:
-    Rect inkAt(double size);
-    void setWrapping(const Rect* box, bool ellipsize);
+    // The ink at `size`, wrapped to `box` when one is given, shortened when asked.
+    Rect inkAt(double size, const Rect* box = nullptr, bool ellipsize = false);
 
     PangoLayout* layout_;
     PangoFontDescription* font_;

@@ -34,8 +34,8 @@ class FitTest : public ::testing::Test {
     Rect inkNow(const TextFit& f) const {
         PangoRectangle ink;
         pango_layout_get_extents(layout_, &ink, nullptr);
-        return {f.x + ink.x / double(PANGO_SCALE), f.y + ink.y / double(PANGO_SCALE),
-                ink.width / double(PANGO_SCALE), ink.height / double(PANGO_SCALE)};
+        const double k = f.scale / PANGO_SCALE;
+        return {f.x + ink.x * k, f.y + ink.y * k, ink.width * k, ink.height * k};
     }
 
     cairo_surface_t* surface_;
