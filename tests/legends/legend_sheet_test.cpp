@@ -81,10 +81,10 @@ TEST(LegendSheet, NoLegendLeavesItsBox) {
         EXPECT_TRUE(inside(t.ink, t.area)) << t.text;
         EXPECT_TRUE(inside(t.ink, t.box)) << t.text;
         EXPECT_TRUE(t.box.contains(t.area)) << t.text;
-        if (t.text == "Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98") ++legends;
+        if (t.text == "\xE2\x97\x84\xE2\x94\x80\xE2\x94\x98") ++legends;
     }
-    // Every key n with n % 6 == 1 but key 73, the lower half of the tall key; the Enter sign in
-    // Unicode.
+    // Every key n with n % 6 == 1 but key 73, the lower half of the tall key: keypad Enter as
+    // the Enter sign.
     EXPECT_EQ(legends, 13);
     const auto count = [&](const std::string& text) {
         return std::count_if(out.texts.begin(), out.texts.end(),
