@@ -1,4 +1,5 @@
-// kbdtool export: the key definitions as keys-file lines that /I= imports back.
+// kbdtool export: the key definitions as keys-file lines that /I= imports back, or with
+// --labels the legends of the key caps as a labels file for kbdtool legends.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -6,6 +7,7 @@
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
 #include "keys/setup_text.h"
+#include "legends/legend_labels.h"
 #include "platform/cp437.h"
 
 namespace talvo::kbdtool {
@@ -16,16 +18,29 @@ struct ExportOptions {
     std::string setupFile;
     std::string outFile;
     bool cp437Out = false;
+    bool labels = false;
 };
+
+std::string output(const std::vector<std::string>& lines, bool utf8Lines, bool cp437Out) {
+    std::string text;
+    for (const auto& line : lines) {
+        if (utf8Lines) {
+            text += cp437Out ? cp437::fromUtf8(line) : line;
+        } else {
+            text += cp437Out ? line : toTerminal(line);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
 
 int runExport(FileSystem& fs, const ExportOptions& o) {
     KeyboardSetup setup;
     std::string error;
     if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
-    const KeysExport ex = exportKeysLines(setup);
-    std::string text;
-    for (const auto& line : ex.lines)
-        text += (o.cp437Out ? line : toTerminal(line)) + "\r\n";
+    // Labels are UTF-8 text; keys-file lines are CP437.
+    const KeysExport ex = o.labels ? KeysExport{labelsLines(setup), {}} : exportKeysLines(setup);
+    const std::string text = output(ex.lines, o.labels, o.cp437Out);
     if (o.outFile.empty()) {
         std::cout << text;
     } else if (!fs.writeFile(cp437::fromUtf8(o.outFile), text)) {
@@ -46,6 +61,9 @@ Command addExportCommand(CLI::App& app, FileSystem& fs) {
     cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
     cmd->add_option("-o,--output", o->outFile, "Keys file to write (default: standard output)");
     cmd->add_flag("--cp437", o->cp437Out, "Write code page 437 bytes instead of UTF-8");
+    cmd->add_flag("--labels", o->labels,
+                  "Write the legends of the key caps instead, as a labels file (row,col,text"
+                  "[,small text]) for kbdtool legends --labels");
     return {cmd, [&fs, o] { return runExport(fs, *o); }};
 }
 

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "core/strings.h"
-#include "legends/legend_text.h"
 #include "legends/text_fit.h"
 
 namespace talvo {
@@ -101,10 +100,12 @@ class SheetPainter {
                                  pitchText(sheet.pitch) +
                                  " mm  \u00B7  print at actual size (100 %)";
         text(plain, line, {h.x, h.y + 7.5, h.width, 4.0}, h, 3.2, 1.5, 0, TextAlign::left);
-        text(plain,
-             "In each box: the key alone, large; beneath it the key with Func1, then with "
-             "Func2. Cut along the marks.",
-             {h.x, h.y + 12.0, h.width, 3.5}, h, 2.6, 1.2, kNoteGrey, TextAlign::left);
+        std::string note =
+            "In each box: the key alone, large; beneath it the key with Func1, then with Func2";
+        if (!options_.labelsName.empty())
+            note += " (or the legend " + options_.labelsName + " gives)";
+        text(plain, note + ". Cut along the marks.", {h.x, h.y + 12.0, h.width, 3.5}, h, 2.6, 1.2,
+             kNoteGrey, TextAlign::left);
     }
 
     void marks(const SheetLayout& sheet) {
@@ -126,7 +127,11 @@ class SheetPainter {
         cairo_rectangle(cr_, b.box.x + in, b.box.y + in, b.box.width - 2 * in,
                         b.box.height - 2 * in);
         cairo_stroke(cr_);
-        const KeyLegend legend = keyLegend(setup.keyAt(b.row, b.column), setup.options.language);
+        const auto label = options_.labels.find(keyNumber(b.row, b.column));
+        const KeyLegend legend =
+            label != options_.labels.end()
+                ? label->second
+                : keyLegend(setup.keyAt(b.row, b.column), setup.options.language);
         const LegendSlots slots = legendSlots(b.box, sheet.pitch, legend.hasFuncLines());
         const double pitch = sheet.pitch;
         text(fitter, legend.lower, slots.lower, b.box, pitch * kLowerShare, kMinLowerSize, 0);

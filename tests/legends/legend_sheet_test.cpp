@@ -96,6 +96,29 @@ TEST(LegendSheet, NoLegendLeavesItsBox) {
     EXPECT_EQ(count("\xE2\x86\x91"), 13);  // ↑
 }
 
+TEST(LegendSheet, LabelsReplaceTheDerivedLegends) {
+    const KeyboardSetup s = crowdedSetup();
+    SheetOptions o = options();
+    o.labels[1] = {"TOTAL", "Tacos 4.50", ""};  // key 1 types keypad Enter
+    o.labels[2] = {"", "", ""};                 // a blank box instead of sixty Ws
+    o.labelsName = "SHOP.TXT";
+    const SheetOutput out = renderLegendSheet(s, o, SheetFormat::pdf);
+    ASSERT_EQ(out.error, "");
+    const Rect first = sheetLayout(s, Paper::a4, kDefaultPitch).boxes[0].box;
+    const Rect second = sheetLayout(s, Paper::a4, kDefaultPitch).boxes[1].box;
+    std::vector<std::string> inFirst;
+    bool noteNamesTheFile = false;
+    for (const PlacedText& t : out.texts) {
+        if (inside(t.ink, first)) inFirst.push_back(t.text);
+        EXPECT_FALSE(inside(t.ink, second)) << t.text;
+        if (t.text.find("(or the legend SHOP.TXT gives)") != std::string::npos) {
+            noteNamesTheFile = true;
+        }
+    }
+    EXPECT_EQ(inFirst, (std::vector<std::string>{"TOTAL", "Tacos 4.50"}));
+    EXPECT_TRUE(noteNamesTheFile);
+}
+
 TEST(LegendSheet, TheSamePageInEveryFormat) {
     const KeyboardSetup s = crowdedSetup();
     const SheetOutput pdf = renderLegendSheet(s, options(), SheetFormat::pdf);
