@@ -27,6 +27,8 @@ constexpr double kLowerShare = 0.25;
 constexpr double kFuncShare = 0.14;
 constexpr double kMinLowerSize = 1.4;
 constexpr double kMinFuncSize = 1.1;
+// A big cap's legend may be this much larger: it is the key a cashier looks for.
+constexpr double kBigCapGain = 1.5;
 
 struct CairoDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -77,10 +79,13 @@ class SheetPainter {
     }
 
   private:
+    // Draws a text fitted to its area. Only a key's legend may wrap: the header's lines and the
+    // Func lines beneath a legend each keep to one line.
     void text(TextFitter& fitter, const std::string& s, const Rect& area, const Rect& box,
-              double maxSize, double minSize, double grey, TextAlign align = TextAlign::center) {
+              double maxSize, double minSize, double grey, TextAlign align = TextAlign::center,
+              TextLines lines = TextLines::one) {
         if (s.empty() || area.width <= 0 || area.height <= 0) return;
-        const TextFit f = fitter.fit(s, area, maxSize, minSize, align);
+        const TextFit f = fitter.fit(s, area, maxSize, minSize, align, lines);
         if (f.size <= 0) return;
         cairo_set_source_rgb(cr_, grey, grey, grey);
         fitter.show(cr_, f);
@@ -134,7 +139,10 @@ class SheetPainter {
                 : keyLegend(setup.keyAt(b.row, b.column), setup.options.language);
         const LegendSlots slots = legendSlots(b.box, sheet.pitch, legend.hasFuncLines());
         const double pitch = sheet.pitch;
-        text(fitter, legend.lower, slots.lower, b.box, pitch * kLowerShare, kMinLowerSize, 0);
+        const bool big = b.span.rows > 1 && b.span.columns > 1;
+        text(fitter, legend.lower, slots.lower, b.box,
+             pitch * kLowerShare * (big ? kBigCapGain : 1), kMinLowerSize, 0, TextAlign::center,
+             TextLines::several);
         text(fitter, legend.func1, slots.func1, b.box, pitch * kFuncShare, kMinFuncSize, kFuncGrey);
         text(fitter, legend.func2, slots.func2, b.box, pitch * kFuncShare, kMinFuncSize, kFuncGrey);
     }

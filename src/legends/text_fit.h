@@ -19,6 +19,10 @@ namespace talvo {
 
 enum class TextAlign { left, center, right };
 
+// Whether a text may wrap onto several lines, or stays on one (shortened, when it must be, on
+// that line).
+enum class TextLines { several, one };
+
 struct TextFit {
     double size = 0;  // font size; 0 when there is nothing to draw
     double x = 0;     // where the layout's origin goes
@@ -41,7 +45,7 @@ class TextFitter {
     // `text` is UTF-8. The size goes no higher than maxSize; below minSize the text is
     // shortened, and only if even that will not fit is it made smaller still.
     TextFit fit(const std::string& text, const Rect& box, double maxSize, double minSize,
-                TextAlign align = TextAlign::center);
+                TextAlign align = TextAlign::center, TextLines lines = TextLines::several);
 
     // Draws the layout as the last fit() placed it.
     void show(cairo_t* cr, const TextFit& fit) const;
@@ -52,11 +56,26 @@ class TextFitter {
     PangoLayout* layout() const { return layout_; }
 
   private:
-    // The ink at `size`, wrapped to `box` when one is given, shortened when asked.
-    Rect inkAt(double size, const Rect* box = nullptr, bool ellipsize = false);
+    struct Wrapping {
+        const Rect* box = nullptr;  // the lines wrap to its width; none: one line
+        bool breakWords = false;    // words longer than a line are broken too
+        bool shorten = false;       // cut with an ellipsis, to the box's height or to one line
+        TextLines lines = TextLines::several;
+    };
+    // The ink of the text at `size`, on one line or wrapped.
+    Rect inkAt(double size);
+    Rect inkAt(double size, const Wrapping& wrapping);
+    // Where the search for a wrapped size starts, from the one-line layout the layout holds.
+    double wrapEstimate(const Rect& box, double maxSize);
+    // The largest size from `from` up to maxSize at which the text wrapped to `box` fits, with
+    // its ink, searched from `estimate`; 0 when it does not fit at `from`. The layout is left
+    // holding it.
+    double wrappedSize(const Rect& box, double from, double maxSize, double estimate,
+                       bool breakWords, Rect& ink);
 
     PangoLayout* layout_;
     PangoFontDescription* font_;
+    PangoAttrList* attributes_;
 };
 
 }  // namespace talvo
