@@ -1,5 +1,7 @@
 #include "legends/legend_labels.h"
 
+#include <algorithm>
+
 #include "core/strings.h"
 #include "legends/sheet_geometry.h"
 #include "platform/cp437.h"
@@ -76,7 +78,7 @@ LabelText unescape(std::string_view field) {
     bool inSmall = false;
     for (std::size_t i = 0; i < field.size(); ++i) {
         std::string& out = inSmall ? small : text;
-        char c = field[i];
+        const char c = field[i];
         if (c == '\\' && i + 1 < field.size()) {
             const char next = field[i + 1];
             if (next == 'n' || next == ',' || next == '\\') {
@@ -89,7 +91,6 @@ LabelText unescape(std::string_view field) {
             inSmall = true;
             continue;
         }
-        if (c == '\t') c = ' ';
         out += c;
     }
     LabelText out{splitAtBreaks(text), {}};
@@ -132,7 +133,10 @@ LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
     int counter = 0;
     for (const std::string_view raw : splitLines(text)) {
         ++counter;
-        const std::string decoded = utf8 ? std::string(raw) : cp437::toUtf8(raw);
+        // A tab is a blank, also in code page 437, where its byte would show as a glyph.
+        std::string decoded(raw);
+        std::replace(decoded.begin(), decoded.end(), '\t', ' ');
+        if (!utf8) decoded = cp437::toUtf8(decoded);
         std::string_view line = decoded;
         if (trimBlanks(line).empty()) continue;
         const auto error = [&](std::string_view what) {
@@ -166,8 +170,9 @@ LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
 }
 
 std::string labelsLine(int row, int column, const KeyLegend& legend) {
-    std::string line =
-        std::to_string(row) + "," + std::to_string(column) + "," + escape(legend.lower);
+    // A blank text, not an empty one, is an empty box.
+    std::string line = std::to_string(row) + "," + std::to_string(column) + "," +
+                       (legend.empty() ? " " : escape(legend.lower));
     if (legend.hasFuncLines()) {
         line += "," + escape(legend.func1);
         if (!legend.func2.empty()) line += "\\n" + escape(legend.func2);

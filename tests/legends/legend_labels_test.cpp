@@ -46,7 +46,8 @@ TEST(LegendLabels, GoodLinesGiveTheirKeysLegends) {
 }
 
 TEST(LegendLabels, CodePage437WhenNotUtf8) {
-    const LabelsFile labels = readLabels("1,1,\x9C 5\r\n", setupOfType(kPreh));  // £ in CP437
+    // £ in code page 437; the tab a blank, not the glyph of its byte.
+    const LabelsFile labels = readLabels("1,1,\x9C\t5\r\n", setupOfType(kPreh));
     ASSERT_EQ(labels.legends.count(1), 1u);
     EXPECT_EQ(labels.legends.at(1).lower, "\xC2\xA3 5");
 }
@@ -116,6 +117,9 @@ TEST(LegendLabels, StartingFileReadsBackToTheDerivedLegends) {
     for (const auto& [number, legend] : back.legends)
         EXPECT_EQ(legend, keyLegend(s.key(number), 0)) << number;
     EXPECT_EQ(back.legends.size(), 4u);
+    // An empty box, and a text of several lines.
+    EXPECT_EQ(labelsLine(5, 6, {}), "5,6, ");
+    EXPECT_EQ(labelsLine(5, 7, {"Sub\ntotal", "", "x"}), "5,7,Sub\\ntotal,\\nx");
 }
 
 }  // namespace
