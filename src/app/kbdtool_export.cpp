@@ -21,26 +21,29 @@ struct ExportOptions {
     bool labels = false;
 };
 
-std::string output(const std::vector<std::string>& lines, bool utf8Lines, bool cp437Out) {
-    std::string text;
-    for (const auto& line : lines) {
-        if (utf8Lines) {
-            text += cp437Out ? cp437::fromUtf8(line) : line;
-        } else {
-            text += cp437Out ? line : toTerminal(line);
+// The legends as labels-file lines (UTF-8); in code page 437 a line with a character it
+// cannot hold (the × of a count) is a problem, as a definition the bracket form cannot write is.
+KeysExport labelsExport(const KeyboardSetup& setup, bool cp437Out) {
+    KeysExport ex;
+    for (const std::string& line : labelsLines(setup)) {
+        const std::string bytes = cp437Out ? cp437::fromUtf8(line) : line;
+        if (cp437Out && cp437::toUtf8(bytes) != line) {
+            ex.problems.push_back(line.substr(0, line.find(',', line.find(',') + 1)) +
+                                  ": legend has characters code page 437 cannot hold");
         }
-        text += "\r\n";
+        ex.lines.push_back(bytes);
     }
-    return text;
+    return ex;
 }
 
 int runExport(FileSystem& fs, const ExportOptions& o) {
     KeyboardSetup setup;
     std::string error;
     if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
-    // Labels are UTF-8 text; keys-file lines are CP437.
-    const KeysExport ex = o.labels ? KeysExport{labelsLines(setup), {}} : exportKeysLines(setup);
-    const std::string text = output(ex.lines, o.labels, o.cp437Out);
+    const KeysExport ex = o.labels ? labelsExport(setup, o.cp437Out) : exportKeysLines(setup);
+    std::string text;
+    for (const auto& line : ex.lines)
+        text += (o.cp437Out || o.labels ? line : toTerminal(line)) + "\r\n";
     if (o.outFile.empty()) {
         std::cout << text;
     } else if (!fs.writeFile(cp437::fromUtf8(o.outFile), text)) {

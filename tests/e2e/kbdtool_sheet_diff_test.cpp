@@ -85,6 +85,17 @@ TEST(KbdtoolLegends, LabelsFileOrNothingWritten) {
               "kbdtool: errors found in labels file; nothing written\n");
     EXPECT_FALSE(dir.exists("b.pdf"));
 
+    // Code page 437 has no times sign for a count: the line is written and the key named.
+    dir.write("spaces.txt", "1,1,1,    \r\n");
+    ASSERT_EQ(runKbdtool(dir, {"import", "NONE.KBD", "spaces.txt", "SPACES.KBD"}).exitCode, 0);
+    const ProgramResult cp437 = runKbdtool(dir, {"export", "SPACES.KBD", "--labels", "--cp437"});
+    EXPECT_EQ(cp437.exitCode, 1);
+    EXPECT_EQ(cp437.out,
+              "1,1,Space \xFE"
+              "4\r\n");
+    EXPECT_EQ(cp437.err,
+              "kbdtool: SPACES.KBD: key 1,1: legend has characters code page 437 cannot hold\n");
+
     const ProgramResult missing =
         runKbdtool(dir, {"legends", kSample, "--labels", "NONE.TXT", "-o", "c.pdf"});
     EXPECT_EQ(missing.exitCode, 1);
