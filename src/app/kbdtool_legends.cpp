@@ -1,5 +1,6 @@
 // kbdtool legends: a printable sheet of key-cap legends (PDF, SVG or PNG by the extension).
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -8,6 +9,8 @@
 
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
+#include "keys/keys_file_import.h"
+#include "legends/legend_labels.h"
 #include "legends/legend_sheet.h"
 #include "platform/cp437.h"
 
@@ -18,6 +21,7 @@ namespace {
 struct LegendsOptions {
     std::string setupFile;
     std::string outFile;
+    std::string labelsFile;
     std::string paper = "a4";
     double pitch = kDefaultPitch;
     std::string font = kDefaultLegendFont;
@@ -50,6 +54,39 @@ void sheetDate(SheetOptions& o) {
     o.date = formatTime(t, "%Y-%m-%d");
 }
 
+// A labels file is a page of text; anything far larger is not one.
+constexpr std::uint64_t kMaxLabelsBytes = 1 << 20;
+
+// Reads the labels file into the sheet's options; false, with every bad line reported by its
+// number as the keys-file import reports them, when it cannot be used.
+bool readLabelsFile(FileSystem& fs, const std::string& name, const KeyboardSetup& setup,
+                    SheetOptions& sheet) {
+    const auto file = fs.openRead(cp437::fromUtf8(name));
+    if (!file) {
+        fail(name + ": Error reading labels file.");
+        return false;
+    }
+    if (file->size() > kMaxLabelsBytes) {
+        fail(name + ": more than 1 MB, not a labels file");
+        return false;
+    }
+    std::string bytes(static_cast<std::size_t>(file->size()), '\0');
+    if (!bytes.empty() && !file->read(bytes.data(), bytes.size())) {
+        fail(name + ": Error reading labels file.");
+        return false;
+    }
+    LabelsFile labels = readLabels(bytes, setup);
+    for (const LabelsError& e : labels.errors)
+        std::cerr << name << ":" << e.line << ": " << keysErrorWords(e.what) << "\n";
+    if (!labels.errors.empty()) {
+        fail("errors found in labels file; nothing written");
+        return false;
+    }
+    sheet.labels = std::move(labels.legends);
+    sheet.labelsName = name;
+    return true;
+}
+
 bool sameFamily(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -76,6 +113,9 @@ int runLegends(FileSystem& fs, const LegendsOptions& o) {
     sheet.setupName = o.setupFile;
     sheet.fontFamily = o.font;
     sheet.pngDpi = o.dpi;
+    if (!o.labelsFile.empty() && !readLabelsFile(fs, o.labelsFile, setup, sheet)) {
+        return kExitFailure;
+    }
     sheetDate(sheet);
     const SheetOutput out = renderLegendSheet(setup, sheet, *format);
     if (!out.error.empty()) return fail(o.setupFile + ": " + out.error);
@@ -97,6 +137,9 @@ Command addLegendsCommand(CLI::App& app, FileSystem& fs) {
     cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
     cmd->add_option("-o,--output", o->outFile, "Sheet to write: NAME.pdf, NAME.svg or NAME.png")
         ->required();
+    cmd->add_option("--labels", o->labelsFile,
+                    "Labels file: lines row,col,text[,small text] that replace the legends "
+                    "derived from the keys (kbdtool export --labels writes one to start from)");
     cmd->add_option("--paper", o->paper, "Paper size: a4 or letter (default a4)")
         ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
     cmd->add_option("--pitch", o->pitch, "Key pitch in millimetres (default 19.05)")

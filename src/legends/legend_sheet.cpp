@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "core/strings.h"
-#include "legends/legend_text.h"
 #include "legends/text_fit.h"
 
 namespace talvo {
@@ -28,13 +27,13 @@ constexpr double kLowerShare = 0.25;
 constexpr double kFuncShare = 0.14;
 constexpr double kMinLowerSize = 1.4;
 constexpr double kMinFuncSize = 1.1;
+// A big cap's legend may be this much larger: it is the key a cashier looks for.
+constexpr double kBigCapGain = 1.5;
 
 struct CairoDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
     void operator()(cairo_t* c) const { cairo_destroy(c); }
     void operator()(PangoLayout* l) const { g_object_unref(l); }
-    void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
-    void operator()(PangoFont* f) const { g_object_unref(f); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, CairoDeleter>;
@@ -64,49 +63,41 @@ class SheetPainter {
         // A user unit is a millimetre: glyphs rounded to whole units would be far apart.
         pango_context_set_round_glyph_positions(context, FALSE);
         pango_layout_context_changed(layout_.get());
-        out_.fontUsed = familyFound();
     }
 
     void paint(const KeyboardSetup& setup, const SheetLayout& sheet) {
+        // One plain and one bold font for every text on the page, whatever its size.
+        TextFitter plain(layout_.get(), options_.fontFamily);
+        TextFitter bold(layout_.get(), options_.fontFamily, true);
+        out_.fontUsed = plain.familyFound();
         cairo_set_source_rgb(cr_, 1, 1, 1);
         cairo_paint(cr_);
-        header(setup, sheet);
+        header(plain, bold, setup, sheet);
         marks(sheet);
-        TextFitter fitter(layout_.get(), options_.fontFamily);
         for (const LegendBox& b : sheet.boxes)
-            key(fitter, setup, sheet, b);
+            key(plain, setup, sheet, b);
     }
 
   private:
-    std::string familyFound() {
-        Owned<PangoFontDescription> want(pango_font_description_new());
-        pango_font_description_set_family(want.get(), options_.fontFamily.c_str());
-        Owned<PangoFont> font(
-            pango_context_load_font(pango_layout_get_context(layout_.get()), want.get()));
-        if (!font) return {};
-        Owned<PangoFontDescription> got(pango_font_describe(font.get()));
-        const char* family = pango_font_description_get_family(got.get());
-        return family ? family : "";
-    }
-
+    // Draws a text fitted to its area. Only a key's legend may wrap: the header's lines and the
+    // Func lines beneath a legend each keep to one line.
     void text(TextFitter& fitter, const std::string& s, const Rect& area, const Rect& box,
-              double maxSize, double minSize, double grey, TextAlign align = TextAlign::center) {
+              double maxSize, double minSize, double grey, TextAlign align = TextAlign::center,
+              TextLines lines = TextLines::one) {
         if (s.empty() || area.width <= 0 || area.height <= 0) return;
-        const TextFit f = fitter.fit(s, area, maxSize, minSize, align);
+        const TextFit f = fitter.fit(s, area, maxSize, minSize, align, lines);
         if (f.size <= 0) return;
         cairo_set_source_rgb(cr_, grey, grey, grey);
-        cairo_move_to(cr_, f.x, f.y);
-        pango_cairo_show_layout(cr_, fitter.layout());
+        fitter.show(cr_, f);
         out_.texts.push_back({s, area, f.ink, box, f.size});
     }
 
-    void header(const KeyboardSetup& setup, const SheetLayout& sheet) {
+    void header(TextFitter& plain, TextFitter& bold, const KeyboardSetup& setup,
+                const SheetLayout& sheet) {
         const Rect& h = sheet.header;
-        TextFitter bold(layout_.get(), options_.fontFamily, true);
         const Rect title{h.x, h.y, h.width * 0.72, 6.5};
         const Rect date{h.x + h.width * 0.72, h.y, h.width * 0.28, 6.5};
         text(bold, options_.setupName, title, h, 5.0, 2.0, 0, TextAlign::left);
-        TextFitter plain(layout_.get(), options_.fontFamily);
         text(plain, options_.date, date, h, 4.0, 2.0, 0, TextAlign::right);
         const std::uint16_t type = setup.options.keyboardType;
         const std::string line = "Keyboard type " + intToStr(type) + " " +
@@ -114,10 +105,12 @@ class SheetPainter {
                                  pitchText(sheet.pitch) +
                                  " mm  \u00B7  print at actual size (100 %)";
         text(plain, line, {h.x, h.y + 7.5, h.width, 4.0}, h, 3.2, 1.5, 0, TextAlign::left);
-        text(plain,
-             "In each box: the key alone, large; beneath it the key with Func1, then with "
-             "Func2. Cut along the marks.",
-             {h.x, h.y + 12.0, h.width, 3.5}, h, 2.6, 1.2, kNoteGrey, TextAlign::left);
+        std::string note =
+            "In each box: the key alone, large; beneath it the key with Func1, then with Func2";
+        if (!options_.labelsName.empty())
+            note += " (or the legend " + options_.labelsName + " gives)";
+        text(plain, note + ". Cut along the marks.", {h.x, h.y + 12.0, h.width, 3.5}, h, 2.6, 1.2,
+             kNoteGrey, TextAlign::left);
     }
 
     void marks(const SheetLayout& sheet) {
@@ -139,10 +132,17 @@ class SheetPainter {
         cairo_rectangle(cr_, b.box.x + in, b.box.y + in, b.box.width - 2 * in,
                         b.box.height - 2 * in);
         cairo_stroke(cr_);
-        const KeyLegend legend = keyLegend(setup.keyAt(b.row, b.column), setup.options.language);
+        const auto label = options_.labels.find(keyNumber(b.row, b.column));
+        const KeyLegend legend =
+            label != options_.labels.end()
+                ? label->second
+                : keyLegend(setup.keyAt(b.row, b.column), setup.options.language);
         const LegendSlots slots = legendSlots(b.box, sheet.pitch, legend.hasFuncLines());
         const double pitch = sheet.pitch;
-        text(fitter, legend.lower, slots.lower, b.box, pitch * kLowerShare, kMinLowerSize, 0);
+        const bool big = b.span.rows > 1 && b.span.columns > 1;
+        text(fitter, legend.lower, slots.lower, b.box,
+             pitch * kLowerShare * (big ? kBigCapGain : 1), kMinLowerSize, 0, TextAlign::center,
+             TextLines::several);
         text(fitter, legend.func1, slots.func1, b.box, pitch * kFuncShare, kMinFuncSize, kFuncGrey);
         text(fitter, legend.func2, slots.func2, b.box, pitch * kFuncShare, kMinFuncSize, kFuncGrey);
     }

@@ -1,13 +1,16 @@
 // The printable legend sheet of a setup as PDF, SVG or PNG: header, cut marks, and a box per
-// key cap holding its legend.
+// key cap holding its legend: what the key types and, smaller beneath it, what it types with
+// Func1 and with Func2, or the legend a labels file gives it.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/keyboard_setup.h"
+#include "legends/legend_text.h"
 #include "legends/sheet_geometry.h"
 
 namespace talvo {
@@ -28,6 +31,10 @@ struct SheetOptions {
     std::string createdTime;  // the PDF's creation time, YYYY-MM-DDThh:mm:ss; empty: now
     std::string fontFamily = kDefaultLegendFont;
     int pngDpi = kDefaultPngDpi;
+    // Legends that replace the derived ones, by key number, and the file they came from
+    // (named in the header).
+    std::map<int, KeyLegend> labels;
+    std::string labelsName;
 };
 
 // A text as drawn, in millimetres on the page: the area it was given and where its ink went.

@@ -60,6 +60,30 @@ bool wholeCap(const KeyboardSetup& s, int row, int column, CellSpan span) {
 
 }  // namespace
 
+std::vector<LegendCap> legendCaps(const KeyboardSetup& setup) {
+    const bool pad = setup.keypadMode;
+    const int firstRow = pad ? kPadFirstRow : 1;
+    const int firstColumn = pad ? kPadFirstColumn : 1;
+    const int lastRow = pad ? kPadFirstRow + kPadSize - 1 : kRows;
+    const int lastColumn = pad ? kPadFirstColumn + kPadSize - 1 : kColumns;
+    // Cells taken by a multi-cell cap, so that its other cells get no cap of their own.
+    bool covered[kRows + 1][kColumns + 1] = {};
+    std::vector<LegendCap> caps;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            if (covered[row][column]) continue;
+            CellSpan span = shapeSpan(keyShape(setup, row, column));
+            if (!wholeCap(setup, row, column, span)) span = {1, 1};
+            for (int r = 0; r < span.rows; ++r) {
+                for (int c = 0; c < span.columns; ++c)
+                    covered[row + r][column + c] = true;
+            }
+            caps.push_back({row, column, span});
+        }
+    }
+    return caps;
+}
+
 bool Rect::contains(const Rect& r) const {
     return r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom();
 }
@@ -100,29 +124,16 @@ SheetLayout sheetLayout(const KeyboardSetup& setup, Paper paper, double pitch) {
     const double room = out.pageHeight - kSheetMargin - top;
     out.grid = {(out.pageWidth - gridWidth) / 2, top + (room - gridHeight) / 2, gridWidth,
                 gridHeight};
-
-    // Cells taken by a multi-cell cap, so that its other cells get no box of their own.
-    bool covered[kRows + 1][kColumns + 1] = {};
     const int firstRow = pad ? kPadFirstRow : 1;
     const int firstColumn = pad ? kPadFirstColumn : 1;
-    for (int row = firstRow; row < firstRow + rows; ++row) {
-        for (int column = firstColumn; column < firstColumn + columns; ++column) {
-            if (covered[row][column]) continue;
-            CellSpan span = shapeSpan(keyShape(setup, row, column));
-            if (!wholeCap(setup, row, column, span)) span = {1, 1};
-            for (int r = 0; r < span.rows; ++r) {
-                for (int c = 0; c < span.columns; ++c)
-                    covered[row + r][column + c] = true;
-            }
-            LegendBox b;
-            b.row = row;
-            b.column = column;
-            b.span = span;
-            b.box = {out.grid.x + (column - firstColumn) * pitch + kBoxGap / 2,
-                     out.grid.y + (row - firstRow) * pitch + kBoxGap / 2,
-                     span.columns * pitch - kBoxGap, span.rows * pitch - kBoxGap};
-            out.boxes.push_back(b);
-        }
+
+    for (const LegendCap& cap : legendCaps(setup)) {
+        LegendBox b;
+        static_cast<LegendCap&>(b) = cap;
+        b.box = {out.grid.x + (cap.column - firstColumn) * pitch + kBoxGap / 2,
+                 out.grid.y + (cap.row - firstRow) * pitch + kBoxGap / 2,
+                 cap.span.columns * pitch - kBoxGap, cap.span.rows * pitch - kBoxGap};
+        out.boxes.push_back(b);
     }
 
     // Marks in line with every box edge, above and below the grid for the columns, left and
@@ -144,8 +155,11 @@ SheetLayout sheetLayout(const KeyboardSetup& setup, Paper paper, double pitch) {
 }
 
 LegendSlots legendSlots(const Rect& box, double pitch, bool withFuncLines) {
-    const double pad = std::min(1.0, box.width * 0.06);
-    const Rect inner{box.x + pad, box.y + pad, box.width - 2 * pad, box.height - 2 * pad};
+    // More room at the sides than above and below: a cap's rim covers the edge of the paper,
+    // and a line of text that reaches the sides reads as running into the next key.
+    const double side = std::min(kLegendSidePad, box.width * 0.09);
+    const double pad = std::min(kLegendPad, box.height * 0.06);
+    const Rect inner{box.x + side, box.y + pad, box.width - 2 * side, box.height - 2 * pad};
     LegendSlots s;
     if (!withFuncLines) {
         s.lower = inner;

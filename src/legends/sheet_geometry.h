@@ -19,6 +19,8 @@ inline constexpr double kHeaderHeight = 16.0;   // mm under the top margin
 inline constexpr double kBoxGap = 2.0;          // mm between neighbouring boxes, for the knife
 inline constexpr double kCutMarkOffset = 1.5;   // mm from the grid to a cut mark
 inline constexpr double kCutMarkLength = 4.0;   // mm
+inline constexpr double kLegendPad = 1.0;       // mm inside a box, above and below its text
+inline constexpr double kLegendSidePad = 1.5;   // mm inside a box, left and right of its text
 
 struct Rect {
     double x = 0;
@@ -37,11 +39,24 @@ struct CellSpan {
     int columns;
 };
 
-// One key cap: its origin cell, the cells it covers and its box.
-struct LegendBox {
+// One key cap: its origin cell and the cells it covers.
+struct LegendCap {
     int row = 0;
     int column = 0;
     CellSpan span{1, 1};
+
+    bool covers(int r, int c) const {
+        return r >= row && r < row + span.rows && c >= column && c < column + span.columns;
+    }
+};
+
+// The caps of the sheet in key-number order of their origins: all 84 keys (the 16 keys of rows
+// 2 to 5, columns 5 to 8 in keypad mode); tall, wide and big caps as one where every cell of
+// the cap agrees, any other cell as a single key.
+std::vector<LegendCap> legendCaps(const KeyboardSetup& setup);
+
+// One key cap and its box.
+struct LegendBox : LegendCap {
     Rect box;
 };
 
@@ -65,10 +80,8 @@ struct SheetLayout {
 // The page size in millimetres, portrait.
 Rect paperSize(Paper paper);
 
-// Lays out the sheet: all 84 keys (the 16 keys of rows 2 to 5, columns 5 to 8 in keypad mode);
-// tall, wide and big caps as one box where every cell of the cap agrees, any other cell as a
-// single box. Portrait when the grid fits that way, else landscape; an error when the grid at
-// this pitch fits neither way.
+// Lays out the sheet: a box for each of the legendCaps. Portrait when the grid fits that way,
+// else landscape; an error when the grid at this pitch fits neither way.
 SheetLayout sheetLayout(const KeyboardSetup& setup, Paper paper, double pitch);
 
 // The text areas of a box: the Lower label above, the Func1 and Func2 lines beneath it (each a

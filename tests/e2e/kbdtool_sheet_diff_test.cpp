@@ -63,6 +63,46 @@ TEST(KbdtoolLegends, SheetsByExtension) {
     EXPECT_EQ(dir.read("again.pdf"), dir.read("shop.pdf"));
 }
 
+TEST(KbdtoolLegends, LabelsFileOrNothingWritten) {
+    TempDir dir;
+    // The starting file holds the sample's derived legends, and a sheet is made from it.
+    ASSERT_EQ(runKbdtool(dir, {"export", kSample, "--labels", "-o", "START.TXT"}).exitCode, 0);
+    const std::string start = dir.read("START.TXT");
+    EXPECT_NE(start.find("6,1,VOID\r\n"), std::string::npos) << start;
+    EXPECT_NE(start.find("2,1,F1 101,F1 201\r\n"), std::string::npos) << start;
+    ASSERT_EQ(
+        runKbdtool(dir, {"legends", kSample, "--labels", "START.TXT", "-o", "a.pdf"}).exitCode, 0);
+    EXPECT_EQ(dir.read("a.pdf").rfind("%PDF-", 0), 0u);
+
+    dir.write("BAD.TXT", "1,1,TOTAL\n9,1,x\n\n1,13\n");
+    const ProgramResult bad =
+        runKbdtool(dir, {"legends", kSample, "--labels", "BAD.TXT", "-o", "b.pdf"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err,
+              "BAD.TXT:2: Row not in range\n"
+              "BAD.TXT:4: Column not in range\n"
+              "BAD.TXT:4: Key value not specified\n"
+              "kbdtool: errors found in labels file; nothing written\n");
+    EXPECT_FALSE(dir.exists("b.pdf"));
+
+    // Code page 437 has no times sign for a count: the line is written and the key named.
+    dir.write("spaces.txt", "1,1,1,    \r\n");
+    ASSERT_EQ(runKbdtool(dir, {"import", "NONE.KBD", "spaces.txt", "SPACES.KBD"}).exitCode, 0);
+    const ProgramResult cp437 = runKbdtool(dir, {"export", "SPACES.KBD", "--labels", "--cp437"});
+    EXPECT_EQ(cp437.exitCode, 1);
+    EXPECT_EQ(cp437.out,
+              "1,1,Space \xFE"
+              "4\r\n");
+    EXPECT_EQ(cp437.err,
+              "kbdtool: SPACES.KBD: key 1,1: legend has characters code page 437 cannot hold\n");
+
+    const ProgramResult missing =
+        runKbdtool(dir, {"legends", kSample, "--labels", "NONE.TXT", "-o", "c.pdf"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "kbdtool: NONE.TXT: Error reading labels file.\n");
+    EXPECT_FALSE(dir.exists("c.pdf"));
+}
+
 TEST(KbdtoolDiff, PairsOfSetupFiles) {
     TempDir dir;
     dir.write("a.txt", "2,5,1,[F1]\r\n1,1,2,x\r\n");

@@ -81,10 +81,10 @@ TEST(LegendSheet, NoLegendLeavesItsBox) {
         EXPECT_TRUE(inside(t.ink, t.area)) << t.text;
         EXPECT_TRUE(inside(t.ink, t.box)) << t.text;
         EXPECT_TRUE(t.box.contains(t.area)) << t.text;
-        if (t.text == "Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98") ++legends;
+        if (t.text == "\xE2\x97\x84\xE2\x94\x80\xE2\x94\x98") ++legends;
     }
-    // Every key n with n % 6 == 1 but key 73, the lower half of the tall key; the Enter sign in
-    // Unicode.
+    // Every key n with n % 6 == 1 but key 73, the lower half of the tall key: keypad Enter as
+    // the Enter sign.
     EXPECT_EQ(legends, 13);
     const auto count = [&](const std::string& text) {
         return std::count_if(out.texts.begin(), out.texts.end(),
@@ -94,6 +94,29 @@ TEST(LegendSheet, NoLegendLeavesItsBox) {
     EXPECT_EQ(count("2024-05-31"), 1);
     EXPECT_EQ(count("PrtScr"), 13);        // not key 27, under the big key
     EXPECT_EQ(count("\xE2\x86\x91"), 13);  // ↑
+}
+
+TEST(LegendSheet, LabelsReplaceTheDerivedLegends) {
+    const KeyboardSetup s = crowdedSetup();
+    SheetOptions o = options();
+    o.labels[1] = {"TOTAL", "Tacos 4.50", ""};  // key 1 types keypad Enter
+    o.labels[2] = {"", "", ""};                 // a blank box instead of sixty Ws
+    o.labelsName = "SHOP.TXT";
+    const SheetOutput out = renderLegendSheet(s, o, SheetFormat::pdf);
+    ASSERT_EQ(out.error, "");
+    const Rect first = sheetLayout(s, Paper::a4, kDefaultPitch).boxes[0].box;
+    const Rect second = sheetLayout(s, Paper::a4, kDefaultPitch).boxes[1].box;
+    std::vector<std::string> inFirst;
+    bool noteNamesTheFile = false;
+    for (const PlacedText& t : out.texts) {
+        if (inside(t.ink, first)) inFirst.push_back(t.text);
+        EXPECT_FALSE(inside(t.ink, second)) << t.text;
+        if (t.text.find("(or the legend SHOP.TXT gives)") != std::string::npos) {
+            noteNamesTheFile = true;
+        }
+    }
+    EXPECT_EQ(inFirst, (std::vector<std::string>{"TOTAL", "Tacos 4.50"}));
+    EXPECT_TRUE(noteNamesTheFile);
 }
 
 TEST(LegendSheet, TheSamePageInEveryFormat) {

@@ -2,67 +2,89 @@
 
 #include <gtest/gtest.h>
 
+#include "keys/definition_text.h"
+
 namespace talvo {
 namespace {
 
-TEST(LegendText, UpperLevelsAsPrinted) {
+const std::string kEnterSign = "\xE2\x97\x84\xE2\x94\x80\xE2\x94\x98";  // ◄─┘
+
+// The stored form of a bracket text (the keys file's notation keeps the table readable).
+std::string stored(std::string_view bracket, std::uint16_t language = 0) {
+    return bracketToDefinition(bracket, language).value();
+}
+
+TEST(LegendText, WhatTheCashierReads) {
     struct Case {
         std::string definition;
         std::string printed;  // UTF-8
     };
     const Case cases[] = {
         {"", ""},
-        {"\xF9"
-         "F1\xF9",
-         "F1"},
-        {"\xF9"
-         "F1\xF9"
-         "1\xF9"
-         "2\xF9"
-         "Enter\xF9",
-         "[F1]12[Enter]"},
-        {"\xF9[\xF9", "["},
-        {"\xF9"
-         "a\xF9[\xF9",
-         "a[["},
+        // The characters a definition types, joined; a last Enter or Tab only ends the entry.
+        {stored("00"), "00"},
+        {stored("VOID[Enter]"), "VOID"},
+        {stored("WWWWW"), "WWWWW"},
+        {stored("Tacos[Tab]"), "Tacos"},
+        {stored("Tacos"), "Tacos"},
+        {stored("Tacos 4.50[Pad \x11\xC4\xD9]"), "Tacos 4.50"},
+        {stored("[Spc]Tacos[Spc]4.50[Spc]"), "Tacos 4.50"},
+        {stored("[Pad 1][Pad 2][Pad .]5"), "12.5"},
+        // Keys inside the text by their cap names, a word each.
+        {stored("[F1]101[Enter]"), "F1 101"},
+        {stored("ab[Enter]cd"), "ab " + kEnterSign + " cd"},
+        {stored("[Esc]VOID[enter]"), "Esc VOID"},
+        {stored("5[\x18][Delay]x"), "5 \xE2\x86\x91 x"},
+        {stored("x[Enter][Enter]"), "x " + kEnterSign},
+        // No character typed: the keys by their names.
+        {stored("[AltF4]"), "Alt F4"},
+        {stored("[altf4][Enter]"), "Alt F4"},
+        {stored("[F10][F10][Enter]"), "F10 F10"},
+        {stored("[^c][SHF1][#Del]"), "Ctrl C Shift F1 Del"},
+        {stored("[Enter]"), kEnterSign},
+        {stored("[Tab]"), "Tab"},
+        {stored("[Left][Right]"), "\xE2\x86\x90 \xE2\x86\x92"},
+        {stored("    "),
+         "Space \xC3\x97"
+         "4"},  // Space ×4
+        {stored("[Spc]"), "Space"},
+        {stored("[Delay]"), "Delay"},
+        {stored("[Delay][PrtScr]"), "PrtScr"},
+        {stored("[Caps][NumLock][ScrLock]"), "Caps Lock Num Lock Scroll Lock"},
+        // The Func keys by their names, in the role words of a Func key and as tokens.
         {"Func1", "Func1"},
-        {"\xF9"
-         "Pad \x11\xC4\xD9\xF9",
-         "Pad \xE2\x97\x84\xE2\x94\x80\xE2\x94\x98"},  // Pad ◄─┘
-        {"\xF9\x18\xF9"
-         "a\xF9",
-         "\xE2\x86\x91"
-         "a"},  // ↑a: the arrow key's character
+        {"Func1Tgl", "Func1Tgl"},
+        {stored("[Func2]"), "Func2"},
+        // Tokens that name no key as they are written; empty tokens print nothing.
         {"\xF9"
          "Bogus\xF9"
          "a\xF9",
-         "\xE2\x88\x99"
-         "Bogus\xE2\x88\x99"
-         "a\xE2\x88\x99"},                         // as stored
-        {"\xF9\xF9", "\xE2\x88\x99\xE2\x88\x99"},  // the empty token: no bracket form
+         "Bogus a"},
+        {"\xF9\xF9", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(upperLegend(c.definition, 0), c.printed) << c.definition;
+        EXPECT_EQ(legendText(c.definition, 0), c.printed) << c.definition;
 }
 
-TEST(LegendText, TheLabelInUnicode) {
+TEST(LegendText, NationalCharactersTypeThemselves) {
+    // Language 1 (UK): the pound sign is a key of the national table.
+    EXPECT_EQ(legendText(stored("\x9C"
+                                "5",
+                                1),
+                         1),
+              "\xC2\xA3"
+              "5");
+    EXPECT_EQ(legendText(stored("[Alt\x9C]", 1), 1), "Alt \xC2\xA3");
+}
+
+TEST(LegendText, EveryLevelOfAKey) {
     KeyEntry k;
-    k.lower() =
-        "\xF9"
-        "1\xF9"
-        "2\xF9";
-    EXPECT_EQ(keyLegend(k, 0).lower,
-              "\xE2\x88\x99"
-              "1\xE2\x88\x99"
-              "2\xE2\x88\x99");
+    k.lower() = stored("VOID[Enter]");
+    EXPECT_EQ(keyLegend(k, 0), (KeyLegend{"VOID", "", ""}));
     EXPECT_FALSE(keyLegend(k, 0).hasFuncLines());
-    k.level(KeyLevel::func2) =
-        "\xF9"
-        "Enter\xF9";
+    k.level(KeyLevel::func2) = stored("[AltF4]");
     const KeyLegend legend = keyLegend(k, 0);
-    EXPECT_EQ(legend.lower, "<#>");
-    EXPECT_EQ(legend.func1, "");
-    EXPECT_EQ(legend.func2, "Enter");
+    EXPECT_EQ(legend, (KeyLegend{"VOID", "", "Alt F4"}));
     EXPECT_TRUE(legend.hasFuncLines());
 }
 

@@ -199,12 +199,12 @@ TEST(SheetGeometry, PitchesThatDoNotFit) {
 TEST(SheetGeometry, TextAreasOfABox) {
     const Rect box{10, 20, 17.05, 17.05};
     const LegendSlots alone = legendSlots(box, 19.05, false);
-    expectRect(alone.lower, {11, 21, 15.05, 15.05}, "label alone");
+    expectRect(alone.lower, {11.5, 21, 14.05, 15.05}, "label alone");
     const LegendSlots three = legendSlots(box, 19.05, true);
     const double line = 15.05 / 4;  // a fifth of the pitch would leave the label too little
-    expectRect(three.lower, {11, 21, 15.05, 15.05 - 2 * line}, "label");
-    expectRect(three.func1, {11, 21 + 15.05 - 2 * line, 15.05, line}, "func1");
-    expectRect(three.func2, {11, 21 + 15.05 - line, 15.05, line}, "func2");
+    expectRect(three.lower, {11.5, 21, 14.05, 15.05 - 2 * line}, "label");
+    expectRect(three.func1, {11.5, 21 + 15.05 - 2 * line, 14.05, line}, "func1");
+    expectRect(three.func2, {11.5, 21 + 15.05 - line, 14.05, line}, "func2");
     // A tall box keeps its lines a fifth of the pitch high and gives the label the rest.
     const LegendSlots tall = legendSlots({0, 0, 17.05, 36.1}, 19.05, true);
     EXPECT_NEAR(tall.func2.height, 19.05 / 5, kEps);

@@ -34,8 +34,8 @@ class FitTest : public ::testing::Test {
     Rect inkNow(const TextFit& f) const {
         PangoRectangle ink;
         pango_layout_get_extents(layout_, &ink, nullptr);
-        return {f.x + ink.x / double(PANGO_SCALE), f.y + ink.y / double(PANGO_SCALE),
-                ink.width / double(PANGO_SCALE), ink.height / double(PANGO_SCALE)};
+        const double k = f.scale / PANGO_SCALE;
+        return {f.x + ink.x * k, f.y + ink.y * k, ink.width * k, ink.height * k};
     }
 
     cairo_surface_t* surface_;
@@ -55,6 +55,7 @@ TEST_F(FitTest, InkStaysInsideItsBox) {
         bool atLargest;  // fits at the largest size as it is
         bool wrapped;
         bool shortened;
+        TextLines lines = TextLines::several;
     };
     const Rect cell{0, 0, 15.05, 7.5};
     const Rect line{5, 40, 15.05, 3.76};
@@ -65,11 +66,10 @@ TEST_F(FitTest, InkStaysInsideItsBox) {
         {"gjpqy\xC3\x84\xC3\x89", cell, false, false, false},  // descenders and capitals with marks
         {"\xE2\x97\x84\xE2\x94\x80\xE2\x94\x98 \xE2\x86\x91\xE2\x86\x93 \xE2\x88\x99\xE2\x96\xBA",
          cell, false, true, false},  // ◄─┘ ↑↓ ∙►: glyphs of code page 437
-        {"WWWWWWWWWWWW", cell, false, true, false},
-        {"\xE2\x88\x99V\xE2\x88\x99O\xE2\x88\x99I\xE2\x88\x99"
-         "D\xE2\x88\x99"
-         "Enter\xE2\x88\x99",
-         cell, false, true, false},
+        // Lines break between words; a word is broken only when one line is too small to read.
+        {"WWWWWWWWWWWW", cell, false, false, false},
+        {"Tacos al pastor 4.50", cell, false, true, false},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJ", cell, false, true, false},
         {"[F1]201[Enter]", line, false, false, false},
         {"[F1]1234567890123456789012345678901234567890123[Enter]", line, false, true, false},
         {"[F1]123456789012345678901234567890123456789012345678901234567890",
@@ -78,11 +78,15 @@ TEST_F(FitTest, InkStaysInsideItsBox) {
          false,
          true},
         {"|", {0, 0, 0.3, 7.5}, false, false, false},
+        // Kept to one line: shrunk, then shortened on that line.
+        {"[F1]1234567890123456789012345678901234567890123[Enter]", line, false, false, true,
+         TextLines::one},
+        {"Tacos al pastor", line, false, false, false, TextLines::one},
     };
     TextFitter fitter(layout_, "DejaVu Sans");
     const double largest = 4.76;
     for (const Case& c : cases) {
-        const TextFit f = fitter.fit(c.text, c.box, largest, 1.1);
+        const TextFit f = fitter.fit(c.text, c.box, largest, 1.1, TextAlign::center, c.lines);
         ASSERT_GT(f.size, 0) << c.text;
         EXPECT_LE(f.size, largest) << c.text;
         EXPECT_EQ(f.size == largest, c.atLargest) << c.text;
@@ -91,6 +95,7 @@ TEST_F(FitTest, InkStaysInsideItsBox) {
         EXPECT_TRUE(inside(inkNow(f), c.box)) << c.text;
         EXPECT_TRUE(inside(f.ink, c.box)) << c.text;
         EXPECT_NEAR(f.ink.width, inkNow(f).width, kEps) << c.text;
+        EXPECT_EQ(pango_layout_get_line_count(layout_) > 1, c.wrapped) << c.text;
         if (!c.shortened) {
             EXPECT_GE(f.size, 1.1) << c.text;
         }
