@@ -21,15 +21,11 @@
 namespace talvo::tui {
 namespace {
 
-constexpr const char kEnter[] =
-    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b=\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char kLeave[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
-// Input only (for reading keys while the console writes lines): the keypad, nothing else.
-constexpr const char* kEnterInput = terminal::kKeypadApplication;
-constexpr const char* kLeaveInput = terminal::kKeypadNumeric;
+using terminal::enterModes;
 using terminal::kKittyPop;
 using terminal::kKittyPush;
+using terminal::leaveModes;
+using terminal::TerminalUse;
 // How long the start waits for the terminal's answer to the queries, and for a terminal asked
 // to grow to do it.
 constexpr std::uint32_t kAnswerWaitMs = 200;
@@ -65,21 +61,21 @@ void rawWrite(const char* s, std::size_t n) {
     }
 }
 
+TerminalUse use() {
+    return g.fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
+}
+
 void leaveTerminal() {
     if (g.kitty.load()) rawWrite(kKittyPop, std::strlen(kKittyPop));
-    if (g.fullScreen)
-        rawWrite(kLeave, sizeof kLeave - 1);
-    else
-        rawWrite(kLeaveInput, std::strlen(kLeaveInput));
+    const std::string_view leave = leaveModes(use());
+    rawWrite(leave.data(), leave.size());
     ::tcsetattr(g.in, TCSAFLUSH, &g.saved);
 }
 
 void enterTerminal() {
     ::tcsetattr(g.in, TCSAFLUSH, &g.raw);
-    if (g.fullScreen)
-        rawWrite(kEnter, sizeof kEnter - 1);
-    else
-        rawWrite(kEnterInput, std::strlen(kEnterInput));
+    const std::string_view enter = enterModes(use());
+    rawWrite(enter.data(), enter.size());
     if (g.kitty.load()) rawWrite(kKittyPush, std::strlen(kKittyPush));
 }
 

@@ -1,5 +1,6 @@
-// The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad and,
-// when the terminal offers it, the kitty keyboard protocol; the screen is sent as UTF-8 with
+// The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad, Alt
+// sent as an Esc prefix and, when the terminal offers it, the kitty keyboard protocol (the modes
+// of platform/terminal_sequences.h); the screen is sent as UTF-8 with
 // only the changed cells, erasing and repeating where the terminal can (told by its answer to
 // the device-attributes query and its TERM name). The terminal is restored on exit, on SIGINT,
 // SIGTERM and SIGHUP, around SIGTSTP/SIGCONT and after a crash signal. A resize ends the wait
