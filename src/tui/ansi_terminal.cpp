@@ -139,11 +139,15 @@ void install(int sig, void (*handler)(int)) {
 
 }  // namespace
 
-std::vector<std::string> smallScreenNotice(int width, int height) {
-    const std::string sentences[] = {"TALVO needs an 80 x 25 terminal; this one is " +
-                                         std::to_string(width) + " x " + std::to_string(height) +
-                                         ".",
-                                     "Make it larger to go on, or press Ctrl-C to leave TALVO."};
+std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmux) {
+    std::vector<std::string> sentences = {"TALVO needs an 80 x 25 terminal; this one is " +
+                                          std::to_string(width) + " x " + std::to_string(height) +
+                                          "."};
+    if (insideTmux) {
+        sentences.push_back(
+            "In tmux its status line takes a row: an 80 x 25 window gives an 80 x 24 pane.");
+    }
+    sentences.push_back("Make it larger to go on, or press Ctrl-C to leave TALVO.");
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 1;
     std::vector<std::string> lines;
     for (const std::string& text : sentences) {
@@ -169,6 +173,8 @@ std::vector<std::string> smallScreenNotice(int width, int height) {
 AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t escapeTimeoutMs)
     : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {
     if (const char* term = std::getenv("TERM")) termName_ = term;
+    const char* tmux = std::getenv("TMUX");
+    insideTmux_ = tmux != nullptr && *tmux != '\0';
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -298,7 +304,7 @@ Point AnsiTerminal::size() {
 
 void AnsiTerminal::showNotice() {
     std::string s = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y);
+    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y, insideTmux_);
     for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(size_.y); ++i) {
         if (i > 0) s += "\r\n";
         s += lines[i];

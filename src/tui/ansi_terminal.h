@@ -46,6 +46,8 @@ class AnsiTerminal final : public Terminal {
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
     // The TERM name the output features are chosen by (the environment's by default).
     void setTerminalName(std::string name) { termName_ = std::move(name); }
+    // Whether the program runs in a tmux pane (the environment's TMUX by default).
+    void setInsideTmux(bool inside) { insideTmux_ = inside; }
     TerminalFeatures features() const { return encoder_.features(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
@@ -76,6 +78,7 @@ class AnsiTerminal final : public Terminal {
     bool hungUp_ = false;
     bool answered_ = false;
     std::string termName_;
+    bool insideTmux_ = false;  // TMUX is set: the program runs in a tmux pane
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
@@ -83,7 +86,8 @@ class AnsiTerminal final : public Terminal {
     CursorState lastCursor_;
 };
 
-// The notice shown while the terminal is too small, in lines that fit its width.
-std::vector<std::string> smallScreenNotice(int width, int height);
+// The notice shown while the terminal is too small, in lines that fit its width; inside tmux
+// it says that tmux's status line takes a row.
+std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmux = false);
 
 }  // namespace talvo::tui

@@ -163,8 +163,15 @@ TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
         TempDir dir;
         writeSetup(dir, "X.KBD", kPreh);
         PtyScreen screen(rows, cols);
-        screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
+        // The 80 x 24 one is a tmux pane in an 80 x 25 window.
+        const bool tmux = rows == 24;
+        const std::map<std::string, std::string> env = {
+            {"TALVO_COM1", "sim"}, {"TMUX", tmux ? "/tmp/tmux-1000/default,1234,0" : ""}};
+        screen.start(TALVO_EXE, {"X"}, dir.path(), env);
         ASSERT_TRUE(screen.waitForText("TALVO needs an 80 x 25 terminal")) << screen.text();
+        EXPECT_EQ(screen.text().find("In tmux its status line takes a row") != std::string::npos,
+                  tmux)
+            << screen.text();
         EXPECT_NE(screen.rawOutput().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
         EXPECT_TRUE(screen.waitForText("press Ctrl-C to leave TALVO.")) << screen.text();
         // Alt-X and Enter would quit behind the notice: they are ignored.
@@ -200,7 +207,8 @@ TEST_F(Interactive, TerminationDuringTheDosShellEndsTheShellAndItsJobsToo) {
     // Started from a shell that leads the terminal's session, as a user's login shell does (a
     // session leader's end would hang the DOS shell up anyway); it says how TALVO ended.
     const char* login =
-        "\"$0\" X </dev/tty & echo $! > talvo.pid; wait $!; echo \"TALVO ended: $?\"; exec sleep 10";
+        "\"$0\" X </dev/tty & echo $! > talvo.pid; wait $!; echo \"TALVO ended: $?\"; exec sleep "
+        "10";
     screen.start("/bin/sh", {"-c", login, TALVO_EXE}, dir.path(),
                  {{"TALVO_COM1", "sim"}, {"COMSPEC", "/bin/bash"}, {"HOME", dir.path()}});
     ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
