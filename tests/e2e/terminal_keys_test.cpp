@@ -48,8 +48,9 @@ TEST_F(TerminalKeys, TwoEscPressesInOneReadCloseTheFileMenu) {
     screen.key(kAltF);
     ASSERT_TRUE(screen.waitForText(kFileMenu)) << screen.text();
     together("\x1b\x1b");
-    EXPECT_FALSE(shows(kFileMenu)) << screen.text();
-    EXPECT_EQ(screen.cell(0, 6).bg, 7) << "the menu bar is left too";
+    // The first closes the menu box, the second leaves the menu bar (grey again).
+    EXPECT_TRUE(screen.waitFor([&] { return !shows(kFileMenu) && screen.cell(0, 6).bg == 7; }))
+        << screen.text();
     EXPECT_TRUE(shows("Define Keyboard Layout"));
     quitWith("\x1bx");
 }
@@ -76,7 +77,7 @@ TEST_F(TerminalKeys, AltAsTheEighthBitOpensMenusAndQuitsAndMetaSendsEscapeIsAske
     screen.key("\xe6");  // Alt-F from a terminal that sets the eighth bit
     ASSERT_TRUE(screen.waitForText(kFileMenu)) << screen.text();
     together("\x1b\x1b");
-    ASSERT_FALSE(shows(kFileMenu)) << screen.text();
+    ASSERT_TRUE(screen.waitFor([&] { return !shows(kFileMenu); })) << screen.text();
     quitWith("\xf8");  // Alt-X
     EXPECT_GT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1036h"));
 }
