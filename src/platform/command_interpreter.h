@@ -1,6 +1,7 @@
 // The command interpreter for the DOS shell: COMSPEC, else SHELL, else /bin/sh.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,21 @@ class CommandInterpreter {
 // The host path of the interpreter: COMSPEC, else SHELL, else /bin/sh.
 std::string interpreterPath(const Environment& environment);
 
+// The real interpreter. SIGTERM or SIGHUP while it runs is passed on to the shell's process
+// group, and once the shell has gone the program ends by that signal; a shell still there
+// `graceMs` later gets SIGHUP (an interactive shell ignores SIGTERM), and then SIGKILL.
 class SystemCommandInterpreter final : public CommandInterpreter {
   public:
-    explicit SystemCommandInterpreter(const Environment& environment) : environment_(environment) {}
+    static constexpr std::uint32_t kGraceMs = 500;
+
+    explicit SystemCommandInterpreter(const Environment& environment,
+                                      std::uint32_t graceMs = kGraceMs)
+        : environment_(environment), graceMs_(graceMs) {}
     bool runShell() override;
 
   private:
     const Environment& environment_;
+    std::uint32_t graceMs_;
 };
 
 // Test implementation: records each call.

@@ -271,7 +271,7 @@ InputDecoder::Parse InputDecoder::parseOne(std::size_t& pos, bool final) {
     return parseText(pos, final);
 }
 
-// C0 controls, ASCII and UTF-8 characters.
+// C0 controls, ASCII and UTF-8 characters, and Alt as the eighth bit.
 InputDecoder::Parse InputDecoder::parseText(std::size_t& pos, bool final) {
     const auto b = static_cast<unsigned char>(buffer_[pos]);
     if (b < 0x20 || b == 0x7F) {
@@ -294,15 +294,20 @@ InputDecoder::Parse InputDecoder::parseText(std::size_t& pos, bool final) {
         pos = p;
         return Parse::done;
     }
-    // An unfinished UTF-8 sequence at the end waits for its remaining bytes.
-    const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    // An unfinished UTF-8 sequence at the end waits for its remaining bytes (C0h, C1h and F5h
+    // up can start none).
+    const std::size_t need = b > 0xF4 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
     if (!final && need > 0 && buffer_.size() - pos < need) {
         bool prefixOk = true;
         for (std::size_t i = pos + 1; i < buffer_.size(); ++i)
             prefixOk = prefixOk && (static_cast<unsigned char>(buffer_[i]) & 0xC0) == 0x80;
         if (prefixOk) return Parse::incomplete;
     }
-    return Parse::invalid;
+    // Not UTF-8: a terminal that sends Alt by setting the eighth bit (xterm and mlterm outside
+    // a UTF-8 locale). Valid UTF-8 stays a character, so only such bytes are read this way.
+    ++pos;
+    pushAltKey(static_cast<unsigned char>(b & 0x7F));
+    return Parse::done;
 }
 
 // Esc alone, Esc Esc, Esc as the Alt prefix of one key, and the starts of CSI and SS3.
@@ -330,27 +335,58 @@ InputDecoder::Parse InputDecoder::parseEscape(std::size_t& pos, bool final) {
         if (r == Parse::done) pos = p;
         return r;
     }
-    if (static_cast<unsigned char>(c) == kEscByte) {
-        // Esc Esc: Alt with an escape sequence (rxvt), or Alt-Esc.
-        if (pos + 2 >= n) {
-            if (!final) return Parse::incomplete;
-            pushNamed(NamedKey::esc, kModAlt);
-            pos += 2;
-            return Parse::done;
-        }
-        const char d = buffer_[pos + 2];
-        if (d == '[' || d == 'O') {
-            std::size_t p = pos + 3;
-            const Parse r =
-                d == '[' ? parseCsi(pos + 1, p, kModAlt) : parseSs3(pos + 1, p, kModAlt);
-            if (r == Parse::done) pos = p;
-            if (r != Parse::incomplete || !final) return r;
-        }
-        pushNamed(NamedKey::esc, kModAlt);
-        pos += 2;
-        return Parse::done;
-    }
+    if (static_cast<unsigned char>(c) == kEscByte) return parseEscEsc(pos, final);
     return parseAltPrefixed(pos, final);
+}
+
+// Esc, then another Esc. Followed by a whole key sequence it is that key with Alt (rxvt's
+// Alt-Right is Esc Esc [ C). Otherwise the first Esc is a press of its own and the second starts
+// what comes next: tmux and xterm join quick presses into one read, and GNU screen holds a lone
+// Esc back until the next key, so Esc Esc with nothing after it is two Esc presses.
+InputDecoder::Parse InputDecoder::parseEscEsc(std::size_t& pos, bool final) {
+    const std::size_t n = buffer_.size();
+    if (pos + 2 >= n && !final) return Parse::incomplete;
+    const char d = pos + 2 < n ? buffer_[pos + 2] : 0;
+    if (d == '[' || d == 'O') {
+        std::size_t p = pos + 3;
+        const std::size_t before = events_.size();
+        const Parse r = d == '[' ? parseCsi(pos + 1, p, kModAlt) : parseSs3(pos + 1, p, kModAlt);
+        if (r == Parse::incomplete && !final) return r;
+        if (r == Parse::done) {
+            // A mouse report, an answer or a sequence that names no key takes no Alt: the Esc
+            // before it was pressed on its own.
+            const bool key = std::any_of(
+                events_.begin() + static_cast<std::ptrdiff_t>(before), events_.end(),
+                [](const InputEvent& e) { return e.kind == InputKind::key && e.key.code != 0; });
+            if (!key) {
+                pushNamed(NamedKey::esc, 0);
+                std::rotate(events_.begin() + static_cast<std::ptrdiff_t>(before),
+                            events_.end() - 1, events_.end());
+            }
+            pos = p;
+            return r;
+        }
+    }
+    pushNamed(NamedKey::esc, 0);
+    ++pos;
+    return Parse::done;
+}
+
+// Alt with the ASCII key `u` (a character or a control character).
+void InputDecoder::pushAltKey(unsigned char u) {
+    if (u == kEscByte) {
+        pushNamed(NamedKey::esc, kModAlt);
+    } else if (u < 0x20 || u == 0x7F) {
+        const ControlMeaning m = controlMeaning(u);
+        if (m.named) {
+            pushNamed(m.named->key, static_cast<std::uint8_t>(m.named->mods | kModAlt));
+        } else if (m.key != 0) {
+            // Alt wins over Ctrl, as on the PC.
+            pushKey(charKeyCode(static_cast<unsigned char>(m.key), kModAlt), kModAlt | kModCtrl);
+        }
+    } else {
+        pushChar(u, kModAlt);
+    }
 }
 
 // Esc and one key: Alt with that key.
@@ -369,17 +405,7 @@ InputDecoder::Parse InputDecoder::parseAltPrefixed(std::size_t& pos, bool final)
         return Parse::done;
     }
     pos += 2;
-    if (u < 0x20 || u == 0x7F) {
-        const ControlMeaning m = controlMeaning(u);
-        if (m.named) {
-            pushNamed(m.named->key, static_cast<std::uint8_t>(m.named->mods | kModAlt));
-        } else if (m.key != 0) {
-            // Alt wins over Ctrl, as on the PC.
-            pushKey(charKeyCode(static_cast<unsigned char>(m.key), kModAlt), kModAlt | kModCtrl);
-        }
-        return Parse::done;
-    }
-    pushChar(u, kModAlt);
+    pushAltKey(u);
     return Parse::done;
 }
 

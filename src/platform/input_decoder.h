@@ -1,5 +1,6 @@
 // Terminal input bytes to key and mouse events. Understands the sequences of xterm, VT220,
-// rxvt and the Linux console with their Shift, Ctrl and Alt variants, Alt as an Esc prefix,
+// rxvt and the Linux console with their Shift, Ctrl and Alt variants, Alt as an Esc prefix or
+// as the eighth bit of a byte that is not UTF-8, Esc presses joined into one read,
 // SGR (1006) and X10 mouse reports, the kitty keyboard protocol (press, repeat, release, lone
 // modifiers, lock keys, keypad keys) and the terminal's answers to the start-up queries. Keeps
 // the BIOS shift-flag bytes up to date. Key words come from the one key-word table
@@ -65,6 +66,7 @@ class InputDecoder {
     Parse parseOne(std::size_t& pos, bool final);
     Parse parseText(std::size_t& pos, bool final);
     Parse parseEscape(std::size_t& pos, bool final);
+    Parse parseEscEsc(std::size_t& pos, bool final);
     Parse parseAltPrefixed(std::size_t& pos, bool final);
     Parse parseCsi(std::size_t start, std::size_t& pos, std::uint8_t extraMods);
     Parse parseSs3(std::size_t start, std::size_t& pos, std::uint8_t extraMods);
@@ -83,6 +85,7 @@ class InputDecoder {
     void pushNamed(NamedKey key, std::uint8_t mods, KeyAction action = KeyAction::press);
     void pushKeypad(const PadKey& key, std::uint8_t mods, bool numLock, KeyAction action);
     void pushChar(char32_t ch, std::uint8_t mods, KeyAction action = KeyAction::press);
+    void pushAltKey(unsigned char ascii);
     std::uint8_t modifierBits(int param) const;
     void syncKittyLocks(int rawMods);
     void syncHeld(std::uint8_t mods);

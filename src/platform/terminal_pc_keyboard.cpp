@@ -50,13 +50,13 @@ void writeRaw(std::string_view s) {
 
 void giveBack(int when) {
     if (g.kitty.load()) writeRaw(terminal::kKittyPop);
-    writeRaw(terminal::kKeypadNumeric);
+    writeRaw(terminal::leaveModes(terminal::TerminalUse::keyboardOnly));
     ::tcsetattr(g.fd, when, &g.saved);
 }
 
 void takeAgain() {
     ::tcsetattr(g.fd, TCSANOW, &g.keys);
-    writeRaw(terminal::kKeypadApplication);
+    writeRaw(terminal::enterModes(terminal::TerminalUse::keyboardOnly));
     if (g.kitty.load()) writeRaw(terminal::kKittyPush);
 }
 
@@ -127,7 +127,7 @@ bool TerminalPcKeyboard::start() {
     install(SIGCONT, onContinue);
     console_ = makeConsoleShiftState(fd_, clock_);
     decoder_.setLinuxConsole(console_ != nullptr || linuxConsoleTerm());
-    writeRaw(terminal::kKeypadApplication);
+    writeRaw(terminal::enterModes(terminal::TerminalUse::keyboardOnly));
     writeRaw(terminal::kKeyboardQueries);
     usable_ = true;
     return true;

@@ -1,10 +1,10 @@
 // The PC keyboard read from the controlling terminal, for batch runs without a keyboard
 // backend: typed bytes become keystroke words through the input decoder, the same words the
-// interactive program reads (the keypad in application mode, the kitty keyboard protocol where
-// the terminal offers it, the Linux console's shift state on a virtual console); typematic
-// commands go nowhere. On first use the terminal is put into a non-canonical, non-echoing mode
-// (signals stay on) and asked for the kitty protocol; its settings and keyboard modes are
-// given back at the end, on a signal, after a crash and around a stop (SIGTSTP, SIGCONT).
+// interactive program reads (the keypad in application mode, Alt as an Esc prefix, the kitty
+// keyboard protocol where the terminal offers it, the Linux console's shift state on a virtual
+// console); typematic commands go nowhere. On first use the terminal is put into a non-canonical,
+// non-echoing mode (signals stay on) and asked for the kitty protocol; its settings and keyboard
+// modes are given back at the end, on a signal, after a crash and around a stop (SIGTSTP, SIGCONT).
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,48 @@
-// The control sequences with which the program takes a terminal's keyboard and gives it back:
-// the application keypad, the kitty keyboard protocol (asked for, pushed, popped) and the
-// device-attributes query that every terminal answers, so that its answer marks the end of
-// the answers to the queries before it.
+// The control sequences with which the program takes a terminal and gives it back. The modes
+// come in pairs: what `enterModes` sets, `leaveModes` undoes, for the whole screen or for the
+// keyboard alone. They are constants, so that a signal handler may write them. The kitty
+// keyboard flags are pushed only once the terminal has said it offers them, and popped before
+// the modes are left; the device-attributes query, which every terminal answers, marks the end
+// of the answers to the queries before it.
 #pragma once
+
+#include <string_view>
 
 namespace talvo::terminal {
 
-inline constexpr char kKeypadApplication[] = "\x1b=";
-inline constexpr char kKeypadNumeric[] = "\x1b>";
+// How much of the terminal the program takes: the whole screen, or only the keyboard (for a
+// program that writes lines to the console and reads keys).
+enum class TerminalUse { fullScreen, keyboardOnly };
+
+namespace detail {
+
+// The keyboard: xterm's "meta sends escape" (1036), saved first and put back at the end, so that
+// Alt with a letter arrives as Esc and the letter, not as a character with the eighth bit set;
+// and the application keypad.
+inline constexpr char kEnterKeyboard[] = "\x1b[?1036s\x1b[?1036h\x1b=";
+inline constexpr char kLeaveKeyboard[] = "\x1b>\x1b[?1036r";
+// The whole screen: the keyboard's modes and the alternate screen, no line wrap, SGR mouse
+// reports, the cursor hidden, a cleared screen. Leaving clears the screen and puts the cursor
+// home before it leaves the alternate screen: where there is none (GNU screen's default), the
+// last frame would stay and the shell's prompt would start in the bottom-right cell.
+inline constexpr char kEnterFullScreen[] =
+    "\x1b[?1036s\x1b[?1036h\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b=\x1b[?25l"
+    "\x1b[0m\x1b[2J";
+inline constexpr char kLeaveFullScreen[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[H\x1b[2J"
+    "\x1b[?1049l\x1b[?1036r";
+
+}  // namespace detail
+
+// What puts the terminal into the program's modes.
+constexpr std::string_view enterModes(TerminalUse use) {
+    return use == TerminalUse::fullScreen ? detail::kEnterFullScreen : detail::kEnterKeyboard;
+}
+// What gives those modes back.
+constexpr std::string_view leaveModes(TerminalUse use) {
+    return use == TerminalUse::fullScreen ? detail::kLeaveFullScreen : detail::kLeaveKeyboard;
+}
+
 // "CSI ? u" asks for the kitty flags in force; "CSI c" for the device attributes.
 inline constexpr char kKeyboardQueries[] = "\x1b[?u\x1b[c";
 // Pushes disambiguate (1), event types (2) and all keys as escape codes (8).

@@ -21,15 +21,11 @@
 namespace talvo::tui {
 namespace {
 
-constexpr const char kEnter[] =
-    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b=\x1b[?25l\x1b[0m\x1b[2J";
-constexpr const char kLeave[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
-// Input only (for reading keys while the console writes lines): the keypad, nothing else.
-constexpr const char* kEnterInput = terminal::kKeypadApplication;
-constexpr const char* kLeaveInput = terminal::kKeypadNumeric;
+using terminal::enterModes;
 using terminal::kKittyPop;
 using terminal::kKittyPush;
+using terminal::leaveModes;
+using terminal::TerminalUse;
 // How long the start waits for the terminal's answer to the queries, and for a terminal asked
 // to grow to do it.
 constexpr std::uint32_t kAnswerWaitMs = 200;
@@ -65,21 +61,21 @@ void rawWrite(const char* s, std::size_t n) {
     }
 }
 
+TerminalUse use() {
+    return g.fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
+}
+
 void leaveTerminal() {
     if (g.kitty.load()) rawWrite(kKittyPop, std::strlen(kKittyPop));
-    if (g.fullScreen)
-        rawWrite(kLeave, sizeof kLeave - 1);
-    else
-        rawWrite(kLeaveInput, std::strlen(kLeaveInput));
+    const std::string_view leave = leaveModes(use());
+    rawWrite(leave.data(), leave.size());
     ::tcsetattr(g.in, TCSAFLUSH, &g.saved);
 }
 
 void enterTerminal() {
     ::tcsetattr(g.in, TCSAFLUSH, &g.raw);
-    if (g.fullScreen)
-        rawWrite(kEnter, sizeof kEnter - 1);
-    else
-        rawWrite(kEnterInput, std::strlen(kEnterInput));
+    const std::string_view enter = enterModes(use());
+    rawWrite(enter.data(), enter.size());
     if (g.kitty.load()) rawWrite(kKittyPush, std::strlen(kKittyPush));
 }
 
@@ -143,11 +139,15 @@ void install(int sig, void (*handler)(int)) {
 
 }  // namespace
 
-std::vector<std::string> smallScreenNotice(int width, int height) {
-    const std::string sentences[] = {"TALVO needs an 80 x 25 terminal; this one is " +
-                                         std::to_string(width) + " x " + std::to_string(height) +
-                                         ".",
-                                     "Make it larger to go on, or press Ctrl-C to leave TALVO."};
+std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmux) {
+    std::vector<std::string> sentences = {"TALVO needs an 80 x 25 terminal; this one is " +
+                                          std::to_string(width) + " x " + std::to_string(height) +
+                                          "."};
+    if (insideTmux) {
+        sentences.push_back(
+            "In tmux its status line takes a row: an 80 x 25 window gives an 80 x 24 pane.");
+    }
+    sentences.push_back("Make it larger to go on, or press Ctrl-C to leave TALVO.");
     const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 1;
     std::vector<std::string> lines;
     for (const std::string& text : sentences) {
@@ -173,6 +173,8 @@ std::vector<std::string> smallScreenNotice(int width, int height) {
 AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t escapeTimeoutMs)
     : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {
     if (const char* term = std::getenv("TERM")) termName_ = term;
+    const char* tmux = std::getenv("TMUX");
+    insideTmux_ = tmux != nullptr && *tmux != '\0';
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -302,7 +304,7 @@ Point AnsiTerminal::size() {
 
 void AnsiTerminal::showNotice() {
     std::string s = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y);
+    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y, insideTmux_);
     for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(size_.y); ++i) {
         if (i > 0) s += "\r\n";
         s += lines[i];

@@ -1,5 +1,6 @@
-// The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad and,
-// when the terminal offers it, the kitty keyboard protocol; the screen is sent as UTF-8 with
+// The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad, Alt
+// sent as an Esc prefix and, when the terminal offers it, the kitty keyboard protocol (the modes
+// of platform/terminal_sequences.h); the screen is sent as UTF-8 with
 // only the changed cells, erasing and repeating where the terminal can (told by its answer to
 // the device-attributes query and its TERM name). The terminal is restored on exit, on SIGINT,
 // SIGTERM and SIGHUP, around SIGTSTP/SIGCONT and after a crash signal. A resize ends the wait
@@ -45,6 +46,8 @@ class AnsiTerminal final : public Terminal {
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
     // The TERM name the output features are chosen by (the environment's by default).
     void setTerminalName(std::string name) { termName_ = std::move(name); }
+    // Whether the program runs in a tmux pane (the environment's TMUX by default).
+    void setInsideTmux(bool inside) { insideTmux_ = inside; }
     TerminalFeatures features() const { return encoder_.features(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
@@ -75,6 +78,7 @@ class AnsiTerminal final : public Terminal {
     bool hungUp_ = false;
     bool answered_ = false;
     std::string termName_;
+    bool insideTmux_ = false;  // TMUX is set: the program runs in a tmux pane
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
@@ -82,7 +86,8 @@ class AnsiTerminal final : public Terminal {
     CursorState lastCursor_;
 };
 
-// The notice shown while the terminal is too small, in lines that fit its width.
-std::vector<std::string> smallScreenNotice(int width, int height);
+// The notice shown while the terminal is too small, in lines that fit its width; inside tmux
+// it says that tmux's status line takes a row.
+std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmux = false);
 
 }  // namespace talvo::tui

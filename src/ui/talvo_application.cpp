@@ -281,7 +281,7 @@ void TalvoApplication::outOfMemory() {
 
 void TalvoApplication::writeShellMsg() {
     // Ended by a line end: a POSIX shell starts its prompt where the cursor is.
-    ctx_.console().writeLine("Type EXIT to return to TALVO...");
+    ctx_.console().writeLine("Type exit to return to TALVO...");
     ctx_.console().finish();  // out before the interpreter starts
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "e2e/e2e_support.h"
@@ -26,6 +28,15 @@ constexpr const char* kAltX =
     "x";
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kCtrlC = "\x03";
+
+// The process has ended and been reaped (or is a zombie waiting for its new parent).
+bool gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    for (int i = 0; i < 3 && stat >> field; ++i) {
+    }
+    return !stat || field == "Z";
+}
 
 // The write calls a process has made so far.
 long writeCalls(pid_t pid) {
@@ -152,8 +163,15 @@ TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
         TempDir dir;
         writeSetup(dir, "X.KBD", kPreh);
         PtyScreen screen(rows, cols);
-        screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
+        // The 80 x 24 one is a tmux pane in an 80 x 25 window.
+        const bool tmux = rows == 24;
+        const std::map<std::string, std::string> env = {
+            {"TALVO_COM1", "sim"}, {"TMUX", tmux ? "/tmp/tmux-1000/default,1234,0" : ""}};
+        screen.start(TALVO_EXE, {"X"}, dir.path(), env);
         ASSERT_TRUE(screen.waitForText("TALVO needs an 80 x 25 terminal")) << screen.text();
+        EXPECT_EQ(screen.text().find("In tmux its status line takes a row") != std::string::npos,
+                  tmux)
+            << screen.text();
         EXPECT_NE(screen.rawOutput().find("\x1b[8;25;80t"), std::string::npos);  // asked to grow
         EXPECT_TRUE(screen.waitForText("press Ctrl-C to leave TALVO.")) << screen.text();
         // Alt-X and Enter would quit behind the notice: they are ignored.
@@ -180,6 +198,32 @@ TEST_F(Interactive, TerminationAndResizeLeaveTheTerminalUsable) {
     const std::string& out = screen.rawOutput();
     EXPECT_NE(out.rfind("\x1b[?1049l"), std::string::npos);  // main screen back
     EXPECT_NE(out.rfind("\x1b[?25h"), std::string::npos);    // cursor shown
+}
+
+TEST_F(Interactive, TerminationDuringTheDosShellEndsTheShellAndItsJobsToo) {
+    if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash";
+    writeSetup(dir, "X.KBD", kPreh);
+    dir.write(".bashrc", "echo $$ > \"$HOME/shell.pid\"; PS1='in the shell$ '\n");
+    // Started from a shell that leads the terminal's session, as a user's login shell does (a
+    // session leader's end would hang the DOS shell up anyway); it says how TALVO ended.
+    const char* login =
+        "\"$0\" X </dev/tty & echo $! > talvo.pid; wait $!; echo \"TALVO ended: $?\"; exec sleep "
+        "10";
+    screen.start("/bin/sh", {"-c", login, TALVO_EXE}, dir.path(),
+                 {{"TALVO_COM1", "sim"}, {"COMSPEC", "/bin/bash"}, {"HOME", dir.path()}});
+    ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+    keys({kAltF, "d"});
+    ASSERT_TRUE(screen.waitForText("Type exit to return to TALVO...")) << screen.text();
+    ASSERT_TRUE(screen.waitForText("in the shell$")) << screen.text();
+    // A job of the shell's own, in a process group of its own (bash ignores SIGTERM itself).
+    screen.send("sleep 300 & echo $! > job.pid\r");
+    ASSERT_TRUE(screen.waitFor([&] { return !dir.read("job.pid").empty(); })) << screen.text();
+    const pid_t shell = std::stoi(dir.read("shell.pid"));
+    const pid_t job = std::stoi(dir.read("job.pid"));
+    ::kill(std::stoi(dir.read("talvo.pid")), SIGTERM);
+    ASSERT_TRUE(screen.waitForText("TALVO ended: 143")) << screen.text();
+    EXPECT_TRUE(gone(shell)) << "the DOS shell";
+    EXPECT_TRUE(screen.waitFor([&] { return gone(job); }, 2000)) << "the shell's job";
 }
 
 }  // namespace

@@ -11,16 +11,21 @@
 namespace talvo {
 namespace {
 
-// Every key word the bytes decode to, after the lone-Esc time-out has passed.
-std::vector<std::uint16_t> decode(InputDecoder& d, std::string_view bytes) {
-    d.feed(bytes, 0);
-    d.expire(1000);
+// Every key word the decoder has given.
+std::vector<std::uint16_t> keyWords(InputDecoder& d) {
     std::vector<std::uint16_t> out;
     InputEvent e;
     while (d.next(e))
         if (e.kind == InputKind::key && e.key.action != KeyAction::release && e.key.code != 0)
             out.push_back(e.key.code);
     return out;
+}
+
+// Every key word the bytes decode to, after the lone-Esc time-out has passed.
+std::vector<std::uint16_t> decode(InputDecoder& d, std::string_view bytes) {
+    d.feed(bytes, 0);
+    d.expire(1000);
+    return keyWords(d);
 }
 
 struct Case {
@@ -45,8 +50,7 @@ TEST(InputDecoder, LegacySequencesGiveBiosKeyWords) {
         {"\x1bx", {0x2D00}},  // Alt-X
         {"\x1b"
          "5",
-         {0x7C00}},              // Alt-5
-        {"\x1b\x1b", {0x0100}},  // Alt-Esc
+         {0x7C00}},  // Alt-5
         {"\x1b[A", {0x4800}},
         {"\x1b[D", {0x4B00}},
         {"\x1b[1;5A", {0x8D00}},               // Ctrl-Up
@@ -68,18 +72,91 @@ TEST(InputDecoder, LegacySequencesGiveBiosKeyWords) {
         {"\x1b[2^", {0x9200}},                             // rxvt Ctrl-Ins
         {"\x1bOa", {0x8D00}},                              // rxvt Ctrl-Up
         {"\x1b\x1b[A", {0x9800}},                          // rxvt Alt-Up
+        {"\x1b\x1bOP", {0x6800}},                          // Alt-F1
         {"\x1bOM", {0xE00D}},                              // keypad Enter
         {"\x1bOj\x1bOk\x1bOm", {0x372A, 0x4E2B, 0x4A2D}},  // keypad * + -
         {"\x1bOx", {0x4838}},                              // keypad 8
         {"\xc3\xa9", {0x0082}},                            // é as CP437 82h
         {"\xe2\x82\xac", {}},                              // € has no CP437 byte: dropped
-        {"\xff", {}},                                      // not UTF-8: dropped
+        {"\xc3\xa6", {0x0091}},                            // æ typed is æ
         {"\x1b[999999999999999999~x", {0x2D78}},           // noise, then x
     };
     for (const Case& c : cases) {
         InputDecoder d;
         EXPECT_EQ(decode(d, c.bytes), c.keys)
             << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(InputDecoder, JoinedEscPressesAndAltAsTheEighthBit) {
+    const Case cases[] = {
+        // Esc presses that came in one read (tmux, xterm, GNU screen holding an Esc back).
+        {"\x1b\x1b", {0x011B, 0x011B}},
+        {"\x1b\x1b\x1b", {0x011B, 0x011B, 0x011B}},
+        {"\x1b\x1bx", {0x011B, 0x2D00}},              // Esc, Alt-X
+        {"\x1b\x1b[", {0x011B, 0x1A00}},              // Esc, Alt-[
+        {"\x1b\x1b[C", {0x9D00}},                     // a whole sequence after Esc: Alt-Right
+        {"\x1b\x1b[<0;5;5M", {0x011B}},               // Esc, then a click
+        {"\x1b\x1b[?62c", {0x011B}},                  // Esc, then the terminal's answer
+        {"\x1b\x1b[I", {0x011B}},                     // Esc, then a focus report
+        {"\x1b\x1b[\x01", {0x011B, 0x1A5B, 0x1E01}},  // Esc, a broken sequence, Ctrl-A
+        // Alt as the eighth bit of a byte that is not UTF-8.
+        {"\xe6", {0x2100}},                  // Alt-F
+        {"\xf8", {0x2D00}},                  // Alt-X
+        {"\xe6x", {0x2100, 0x2D78}},         // Alt-F, then x
+        {"\xb1", {0x7800}},                  // Alt-1
+        {"\xff", {0x0E00}},                  // Alt-Backspace
+        {"\xc3\xa9\xe6", {0x0082, 0x2100}},  // é, then Alt-F
+    };
+    for (const Case& c : cases) {
+        InputDecoder d;
+        EXPECT_EQ(decode(d, c.bytes), c.keys)
+            << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+// Keys as terminals send them, each alone; `altAfterEsc`: an Esc before it makes it that key
+// with Alt instead of being a press of its own.
+struct Sent {
+    const char* bytes;
+    std::vector<std::uint16_t> keys;
+    bool altAfterEsc;
+};
+const Sent kSent[] = {
+    {"a", {0x1E61}, true},         {"\r", {0x1C0D}, true},      {"\x1b", {0x011B}, false},
+    {"\x1bx", {0x2D00}, false},    {"\x1b[C", {0x4D00}, true},  {"\x1bOP", {0x3B00}, true},
+    {"\x1b[1;5A", {0x8D00}, true}, {"\x1b[3~", {0x5300}, true}, {"\xc3\xa9", {0x0082}, true},
+    {"\xf8", {0x2D00}, false},     {"\x1b[<0;5;5M", {}, false}, {"\x1b[?62c", {}, false},
+};
+
+std::vector<std::uint16_t> decodeByteByByte(std::string_view bytes) {
+    InputDecoder d(50);
+    std::uint64_t now = 0;
+    for (char b : bytes)
+        d.feed(std::string_view(&b, 1), ++now);  // each byte a millisecond after the one before
+    d.expire(now + 1000);
+    return keyWords(d);
+}
+
+TEST(InputDecoder, KeysThatArriveTogetherAreEachDecodedNoneDropped) {
+    // Every run of three keys, in one read and byte by byte: the keys of each in turn.
+    const std::size_t n = std::size(kSent);
+    for (std::size_t i = 0; i < n * n * n; ++i) {
+        const Sent* run[] = {&kSent[i / (n * n)], &kSent[i / n % n], &kSent[i % n]};
+        std::string bytes;
+        std::vector<std::uint16_t> keys;
+        bool merges = false;
+        for (std::size_t k = 0; k < 3; ++k) {
+            merges = merges || (k > 0 && std::string_view(run[k - 1]->bytes) == "\x1b" &&
+                                run[k]->altAfterEsc);
+            bytes += run[k]->bytes;
+            keys.insert(keys.end(), run[k]->keys.begin(), run[k]->keys.end());
+        }
+        if (merges) continue;  // Esc and the key after it are one key with Alt
+        const std::string shown = testing::PrintToString(bytes);
+        InputDecoder whole;
+        EXPECT_EQ(decode(whole, bytes), keys) << "in one read: " << shown;
+        EXPECT_EQ(decodeByteByByte(bytes), keys) << "byte by byte: " << shown;
     }
 }
 

@@ -215,6 +215,7 @@ TEST(AnsiTerminal, ATooSmallTerminalIsAskedToGrowAndShowsANoticeUntilItDoes) {
         RealClock clock;
         AnsiTerminal t(clock, pty.slave, pty.slave);
         t.setTerminalName("vt100");
+        t.setInsideTmux(false);  // also when the tests run in tmux
         ASSERT_TRUE(t.start());
         EXPECT_NE(pty.drain().find("\x1b[8;25;80t"), std::string::npos);
         CellBuffer cells(80, 25, Cell{'x', 0x07});

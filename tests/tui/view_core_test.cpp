@@ -142,6 +142,12 @@ TEST(SmallScreen, NoticeNamesTheSizesAndTheWayOutInLinesThatFit) {
     for (const std::string& l : narrow)
         EXPECT_LE(l.size(), 20u) << l;
     EXPECT_EQ(smallScreenNotice(3, 5)[0], "TAL");  // a word wider than the screen is cut
+    // Inside tmux, whose status line takes a row of the window.
+    EXPECT_EQ(smallScreenNotice(80, 24, true),
+              (std::vector<std::string>{
+                  "TALVO needs an 80 x 25 terminal; this one is 80 x 24.",
+                  "In tmux its status line takes a row: an 80 x 25 window gives an 80 x 24 pane.",
+                  "Make it larger to go on, or press Ctrl-C to leave TALVO."}));
 }
 
 }  // namespace

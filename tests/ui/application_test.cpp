@@ -117,7 +117,7 @@ TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
     EXPECT_EQ(interpreter.calls, 1);
     EXPECT_EQ(vt.suspends(), 1);
     EXPECT_EQ(vt.resumes(), 1);
-    EXPECT_EQ(t.tp.output, "Type EXIT to return to TALVO...\n");  // the prompt goes below
+    EXPECT_EQ(t.tp.output, "Type exit to return to TALVO...\n");  // the prompt goes below
 }
 
 TEST_F(UiFixture, HelpWithoutAHelpFileSaysSo) {
