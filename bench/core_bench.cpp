@@ -23,7 +23,7 @@ void BM_LoadSetup(benchmark::State& state) {
     t.tp.dir.write("B.KBD", encodeSetupFile(t.ctx.setup));
     t.ctx.setup.setupFileName = "B.KBD";
     for (auto _ : state)
-        benchmark::DoNotOptimize(loadSetup(t.ctx, false));
+        benchmark::DoNotOptimize(loadSetup(t.ctx, WithDialog::no));
 }
 BENCHMARK(BM_LoadSetup)->Unit(benchmark::kMicrosecond);
 

@@ -118,7 +118,8 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
 
 }  // namespace
 
-std::uint16_t loadSetup(Context& ctx, bool withDialog) {
+std::uint16_t loadSetup(Context& ctx, WithDialog dialog) {
+    const bool withDialog = dialog == WithDialog::yes;
     KeyboardSetup& s = ctx.setup;
     std::uint16_t result = cmdCancel;
     SetupRead read = SetupRead::loaded;
@@ -144,7 +145,8 @@ std::uint16_t loadSetup(Context& ctx, bool withDialog) {
     return result;
 }
 
-bool saveSetup(Context& ctx, bool withDialog) {
+bool saveSetup(Context& ctx, WithDialog dialog) {
+    const bool withDialog = dialog == WithDialog::yes;
     const std::string before = ctx.setup.setupFileName.str();
     const bool saved = writeWithDialogs(ctx, withDialog);
     // A Save as that saved nothing leaves the name as it was, so that the next Save does not

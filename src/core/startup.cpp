@@ -69,7 +69,7 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
         if (!app) return 1;
         ctx.ui = &app->ui();
     }
-    std::uint16_t loaded = loadSetup(ctx, false);
+    std::uint16_t loaded = loadSetup(ctx, WithDialog::no);
     if (!ctx.options.keysFileName.empty()) {
         const bool imported = parts.importKeysFile && parts.importKeysFile(ctx);
         if (!imported) {

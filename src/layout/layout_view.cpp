@@ -210,7 +210,7 @@ void LayoutView::handleEvent(tui::Event& event) {
             putEvent(tui::Event::command(cmdExit));
             break;
         case tui::kbF2:
-            saveSetup(ctx_, false);
+            saveSetup(ctx_, WithDialog::no);
             done = false;  // passes on after the save
             break;
         case tui::kbF9:

@@ -159,7 +159,7 @@ void TalvoApplication::handleEvent(Event& event) {
             putEvent(Event::command(cmdDefineLayout));
             break;
         case cmdOpen: {
-            const std::uint16_t loaded = loadSetup(ctx_, true);
+            const std::uint16_t loaded = loadSetup(ctx_, WithDialog::yes);
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
@@ -169,10 +169,10 @@ void TalvoApplication::handleEvent(Event& event) {
             break;
         }
         case cmdSave:
-            saveSetup(ctx_, false);
+            saveSetup(ctx_, WithDialog::no);
             break;
         case cmdSaveAs:
-            saveSetup(ctx_, true);
+            saveSetup(ctx_, WithDialog::yes);
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             break;

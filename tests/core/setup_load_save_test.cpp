@@ -26,7 +26,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     TestContext t;
     t.ctx.setup.setupFileName = "NOPE.KBD";
     t.ctx.setup.keyAt(1, 1).lower() = "x";
-    EXPECT_EQ(loadSetup(t.ctx, false), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdCancel);
     EXPECT_EQ(t.tp.output, "NOPE.KBD not found !! \n");
     EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
 
@@ -34,7 +34,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     ScriptedUi ui;
     i.ctx.ui = &ui;
     i.ctx.setup.setupFileName = "sub/NOPE.KBD";
-    EXPECT_EQ(loadSetup(i.ctx, false), cmdOK);
+    EXPECT_EQ(loadSetup(i.ctx, WithDialog::no), cmdOK);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "NOPE.KBD not found !!\r\rCreating New setup !");
     EXPECT_EQ(ui.boxes[0].kind, MessageKind::error);
@@ -48,7 +48,7 @@ TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
     t.tp.dir.write("Bad.kbd", std::string(3865, 'x'));
     t.ctx.setup.options.keyClick = 0;
     t.ctx.setup.setupFileName = "BAD.KBD";
-    EXPECT_EQ(loadSetup(t.ctx, false), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdCancel);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error reading file BAD.KBD");
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::none);
@@ -56,7 +56,7 @@ TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
 
     std::filesystem::create_directory(t.tp.dir.file("DIR.KBD"));
     t.ctx.setup.setupFileName = "dir.kbd";
-    EXPECT_EQ(loadSetup(t.ctx, false), cmdOK);  // not found: a new setup
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdOK);  // not found: a new setup
     EXPECT_EQ(ui.boxes.back().text, "dir.kbd not found !!\r\rCreating New setup !");
 }
 
@@ -71,7 +71,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
         k.lower() = "\xF9q\xF9";
     t.tp.dir.write("PAD.KBD", encodeSetupFile(pad));
     ui.fileAnswers.push_back(t.tp.dir.file("PAD.KBD"));
-    EXPECT_EQ(loadSetup(t.ctx, true), cmdOK);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdOK);
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].title, "Load keys setup file");
     EXPECT_EQ(ui.dialogs[0].wildcard, "*.KBD");
@@ -84,7 +84,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
 
     // Cancel changes nothing.
     t.ctx.setup.loadedFormat = LoadedFormat::old;
-    EXPECT_EQ(loadSetup(t.ctx, true), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old);
     EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
 }
@@ -102,7 +102,7 @@ TEST(LoadSetup, OpeningAFileThatIsNoSetupChangesNothing) {
     s.keyAt(3, 6).level(KeyLevel::func1) = "\xF9w\xF9";
     const KeyboardSetup before = s;
     ui.fileAnswers.push_back(t.tp.dir.file("notes.txt"));
-    EXPECT_EQ(loadSetup(t.ctx, true), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error reading file " + t.tp.dir.file("notes.txt"));
     EXPECT_EQ(s.setupFileName.str(), "SHOP.KBD");
@@ -121,7 +121,7 @@ TEST(LoadSetup, ACancelledOpenKeepsTheKeysAKeypadHides) {
     s.options.keyboardType = kSlatePad;  // as Keyboard Configure leaves it
     s.keypadMode = true;
     s.keyAt(1, 1).lower() = "\xF9q\xF9";
-    EXPECT_EQ(loadSetup(t.ctx, true), cmdCancel);  // no file chosen
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);  // no file chosen
     EXPECT_EQ(s.keyAt(1, 1).lower(), "\xF9q\xF9");
 }
 
@@ -133,7 +133,7 @@ struct SaveFixture : ::testing::Test {
 
 TEST_F(SaveFixture, SaveWritesAndTellsSo) {
     t.ctx.setup.setupFileName = "OUT.KBD";
-    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_TRUE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(t.tp.dir.read("OUT.KBD"), encodeSetupFile(t.ctx.setup));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "\r    Keys layout saved. ");
@@ -144,17 +144,17 @@ TEST_F(SaveFixture, OldFormatIsAskedOnceAndGetsTheExtension) {
     t.ctx.setup.loadedFormat = LoadedFormat::old;
     t.ctx.setup.setupFileName = "LEGACY";
     ui.answers = {cmdCancel};
-    EXPECT_FALSE(saveSetup(t.ctx, false));
+    EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(ui.boxes[0].text,
               "Layout was loaded in old format.\r\rSave layout in new format ? \r");
     EXPECT_EQ(ui.boxes[1].text, "\r      Keys layout not saved !!");
     EXPECT_FALSE(t.tp.dir.exists("LEGACY"));
     ui.boxes.clear();
-    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_TRUE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_TRUE(t.tp.dir.exists("LEGACY.KBD"));
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::current);
     ui.boxes.clear();
-    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_TRUE(saveSetup(t.ctx, WithDialog::no));
     ASSERT_EQ(ui.boxes.size(), 1u);  // no question any more
 }
 
@@ -163,7 +163,7 @@ TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
     t.ctx.setup.setupFileName = t.tp.dir.file("THERE.KBD");
     ui.fileAnswers = {t.tp.dir.file("THERE.KBD"), t.tp.dir.file("THERE.KBD")};
     ui.answers = {cmdCancel, cmdOK, cmdOK, cmdOK};
-    EXPECT_TRUE(saveSetup(t.ctx, true));
+    EXPECT_TRUE(saveSetup(t.ctx, WithDialog::yes));
     ASSERT_EQ(ui.dialogs.size(), 2u);
     EXPECT_EQ(ui.dialogs[0].wildcard, "THERE.KBD");  // bare name in the current directory
     EXPECT_EQ(ui.dialogs[0].title, "Save file as");
@@ -178,7 +178,7 @@ TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
     EXPECT_EQ(t.tp.dir.read("THERE.KBD").size(), kGeneration3Size);
 
     ui.boxes.clear();
-    EXPECT_FALSE(saveSetup(t.ctx, true));  // the dialog cancelled
+    EXPECT_FALSE(saveSetup(t.ctx, WithDialog::yes));  // the dialog cancelled
     EXPECT_EQ(ui.boxes.back().text, "\r      Keys layout not saved !!");
 }
 
@@ -187,7 +187,7 @@ TEST_F(SaveFixture, SaveAsksBeforeItReplacesAFileThatHoldsNoSetup) {
     t.tp.dir.write("OLD.KBD", encodeSetupFile(t.ctx.setup));
     t.ctx.setup.setupFileName = "notes.txt";  // as a start-up with a file that is no setup
     ui.answers = {cmdCancel};
-    EXPECT_FALSE(saveSetup(t.ctx, false));
+    EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text, "\rFile exists !  Overwrite file ?");
     EXPECT_EQ(ui.boxes[1].text, "\r      Keys layout not saved !!");
@@ -195,7 +195,7 @@ TEST_F(SaveFixture, SaveAsksBeforeItReplacesAFileThatHoldsNoSetup) {
 
     ui.boxes.clear();
     ui.answers = {cmdOK};
-    EXPECT_TRUE(saveSetup(t.ctx, false));
+    EXPECT_TRUE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(ui.boxes.front().text, "\rFile exists !  Overwrite file ?");
     EXPECT_EQ(t.tp.dir.read("notes.txt"), encodeSetupFile(t.ctx.setup));
 
@@ -203,7 +203,7 @@ TEST_F(SaveFixture, SaveAsksBeforeItReplacesAFileThatHoldsNoSetup) {
     for (const char* name : {"OLD.KBD", "NEW.KBD"}) {
         ui.boxes.clear();
         t.ctx.setup.setupFileName = name;
-        EXPECT_TRUE(saveSetup(t.ctx, false));
+        EXPECT_TRUE(saveSetup(t.ctx, WithDialog::no));
         ASSERT_EQ(ui.boxes.size(), 1u) << name;
         EXPECT_EQ(ui.boxes[0].text, "\r    Keys layout saved. ");
     }
@@ -227,7 +227,7 @@ TEST_F(SaveFixture, DecliningSaveAsKeepsTheNameItHadBefore) {
         ui.fileAnswers = c.files;
         ui.answers = c.answers;
         ui.answers.push_front(cmdOK);  // save in the new format: MINE.KBD
-        EXPECT_FALSE(saveSetup(t.ctx, true)) << c.what;
+        EXPECT_FALSE(saveSetup(t.ctx, WithDialog::yes)) << c.what;
         EXPECT_EQ(t.ctx.setup.setupFileName.str(), "MINE") << c.what;
         EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old) << c.what;
     }
@@ -249,7 +249,7 @@ TEST_F(SaveFixture, WriteFailuresSayWhyOnALineOfTheirOwn) {
         t.ctx.setup.setupFileName = name;
         ui.boxes.clear();
         ui.answers = {cmdCancel};
-        EXPECT_FALSE(saveSetup(t.ctx, false)) << name;
+        EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no)) << name;
         ASSERT_EQ(ui.boxes.size(), 1u) << name;
         EXPECT_EQ(ui.boxes[0].text, text);
     }
@@ -271,7 +271,7 @@ TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
     ui.answers = {cmdOK, cmdCancel};
-    const bool saved = saveSetup(t.ctx, false);
+    const bool saved = saveSetup(t.ctx, WithDialog::no);
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
     ASSERT_EQ(ui.boxes.size(), 2u);
@@ -285,7 +285,7 @@ TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
 
     t.ctx.setup.setupFileName = "";
     ui.answers = {cmdCancel};
-    EXPECT_FALSE(saveSetup(t.ctx, false));
+    EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(ui.boxes.back().text, "Error writing file ");
 }
 
