@@ -197,13 +197,14 @@ std::uint8_t InputDecoder::eventShift(std::uint8_t mods) const {
     return f;
 }
 
-void InputDecoder::pushKey(std::uint16_t code, std::uint8_t mods, bool keypad, KeyAction action,
-                           bool modifierKey) {
+void InputDecoder::pushKey(std::uint16_t code, std::uint8_t mods, KeyPlace place,
+                           KeyAction action) {
+    const bool modifierKey = place == KeyPlace::modifier;
     InputEvent e;
     e.kind = InputKind::key;
     e.key.code = code;
     e.key.modifiers = mods;
-    e.key.keypad = keypad;
+    e.key.keypad = place == KeyPlace::keypad;
     e.key.action = action;
     e.key.modifierKey = modifierKey;
     e.shiftFlags = modifierKey ? flags_ : eventShift(mods);
@@ -213,19 +214,20 @@ void InputDecoder::pushKey(std::uint16_t code, std::uint8_t mods, bool keypad, K
 }
 
 void InputDecoder::pushNamed(NamedKey key, std::uint8_t mods, KeyAction action) {
-    pushKey(namedKeyCode(key, mods), mods, key == NamedKey::center, action);
+    pushKey(namedKeyCode(key, mods), mods,
+            key == NamedKey::center ? KeyPlace::keypad : KeyPlace::main, action);
 }
 
 void InputDecoder::pushKeypad(const PadKey& key, std::uint8_t mods, bool numLock,
                               KeyAction action) {
-    pushKey(keypadKeyCode(key, mods, numLock), mods, true, action);
+    pushKey(keypadKeyCode(key, mods, numLock), mods, KeyPlace::keypad, action);
 }
 
 void InputDecoder::pushChar(char32_t ch, std::uint8_t mods, KeyAction action) {
     const auto b = cp437::fromUnicode(ch);
     if (!b) return;  // a character code page 437 cannot hold is dropped
     const std::uint16_t code = charKeyCode(*b, mods);
-    if (code != 0) pushKey(code, mods, false, action);
+    if (code != 0) pushKey(code, mods, KeyPlace::main, action);
 }
 
 // ---- the byte stream
@@ -651,7 +653,7 @@ bool InputDecoder::kittyModifierOrLock(std::uint32_t number, std::uint8_t mods, 
         held_ = down ? static_cast<std::uint8_t>(held_ | m.held)
                      : static_cast<std::uint8_t>(held_ & ~m.held);
         applyHeld();
-        pushKey(0, mods, false, action, true);
+        pushKey(0, mods, KeyPlace::modifier, action);
         return true;
     }
     for (const KittyLock& l : kKittyLocks) {
@@ -664,11 +666,12 @@ bool InputDecoder::kittyModifierOrLock(std::uint32_t number, std::uint8_t mods, 
         } else if (action == KeyAction::release) {
             flags2_ = static_cast<std::uint8_t>(flags2_ & ~l.down);
         }
-        pushKey(0, mods, false, action, true);
+        pushKey(0, mods, KeyPlace::modifier, action);
         return true;
     }
     if (number >= kitty::kLeftSuper && number <= kitty::kIsoLevel5Shift) {
-        pushKey(0, mods, false, action, true);  // Super, Hyper, Meta, level shifts: no PC key
+        pushKey(0, mods, KeyPlace::modifier,
+                action);  // Super, Hyper, Meta, level shifts: no PC key
         return true;
     }
     return false;
@@ -691,7 +694,8 @@ void InputDecoder::kittyKey(const Params& ps, std::uint8_t mods, KeyAction actio
         }
     }
     if (number >= kitty::kFirstFunctional && number <= kitty::kLastFunctional) {
-        pushKey(0, mods, false, action);  // F13 up, media keys, Print Screen, Pause: no word
+        pushKey(0, mods, KeyPlace::main,
+                action);  // F13 up, media keys, Print Screen, Pause: no word
         return;
     }
     if (number < 32 || number > 0x10FFFF) return;
@@ -705,7 +709,7 @@ void InputDecoder::kittyKey(const Params& ps, std::uint8_t mods, KeyAction actio
         const auto b = cp437::fromUnicode(static_cast<char32_t>(alternate));
         if (!b) return;
         const std::uint8_t scan = number < 128 ? scanCodeOf(static_cast<char>(number)) : 0;
-        pushKey(static_cast<std::uint16_t>((scan << 8) | *b), mods, false, action);
+        pushKey(static_cast<std::uint16_t>((scan << 8) | *b), mods, KeyPlace::main, action);
         return;
     }
     if (ch < 128) {

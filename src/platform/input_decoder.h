@@ -80,8 +80,11 @@ class InputDecoder {
     void terminalAnswer(char mark, const Params& ps, char final);
     void mouseReport(int b, int x, int y, bool release);
 
-    void pushKey(std::uint16_t code, std::uint8_t mods, bool keypad = false,
-                 KeyAction action = KeyAction::press, bool modifierKey = false);
+    // Where a reported key sits: the main block, the numeric keypad, or a modifier or lock key
+    // itself (whose report carries the shift flags as they stand, not its own modifiers).
+    enum class KeyPlace { main, keypad, modifier };
+    void pushKey(std::uint16_t code, std::uint8_t mods, KeyPlace place = KeyPlace::main,
+                 KeyAction action = KeyAction::press);
     void pushNamed(NamedKey key, std::uint8_t mods, KeyAction action = KeyAction::press);
     void pushKeypad(const PadKey& key, std::uint8_t mods, bool numLock, KeyAction action);
     void pushChar(char32_t ch, std::uint8_t mods, KeyAction action = KeyAction::press);
