@@ -7,26 +7,13 @@
 
 #include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
+#include "support/decoded_keys.h"
 
 namespace talvo {
 namespace {
 
-// Every key word the decoder has given.
-std::vector<std::uint16_t> keyWords(InputDecoder& d) {
-    std::vector<std::uint16_t> out;
-    InputEvent e;
-    while (d.next(e))
-        if (e.kind == InputKind::key && e.key.action != KeyAction::release && e.key.code != 0)
-            out.push_back(e.key.code);
-    return out;
-}
-
-// Every key word the bytes decode to, after the lone-Esc time-out has passed.
-std::vector<std::uint16_t> decode(InputDecoder& d, std::string_view bytes) {
-    d.feed(bytes, 0);
-    d.expire(1000);
-    return keyWords(d);
-}
+using test::decodedKeys;
+using test::keyWords;
 
 struct Case {
     const char* bytes;
@@ -83,7 +70,7 @@ TEST(InputDecoder, LegacySequencesGiveBiosKeyWords) {
     };
     for (const Case& c : cases) {
         InputDecoder d;
-        EXPECT_EQ(decode(d, c.bytes), c.keys)
+        EXPECT_EQ(decodedKeys(d, c.bytes), c.keys)
             << "bytes: " << testing::PrintToString(std::string(c.bytes));
     }
 }
@@ -110,7 +97,7 @@ TEST(InputDecoder, JoinedEscPressesAndAltAsTheEighthBit) {
     };
     for (const Case& c : cases) {
         InputDecoder d;
-        EXPECT_EQ(decode(d, c.bytes), c.keys)
+        EXPECT_EQ(decodedKeys(d, c.bytes), c.keys)
             << "bytes: " << testing::PrintToString(std::string(c.bytes));
     }
 }
@@ -155,7 +142,7 @@ TEST(InputDecoder, KeysThatArriveTogetherAreEachDecodedNoneDropped) {
         if (merges) continue;  // Esc and the key after it are one key with Alt
         const std::string shown = testing::PrintToString(bytes);
         InputDecoder whole;
-        EXPECT_EQ(decode(whole, bytes), keys) << "in one read: " << shown;
+        EXPECT_EQ(decodedKeys(whole, bytes), keys) << "in one read: " << shown;
         EXPECT_EQ(decodeByteByByte(bytes), keys) << "byte by byte: " << shown;
     }
 }
@@ -246,7 +233,7 @@ TEST(InputDecoder, KittyProtocolKeysAndShiftFlags) {
     for (const KittyCase& c : cases) {
         InputDecoder d;
         d.setKittyMode(true);
-        EXPECT_EQ(decode(d, c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(decodedKeys(d, c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
         EXPECT_EQ(d.shiftFlags() & ~kShiftInsert, c.flags)
             << testing::PrintToString(std::string(c.bytes));
         EXPECT_EQ(d.shiftFlags2(), c.flags2) << testing::PrintToString(std::string(c.bytes));
@@ -320,13 +307,13 @@ TEST(InputDecoder, LinuxConsoleApplicationKeypad) {
     // The console sends Esc O l, S, R, Q for keypad +, -, *, /; elsewhere S, R, Q are F4, F3, F2.
     InputDecoder console;
     console.setLinuxConsole(true);
-    EXPECT_EQ(decode(console, "\x1bOl\x1bOS\x1bOR\x1bOQ\x1bOM\x1bOw"),
+    EXPECT_EQ(decodedKeys(console, "\x1bOl\x1bOS\x1bOR\x1bOQ\x1bOM\x1bOw"),
               (std::vector<std::uint16_t>{kbPadPlus, kbPadMinus, kbPadStar, kbPadSlash, kbPadEnter,
                                           kbPad7}));
-    EXPECT_EQ(decode(console, "\x1b[[A\x1b[25~\x1b[G"),
+    EXPECT_EQ(decodedKeys(console, "\x1b[[A\x1b[25~\x1b[G"),
               (std::vector<std::uint16_t>{kbF1, namedKeyCode(NamedKey::f3, kModShift), kbCenter}));
     InputDecoder xterm;
-    EXPECT_EQ(decode(xterm, "\x1bOS\x1bOR\x1bOQ\x1bOl"),
+    EXPECT_EQ(decodedKeys(xterm, "\x1bOS\x1bOR\x1bOQ\x1bOl"),
               (std::vector<std::uint16_t>{kbF4, kbF3, kbF2, kbPadPlus}));
 }
 
@@ -335,7 +322,7 @@ TEST(InputDecoder, KittyAlternateKeyNamesTheShiftedCharacter) {
     // scan code stays that of the key pressed.
     InputDecoder d;
     d.setKittyMode(true);
-    EXPECT_EQ(decode(d, "\x1b[55:47;2u\x1b[55;2u"),
+    EXPECT_EQ(decodedKeys(d, "\x1b[55:47;2u\x1b[55;2u"),
               (std::vector<std::uint16_t>{0x082F, 0x0826}));  // "/" (German Shift-7), "&"
 }
 

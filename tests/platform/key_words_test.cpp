@@ -12,23 +12,17 @@
 #include "platform/evdev_keyboard.h"
 #include "platform/input_decoder.h"
 #include "platform/key_codes.h"
+#include "support/decoded_keys.h"
 
 namespace talvo {
 namespace {
 
-// The keystroke words some bytes decode to, after the lone-Esc time-out.
+// The keystroke words some bytes decode to, with the kitty protocol on or off.
 std::vector<std::uint16_t> decode(std::string_view bytes, bool kitty) {
     InputDecoder d;
     d.setKittyMode(kitty);
     if (kitty) d.feed("\x1b[57360;129u\x1b[57360;129:3u", 0);  // Num Lock on, as the tables say
-    d.feed(bytes, 0);
-    d.expire(1000);
-    std::vector<std::uint16_t> out;
-    InputEvent e;
-    while (d.next(e))
-        if (e.kind == InputKind::key && e.key.action != KeyAction::release && e.key.code != 0)
-            out.push_back(e.key.code);
-    return out;
+    return test::decodedKeys(d, bytes);
 }
 
 struct SourceCase {
