@@ -48,7 +48,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON -DTALVO_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/talvo_bench
-	bench/run-startup $(BENCH_BUILD)/src/app/talvo
+	bench/run-startup $(BENCH_BUILD)/src/app/talvo $(BENCH_BUILD)/src/app/kbdtool
 	bench/run-interactive $(BENCH_BUILD)/src/app/talvo
 
 # libFuzzer builds of every fuzz target (clang); run one with e.g.
