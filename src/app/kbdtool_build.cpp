@@ -37,9 +37,7 @@ int runBuild(FileSystem& fs, const BuildOptions& o) {
 Command addBuildCommand(CLI::App& app, FileSystem& fs) {
     auto o = std::make_shared<BuildOptions>();
     auto* cmd = app.add_subcommand(
-        "build",
-        "Write a setup from its JSON document (as show --json prints it; fields left "
-        "out take a new setup's values)");
+        "build", "Write a setup from its JSON document (as show --json prints it)");
     cmd->add_option("document", o->document, "JSON document, - for standard input")->required();
     cmd->add_option("-o,--output", o->outFile, "Setup file to write")->required();
     cmd->add_flag("--force", o->force, "Replace the output file when it exists");
