@@ -8,7 +8,7 @@ RUN_DIR    ?= $(BUILD)/run
 
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run bench deps format fuzz install clean
+.PHONY: all build test run bench deps format fuzz install package clean
 
 all: build
 
@@ -35,6 +35,14 @@ test: deps build $(ASAN_BUILD)/build.ninja
 # under $(DESTDIR) when it is set).
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of talvo, kbdtool, kbdsim, the help file, the manual pages, the bash
+# completions and the examples: $(BUILD)/package/talvo_<version>_<arch>.deb, checked by lintian.
+package: deps build
+	rm -rf $(BUILD)/package
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/package/*.deb; fi
+	@ls $(BUILD)/package/*.deb
 
 # The interactive TALVO on the bundled sample setup with the simulated keyboard on COM1 (unless
 # TALVO_COM1 is set), in a scratch folder so that LASTFILE.DAT and saved

@@ -15,8 +15,8 @@ const LegendLibrary* loadLegendLibrary(std::string& error) {
     const std::filesystem::path dir =
         std::filesystem::path(SystemEnvironment().programPath()).parent_path();
     std::string problem = "not found";
-    for (const auto& candidate :
-         {dir / kLegendLibraryFile, dir / ".." / "lib" / "talvo" / kLegendLibraryFile}) {
+    for (const auto& candidate : {dir / kLegendLibraryFile,
+                                  dir / ".." / "lib" / "talvo" / "plugins" / kLegendLibraryFile}) {
         const std::string path = candidate.lexically_normal().string();
         if (access(path.c_str(), F_OK) != 0) continue;
         // Kept loaded to the end: the drawing libraries do not expect to be unloaded.
@@ -35,7 +35,7 @@ const LegendLibrary* loadLegendLibrary(std::string& error) {
         return loaded = library;
     }
     error = std::string("legend sheets need ") + kLegendLibraryFile +
-            " beside kbdtool or in ../lib/talvo/ (" + problem + ")";
+            " beside kbdtool or in ../lib/talvo/plugins/ (" + problem + ")";
     return nullptr;
 }
 

@@ -1,5 +1,5 @@
 // Loads the legend sheets' library (legend_library.h) on demand: beside kbdtool, or in
-// ../lib/talvo/ relative to it as installed.
+// ../lib/talvo/plugins/ relative to it as installed.
 #pragma once
 
 #include <string>

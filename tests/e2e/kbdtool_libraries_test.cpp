@@ -49,9 +49,10 @@ TEST(KbdtoolLibraries, WithoutTheDrawingLibraryOnlySheetsFail) {
     std::filesystem::copy_file(KBDTOOL_EXE, lonely);
     ProgramResult r = runProgram(lonely, {"legends", kSample, "-o", "s.pdf"}, dir.path());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err,
-              "kbdtool: legend sheets need talvo-legends.so beside kbdtool or in ../lib/talvo/ "
-              "(not found)\n");
+    EXPECT_EQ(
+        r.err,
+        "kbdtool: legend sheets need talvo-legends.so beside kbdtool or in ../lib/talvo/plugins/ "
+        "(not found)\n");
     EXPECT_FALSE(dir.exists("s.pdf"));
     r = runProgram(lonely, {"export", kSample}, dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.err;
