@@ -16,10 +16,12 @@ namespace {
 
 using nlohmann::json;
 
-// The schema, parsed once; its document stays for the wording of the errors.
+// The schema, parsed once; its document stays for the wording of the errors, and the validator
+// keeps the patterns it has compiled.
 struct CompiledSchema {
     json document = json::parse(setupSchemaText());
     valijson::Schema schema;
+    valijson::Validator validator{valijson::Validator::kStrongTypes};
 
     CompiledSchema() {
         valijson::SchemaParser parser(valijson::SchemaParser::kDraft7);
@@ -28,8 +30,8 @@ struct CompiledSchema {
     }
 };
 
-const CompiledSchema& compiledSchema() {
-    static const CompiledSchema compiled;
+CompiledSchema& compiledSchema() {
+    static CompiledSchema compiled;
     return compiled;
 }
 
@@ -146,7 +148,10 @@ std::optional<std::string> worded(const std::string& description, const Place& p
                 p.path, shown(p.value) + " is not within " + min->dump() + " to " + max->dump());
         }
     }
-    if (startsWith(description, "Failed to match regex")) {
+    // A text that is too long breaks the rule its pattern's words give.
+    if (startsWith(description, "Failed to match regex") ||
+        (startsWith(description, "String should be no more than") &&
+         member(rule, "patternErrorMessage"))) {
         const json* words = member(rule, "patternErrorMessage");
         return pathMessage(p.path, shown(p.value) + " is not " +
                                        (words ? words->get<std::string>()
@@ -174,11 +179,10 @@ std::optional<std::string> worded(const std::string& description, const Place& p
 }  // namespace
 
 std::vector<std::string> schemaErrors(const json& document) {
-    const CompiledSchema& compiled = compiledSchema();
-    valijson::Validator validator(valijson::Validator::kStrongTypes);
+    CompiledSchema& compiled = compiledSchema();
     valijson::ValidationResults results;
     const valijson::adapters::NlohmannJsonAdapter target(document);
-    if (validator.validate(compiled.schema, target, &results)) return {};
+    if (compiled.validator.validate(compiled.schema, target, &results)) return {};
     std::vector<std::string> errors;
     std::vector<std::string> unworded;
     for (const auto& e : results) {

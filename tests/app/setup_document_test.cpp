@@ -97,6 +97,15 @@ TEST(SetupDocument, FaultsNamedByPathAndRule) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(readSetupDocument(c.document).errors, c.errors) << c.document;
+
+    // 61 bytes; a long value is shown cut short.
+    std::string hex = "F9";
+    for (int i = 1; i < 61; ++i)
+        hex += " F9";
+    EXPECT_EQ(
+        readSetupDocument(R"({"stripeReader": {"headerKey": {"hex": ")" + hex + "\"}}}").errors,
+        Errors{"stripeReader.headerKey.hex: \"F9 F9 F9 F9 F9 F9 F9 F9 F9 F9 F9 F9 ... is not "
+               "up to 60 bytes in hexadecimal, separated by blanks (F9 46 31 F9)"});
 }
 
 TEST(SetupDocument, TheSchemaIsTheDocumentationsFile) {

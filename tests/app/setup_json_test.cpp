@@ -130,8 +130,11 @@ std::string randomSetupFile(std::mt19937& rng) {
 // Any bytes of the three sizes: whatever a reader can make of a file.
 std::string randomBytesFile(std::mt19937& rng, std::size_t size) {
     std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(std::uniform_int_distribution(0, 255)(rng));
+    for (std::size_t i = 0; i < size; i += 4) {
+        const auto word = static_cast<std::uint32_t>(rng());
+        for (std::size_t b = 0; b < 4 && i + b < size; ++b)
+            bytes[i + b] = static_cast<char>(word >> (8 * b));
+    }
     return bytes;
 }
 
