@@ -21,7 +21,7 @@ const LegendLibrary* loadLegendLibrary(std::string& error) {
         if (access(path.c_str(), F_OK) != 0) continue;
         // Kept loaded to the end: the drawing libraries do not expect to be unloaded.
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        const void* entry = handle ? dlsym(handle, kLegendLibraryEntry) : nullptr;
+        void* entry = handle ? dlsym(handle, kLegendLibraryEntry) : nullptr;
         if (!entry) {
             const char* why = dlerror();
             problem = path + ": " + (why ? why : "cannot be loaded");
