@@ -76,12 +76,16 @@ SetupFromJson readSetupDocument(std::string_view text) {
         document = json::parse(text, [&](int depth, json::parse_event_t e, json& parsed) {
             return duplicates.event(depth, e, parsed);
         });
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." or
+        // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
         std::string what = e.what();
-        const std::string at = "parse error at ";
-        if (const auto pos = what.find(at); pos != std::string::npos) {
-            what = what.substr(pos + at.size());
+        if (const auto end = what.find("] ");
+            what.rfind("[json.exception.", 0) == 0 && end != std::string::npos) {
+            what = what.substr(end + 2);
         }
+        const std::string at = "parse error at ";
+        if (what.rfind(at, 0) == 0) what = what.substr(at.size());
         out.errors.push_back("not JSON: " + what);
         return out;
     }

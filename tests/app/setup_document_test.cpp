@@ -50,6 +50,7 @@ TEST(SetupDocument, FaultsNamedByPathAndRule) {
          {"not JSON: line 1, column 11: syntax error while parsing value - "
           "unexpected end of input; expected '[', '{', or a literal"}},
         {R"({"keys": [{"row": 1, "col": 2, "row": 3}]})", {"keys[0].row: given twice"}},
+        {R"({"keys": 1e999})", {"not JSON: number overflow parsing '1e999'"}},
         // The schema.
         {R"({"keys": [{"row": 1, "col": 1}, {}, {}, {"row": 9, "col": 1}]})",
          {"keys[1]: row is missing", "keys[2]: row is missing",
