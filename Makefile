@@ -8,7 +8,7 @@ RUN_DIR    ?= $(BUILD)/run
 
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run bench deps format check-style fuzz install clean
+.PHONY: all build test run bench deps format check-style fuzz install package clean
 
 all: build
 
@@ -39,6 +39,14 @@ test: deps build $(ASAN_BUILD)/build.ninja
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
+# A Debian package of talvo, kbdtool, kbdsim, the help file, the manual pages, the bash
+# completions and the examples: $(BUILD)/package/talvo_<version>_<arch>.deb, checked by lintian.
+package: deps build
+	rm -rf $(BUILD)/package
+	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@if command -v lintian >/dev/null; then lintian --fail-on error $(BUILD)/package/*.deb; fi
+	@ls $(BUILD)/package/*.deb
+
 # The interactive TALVO on the bundled sample setup with the simulated keyboard on COM1 (unless
 # TALVO_COM1 is set), in a scratch folder so that LASTFILE.DAT and saved
 # setups stay out of the source tree.
@@ -51,7 +59,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON -DTALVO_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/talvo_bench
-	bench/run-startup $(BENCH_BUILD)/src/app/talvo
+	bench/run-startup $(BENCH_BUILD)/src/app/talvo $(BENCH_BUILD)/src/app/kbdtool
 	bench/run-interactive $(BENCH_BUILD)/src/app/talvo
 
 # libFuzzer builds of every fuzz target (clang); run one with e.g.

@@ -8,8 +8,11 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 set(missing "")
-foreach(f bin/talvo bin/kbdtool bin/kbdsim share/talvo/TALVH.HLP
-          share/man/man1/talvo.1 share/man/man1/kbdtool.1 share/man/man1/kbdsim.1)
+foreach(f bin/talvo bin/kbdtool bin/kbdsim lib/talvo/plugins/talvo-legends.so share/talvo/TALVH.HLP
+          share/talvo/setup.schema.json
+          share/man/man1/talvo.1.gz share/man/man1/kbdtool.1.gz share/man/man1/kbdsim.1.gz
+          share/bash-completion/completions/kbdtool share/bash-completion/completions/talvo
+          share/doc/talvo/copyright share/doc/talvo/examples/SAMPLE.KBD)
   if(NOT EXISTS ${STAGE}/${f})
     list(APPEND missing ${f})
   endif()

@@ -24,5 +24,6 @@ Command addKeycodeCommand(CLI::App& app);
 Command addImageCommand(CLI::App& app, FileSystem& fs);
 Command addLegendsCommand(CLI::App& app, FileSystem& fs);
 Command addDiffCommand(CLI::App& app, FileSystem& fs);
+Command addBuildCommand(CLI::App& app, FileSystem& fs);
 
 }  // namespace talvo::kbdtool

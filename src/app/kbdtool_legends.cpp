@@ -8,10 +8,10 @@
 #include <string>
 
 #include "kbdtool_commands.h"
+#include "kbdtool_legend_loader.h"
 #include "kbdtool_support.h"
 #include "keys/keys_file_import.h"
 #include "legends/legend_labels.h"
-#include "legends/legend_sheet.h"
 #include "platform/cp437.h"
 
 namespace talvo::kbdtool {
@@ -99,13 +99,15 @@ bool sameFamily(const std::string& a, const std::string& b) {
 }
 
 int runLegends(FileSystem& fs, const LegendsOptions& o) {
-    const auto format = sheetFormatForName(o.outFile);
+    std::string error;
+    const LegendLibrary* legends = loadLegendLibrary(error);
+    if (!legends) return fail(error);
+    const auto format = legends->sheetFormatForName(o.outFile);
     if (!format) {
         std::cerr << "kbdtool: " << o.outFile << ": the name must end in .pdf, .svg or .png\n";
         return kExitUsage;
     }
     KeyboardSetup setup;
-    std::string error;
     if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
     SheetOptions sheet;
     sheet.paper = o.paper == "letter" ? Paper::letter : Paper::a4;
@@ -117,7 +119,7 @@ int runLegends(FileSystem& fs, const LegendsOptions& o) {
         return kExitFailure;
     }
     sheetDate(sheet);
-    const SheetOutput out = renderLegendSheet(setup, sheet, *format);
+    const SheetOutput out = legends->renderLegendSheet(setup, sheet, *format);
     if (!out.error.empty()) return fail(o.setupFile + ": " + out.error);
     if (!sameFamily(out.fontUsed, o.font)) {
         std::cerr << "kbdtool: font '" << o.font << "' not found, using '" << out.fontUsed << "'\n";

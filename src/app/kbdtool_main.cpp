@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const std::vector<Command> commands = {
         addShowCommand(app, fs),    addExportCommand(app, fs), addImportCommand(app, fs),
         addConvertCommand(app, fs), addKeycodeCommand(app),    addImageCommand(app, fs),
-        addLegendsCommand(app, fs), addDiffCommand(app, fs),
+        addLegendsCommand(app, fs), addDiffCommand(app, fs),   addBuildCommand(app, fs),
     };
 
     try {

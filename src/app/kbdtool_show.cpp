@@ -6,10 +6,13 @@
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
 #include "keys/setup_text.h"
+#include "setup_json.h"
 
 namespace talvo::kbdtool {
 
 namespace {
+
+constexpr const char* kSchemaFileName = "setup.schema.json";
 
 struct ShowOptions {
     std::string setupFile;
@@ -24,6 +27,8 @@ int runShow(FileSystem& fs, const ShowOptions& o) {
         auto j = setupToJson(setup);
         j["file"] = o.setupFile;
         j["format"] = formatName(setup.loadedFormat);
+        const std::string schema = installedDataFile(fs, kSchemaFileName);
+        j["$schema"] = schema.empty() ? std::string(kSchemaFileName) : fileUri(schema);
         std::cout << j.dump(2) << "\n";
     } else {
         std::cout << "setup             " << o.setupFile << " (" << formatName(setup.loadedFormat)
@@ -41,7 +46,8 @@ Command addShowCommand(CLI::App& app, FileSystem& fs) {
     auto* cmd =
         app.add_subcommand("show", "Show a setup: options, stripe reader, every defined key");
     cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
-    cmd->add_flag("--json", o->json, "Write JSON instead of text");
+    cmd->add_flag("--json", o->json,
+                  "Write the JSON document that build reads (docs/setup.schema.json)");
     return {cmd, [&fs, o] { return runShow(fs, *o); }};
 }
 

@@ -1,10 +1,15 @@
 #include "kbdtool_support.h"
 
+#include <cctype>
+#include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <string_view>
 
 #include "core/setup_file.h"
+#include "core/strings.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 
 namespace talvo::kbdtool {
 
@@ -66,6 +71,51 @@ std::string formatName(LoadedFormat format) {
     return format == LoadedFormat::old       ? "old"
            : format == LoadedFormat::current ? "current"
                                              : "new";
+}
+
+bool readInput(FileSystem& fs, const std::string& name, std::string& bytes, std::string& error) {
+    if (name == "-") {
+        bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            error = "standard input cannot be read";
+            return false;
+        }
+        return true;
+    }
+    const auto file = fs.openRead(cp437::fromUtf8(name));
+    if (!file) {
+        error = name + ": not found";
+        return false;
+    }
+    bytes.assign(static_cast<std::size_t>(file->size()), '\0');
+    if (!file->read(bytes.data(), bytes.size())) {
+        error = name + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+std::string installedDataFile(FileSystem& fs, const std::string& name) {
+    const std::filesystem::path program = SystemEnvironment().programPath();
+    const std::filesystem::path dir = program.parent_path();
+    for (const auto& candidate : {dir / name, dir / ".." / "share" / "talvo" / name}) {
+        const std::string path = candidate.lexically_normal().string();
+        if (fs.openRead(cp437::fromUtf8(path))) return path;
+    }
+    return {};
+}
+
+std::string fileUri(const std::string& hostPath) {
+    std::string uri = "file://";
+    for (const char c : hostPath) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += "%" + hexByte(b);
+        }
+    }
+    return uri;
 }
 
 }  // namespace talvo::kbdtool

@@ -31,4 +31,15 @@ bool writeSetup(FileSystem& fs, const std::string& name, const KeyboardSetup& se
 // "old", "current" or "new" for how a setup was read.
 std::string formatName(LoadedFormat format);
 
+// The whole of a file (the name in UTF-8), or of standard input for "-"; false with a message
+// when it cannot be read.
+bool readInput(FileSystem& fs, const std::string& name, std::string& bytes, std::string& error);
+
+// A file installed with kbdtool: beside the program, or in ../share/talvo/ relative to it; its
+// host path, or empty when neither holds it.
+std::string installedDataFile(FileSystem& fs, const std::string& name);
+
+// A host path as a file: URI.
+std::string fileUri(const std::string& hostPath);
+
 }  // namespace talvo::kbdtool

@@ -2,7 +2,6 @@
 
 #include "core/strings.h"
 #include "keys/definition_text.h"
-#include "platform/cp437.h"
 
 namespace talvo {
 namespace {
@@ -39,14 +38,6 @@ std::string shapeText(std::uint8_t shape) {
 bool interesting(const KeyEntry& k) {
     return !k.lower().empty() || !k.definition[1].empty() || !k.definition[2].empty() ||
            k.repeatLevels != 0 || k.shape != 0;
-}
-
-nlohmann::json definitionJson(std::string_view definition, std::uint16_t language) {
-    nlohmann::json j;
-    const auto bracket = definitionToBracket(definition, language);
-    j["text"] = bracket ? nlohmann::json(cp437::toUtf8(*bracket)) : nlohmann::json(nullptr);
-    j["hex"] = hexBytes(definition);
-    return j;
 }
 
 }  // namespace
@@ -138,49 +129,6 @@ std::vector<std::string> describeSetup(const KeyboardSetup& s) {
         }
     }
     return out;
-}
-
-nlohmann::json setupToJson(const KeyboardSetup& s) {
-    const std::uint16_t lang = s.options.language;
-    nlohmann::json j;
-    j["keyboard"] = {
-        {"type", s.options.keyboardType},
-        {"typeName", std::string(keyboardTypeName(s.options.keyboardType))},
-        {"keyClick", s.options.keyClick},
-        {"macroPlayDelay", cp437::toUtf8(s.options.macroPlayDelay.str())},
-        {"keyDelayTime", cp437::toUtf8(s.options.keyDelayTime.str())},
-        {"language", s.options.language},
-        {"languageName", std::string(languageName(lang))},
-    };
-    j["stripeReader"] = {
-        {"tracks", s.msr.tracks},
-        {"options", s.msr.options},
-        {"dataPlayDelay", cp437::toUtf8(s.msr.dataPlayDelay.str())},
-        {"headerKey", definitionJson(s.msr.headerKey, lang)},
-        {"separatorKey", definitionJson(s.msr.separatorKey, lang)},
-        {"interTrackKey", definitionJson(s.msr.interTrackKey, lang)},
-        {"trailerKey", definitionJson(s.msr.trailerKey, lang)},
-    };
-    nlohmann::json keys = nlohmann::json::array();
-    for (int n = 1; n <= kKeyCount; ++n) {
-        const KeyEntry& k = s.key(n);
-        if (!interesting(k)) continue;
-        const KeyPosition p = keyPosition(n);
-        nlohmann::json key = {{"row", p.row},
-                              {"column", p.column},
-                              {"keyCode", hexBytes(k.keyCode)},
-                              {"repeatLevels", k.repeatLevels},
-                              {"shape", k.shape},
-                              {"positionCode", k.positionCode}};
-        for (int level = 0; level < 3; ++level) {
-            key[kLevelNames[level]] = k.definition[level].empty()
-                                          ? nlohmann::json(nullptr)
-                                          : definitionJson(k.definition[level], lang);
-        }
-        keys.push_back(std::move(key));
-    }
-    j["keys"] = std::move(keys);
-    return j;
 }
 
 KeysExport exportKeysLines(const KeyboardSetup& s) {

@@ -1,12 +1,10 @@
-// Setups as text, for people and for version control: a readable summary, JSON, and keys-file
-// lines that the import reads back to the same definitions.
+// Setups as text, for people and for version control: a readable summary and keys-file lines
+// that the import reads back to the same definitions.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/keyboard_setup.h"
 
@@ -35,9 +33,6 @@ std::string describeShape(std::uint8_t shape);
 // The options, the stripe reader's settings and every key that has a definition, a repeat flag
 // or a shape (CP437 text, one line per entry).
 std::vector<std::string> describeSetup(const KeyboardSetup& setup);
-
-// The same as JSON (strings in UTF-8).
-nlohmann::json setupToJson(const KeyboardSetup& setup);
 
 struct KeysExport {
     std::vector<std::string> lines;     // "row,col,level,text", CP437
