@@ -81,12 +81,12 @@ std::uint16_t KeyCapture::readEditorCode() {
         watched = kLeftModifierBits;
     }
     // Each look takes only the input that woke the wait, so that a release is seen before
-    // whatever is typed after it.
+    // whatever is typed after it; a release already taken ends the wait at once.
     for (;;) {
-        if (keyboard_.waitForKey(kPollMs)) return takeKey();  // Alt held with F1 gives Alt-F1
         const std::uint8_t held =
             kind == 1 ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
         if (!(held & watched)) return code;
+        if (keyboard_.waitForKey(kPollMs)) return takeKey();  // Alt held with F1 gives Alt-F1
     }
 }
 
@@ -114,8 +114,8 @@ std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
     if (modifiers) {
         const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
         for (;;) {
-            if (keyboard_.waitForKey(kPollMs)) return keyboard_.readKey();
             if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
+            if (keyboard_.waitForKey(kPollMs)) return keyboard_.readKey();
         }
     }
     const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);

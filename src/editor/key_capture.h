@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/editor_keys.h"
+#include "editor/captured_key.h"
 #include "editor/keypad_question.h"
 #include "keys/keystroke_names.h"
 #include "platform/pc_keyboard.h"

@@ -34,19 +34,18 @@ std::string_view modeName(EditorMode mode) {
 
 KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, int index,
                                          EditorContext context, Context& ctx, tui::Application& app,
-                                         EditorKeys& keys)
+                                         KeyReader& reader)
     : tui::View(bounds),
       text_(text.substr(0, DefinitionText::kCapacity)),
       index_(index),
       context_(context),
       ctx_(ctx),
       app_(app),
-      keys_(keys) {
+      reader_(reader) {
     options |= tui::ofSelectable;
 }
 
 KeyDefinitionEditor::~KeyDefinitionEditor() {
-    ctx_.rawKeyCapture = false;
     enableCommand(cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
 }
@@ -141,7 +140,7 @@ std::uint16_t KeyDefinitionEditor::execute() {
     // can open over the Special menu or the keypad question.
     disableCommand(cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
-    ctx_.rawKeyCapture = true;
+    const RawKeyCapture capture(reader_);
     running_ = true;
     unfocused_ = false;
 
@@ -156,10 +155,10 @@ std::uint16_t KeyDefinitionEditor::execute() {
         eraseAttr_ = 0x1F;
     }
     writeStrAttr(indicator_.x, indicator_.y, " Mode : ", kIndicator);
-    writeStrAttr(indicator_.x, indicator_.y + 1, keys_.modeHint(), kIndicator);
+    writeStrAttr(indicator_.x, indicator_.y + 1, reader_.modeHint(), kIndicator);
 
     EditingState s = startEditing(text_);
-    bool scroll = keys_.scrollLock();
+    bool scroll = reader_.scrollLock();
     std::uint16_t last = 0;
     for (;;) {
         showMode(s.mode);
@@ -168,20 +167,20 @@ std::uint16_t KeyDefinitionEditor::execute() {
         present();
         CapturedKey key;
         if (pendingKey_) {
-            key = keys_.handedOver(pendingKey_, s.mode);
+            key = reader_.handedOver(pendingKey_, s.mode);
             pendingKey_ = 0;
         } else {
-            key = keys_.read(s.mode);
+            key = reader_.read(s.mode);
         }
         last = key.code;
         EditorKey k{key.code, key.name, false};
-        const bool now = keys_.scrollLock();
+        const bool now = reader_.scrollLock();
         if (now != scroll) {
             scroll = now;
             k.scrollToggled = true;
         }
         const PassOutcome out = editorPass(s, context_, k, [&] {
-            return runSpecialMenu(app_, ctx_.setup.options, keys_.extraSpecialTokens());
+            return runSpecialMenu(app_, ctx_.setup.options, reader_.extraSpecialTokens());
         });
         if (out.toggleRepeat) {
             ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn).repeatLevels ^=
@@ -206,7 +205,6 @@ std::uint16_t KeyDefinitionEditor::execute() {
     if (context_ == EditorContext::keyDefinition) hide();
     locate(bounds);
     running_ = false;
-    ctx_.rawKeyCapture = false;
     enableCommand(cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
     present();

@@ -10,7 +10,7 @@
 
 #include "core/context.h"
 #include "editor/definition_editing.h"
-#include "editor/editor_keys.h"
+#include "editor/key_reader.h"
 #include "tui/application.h"
 #include "tui/view.h"
 
@@ -22,7 +22,7 @@ class KeyDefinitionEditor : public tui::View {
     // field (1 header, 2 separator, 3 inter-tracks, 4 trailer).
     KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, int index,
                         EditorContext context, Context& ctx, tui::Application& app,
-                        EditorKeys& keys);
+                        KeyReader& reader);
     ~KeyDefinitionEditor() override;
 
     const std::string& text() const { return text_; }
@@ -52,7 +52,7 @@ class KeyDefinitionEditor : public tui::View {
     EditorContext context_;
     Context& ctx_;
     tui::Application& app_;
-    EditorKeys& keys_;
+    KeyReader& reader_;
     std::uint16_t pendingKey_ = 0;
     tui::Point indicator_;
     tui::Attr eraseAttr_ = 0;

@@ -116,13 +116,13 @@ bool LayoutView::selectByMouse(tui::Point where) {
 
 void LayoutView::openKeyMenu() {
     tui::Application* app = application();
-    if (!app || !editorKeys) return;
-    EditorKeys& keys = *editorKeys;
+    if (!app || !keyReader) return;
+    KeyReader& reader = *keyReader;
     const auto edit = [&](std::string_view text, int level) {
         // The editor's line lies over that definition's line of the information panel.
         const int y = 17 + level;
         KeyDefinitionEditor editor(tui::Rect(13, y, 80, y + 6), text, level,
-                                   EditorContext::keyDefinition, ctx_, *app, keys);
+                                   EditorContext::keyDefinition, ctx_, *app, reader);
         LevelEdit result;
         result.endKey = app->execView(&editor);
         result.text = editor.text();

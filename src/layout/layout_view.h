@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/context.h"
-#include "editor/editor_keys.h"
+#include "editor/key_reader.h"
 #include "layout/layout_cursor.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
@@ -46,7 +46,7 @@ class LayoutView : public tui::View {
     bool shapeMoveMode() const { return shapeMoveMode_; }
 
     // Where the key definition editor reads its keys; without it Enter and clicks only redraw.
-    EditorKeys* editorKeys = nullptr;
+    KeyReader* keyReader = nullptr;
 
   private:
     using GlyphTable = std::array<std::array<std::uint8_t, kColumns + 2>, kRows + 2>;

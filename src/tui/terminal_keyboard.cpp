@@ -61,8 +61,9 @@ bool TerminalKeyboard::advance() {
 }
 
 bool TerminalKeyboard::keyWaiting() {
+    const ShiftState before = seen_;
     if (advance()) return true;
-    if (keyReportsQueued()) return false;  // a change of the flags comes first
+    if (keyReportsQueued() || seen_ != before) return false;  // a change of the flags comes first
     terminal_.poll(0);
     return advance();
 }

@@ -21,7 +21,7 @@ T* add(tui::Dialog& d, std::unique_ptr<T> view, std::uint16_t helpCtx = hcNoCont
 }  // namespace
 
 std::unique_ptr<tui::Dialog> buildMsrConfigDialog(Context& ctx, tui::Application& app,
-                                                  EditorKeys& keys) {
+                                                  KeyReader& reader) {
     auto d = std::make_unique<tui::Dialog>(tui::Rect(0, 0, 70, 21), "MSR Configure");
     d->options |= tui::ofCentered;
     d->helpCtx = hcMsrConfigure;
@@ -57,11 +57,11 @@ std::unique_ptr<tui::Dialog> buildMsrConfigDialog(Context& ctx, tui::Application
                                         {16, "MCR ~Trailer~-Key:", 21, hcMsrTrackAndTrailerKeys}};
     int index = 1;
     for (const Field& f : kFields) {
-        auto* field =
-            add(*d,
-                std::make_unique<KeyDefinitionEditor>(Rect(22, f.row, 62, f.row + 1), "", index++,
-                                                      EditorContext::stripeReader, ctx, app, keys),
-                f.helpCtx);
+        auto* field = add(
+            *d,
+            std::make_unique<KeyDefinitionEditor>(Rect(22, f.row, 62, f.row + 1), "", index++,
+                                                  EditorContext::stripeReader, ctx, app, reader),
+            f.helpCtx);
         add(*d,
             std::make_unique<tui::Label>(Rect(3, f.row, f.labelEnd, f.row + 1), f.label, field));
     }
@@ -93,8 +93,8 @@ void applyMsrRecord(const tui::DataRecord& r, MsrSettings& m) {
     m.trailerKey = tui::asText(r[6]);
 }
 
-void configureMsr(Context& ctx, tui::Application& app, EditorKeys& keys) {
-    auto dialog = buildMsrConfigDialog(ctx, app, keys);
+void configureMsr(Context& ctx, tui::Application& app, KeyReader& reader) {
+    auto dialog = buildMsrConfigDialog(ctx, app, reader);
     tui::DataRecord record = msrRecord(ctx.setup.msr);
     if (app.executeDialog(*dialog, &record) != tui::cmdCancel)
         applyMsrRecord(record, ctx.setup.msr);

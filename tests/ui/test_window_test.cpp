@@ -2,7 +2,10 @@
 // that speaks the kitty keyboard protocol sends them: lone modifiers and lock keys included.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/commands.h"
+#include "editor/key_reader.h"
 #include "ui/ui_fixture.h"
 
 namespace talvo::test {
@@ -41,6 +44,7 @@ struct TestWindowUi : UiFixture {
     static std::string logLine(const std::vector<std::string>& snap, int line = 1) {
         return snap[2 + line].substr(2, 75);
     }
+    bool capturing() const { return program->application().keyReader->rawKeyCapture(); }
     static bool shows(const std::vector<std::string>& snap, std::string_view text) {
         for (const auto& row : snap) {
             if (row.find(text) != std::string::npos) return true;
@@ -81,7 +85,22 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
     EXPECT_FALSE(shows(snaps[1], "help"));                  // F1 was logged, not acted on
     EXPECT_FALSE(shows(snaps[1], "Load keys setup file"));  // nor was F3
     EXPECT_FALSE(shows(snaps[2], "Test Keys"));
-    EXPECT_FALSE(t.ctx.rawKeyCapture);
+    EXPECT_FALSE(capturing());
+}
+
+// The capture alone reads the keyboard's reports, so a tap whose press and release come in one
+// read, right before the next key, is still logged.
+TEST_F(TestWindowUi, ATapReadTogetherWithTheNextKeyIsLogged) {
+    vt.key(tui::kbF7);
+    vt.bytes(kittyPress(kLeftShift, 2) + kittyRelease(kLeftShift));
+    vt.type("b");
+    vt.bytes(kittyPress(kLeftCtrl, 5) + kittyRelease(kLeftCtrl) + "\x1b[99u");
+    snap();
+    vt.key(tui::kbAltF3);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(logLine(snaps[0]).substr(0, 13), " LShftbLCtrlc");
 }
 
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
@@ -90,7 +109,7 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
         EXPECT_FALSE(program->application().commandEnabled(cmdHelp));
         EXPECT_FALSE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_TRUE(program->application().shellMenu().fileItem->disabled);
-        EXPECT_TRUE(t.ctx.rawKeyCapture);
+        EXPECT_TRUE(capturing());
     });
     vt.click(3, 2);  // the close icon of the window at (1, 1) on the desktop
     vt.action([this] {
@@ -100,7 +119,7 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
             program->application().commandEnabled(cmdDefineLayout));  // the layout window is open
         EXPECT_FALSE(program->application().shellMenu().fileItem->disabled);
         EXPECT_TRUE(program->application().shellMenu().keyboardItem->disabled);
-        EXPECT_FALSE(t.ctx.rawKeyCapture);
+        EXPECT_FALSE(capturing());
     });
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -135,16 +154,17 @@ TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
     EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9LShft\xF9LAlt\xF9");
 }
 
-TEST_F(UiFixture, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
+TEST_F(TestWindowUi, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
     int helps = 0;
+    std::optional<RawKeyCapture> capture;
     vt.action([&] {
         program->application().dialogs.help = [&](std::uint16_t) { ++helps; };
-        t.ctx.rawKeyCapture = true;
+        capture.emplace(*program->application().keyReader);
     });
     vt.key(tui::kbF1);
     vt.action([&] {
         EXPECT_EQ(helps, 0);
-        t.ctx.rawKeyCapture = false;
+        capture.reset();
     });
     vt.key(tui::kbF1);
     quit();
