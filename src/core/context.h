@@ -23,10 +23,6 @@ struct Context {
     bool awaitingProgramMode = false;  // the program-mode handshake is waiting
     bool layoutWindowOpen = false;     // the layout window exists
 
-    // The cursor key of the layout view (row 1 to 7, column 1 to 12).
-    std::uint8_t currentRow = 0;
-    std::uint8_t currentColumn = 0;
-
     // Interactive services; null in batch mode.
     UiServices* ui = nullptr;
 

@@ -32,14 +32,14 @@ std::string_view modeName(EditorMode mode) {
 
 }  // namespace
 
-KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, int index,
-                                         EditorContext context, Context& ctx, tui::Application& app,
+KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text,
+                                         const EditorTarget& target,
+                                         const KeyboardOptions& keyboard, tui::Application& app,
                                          KeyReader& reader)
     : tui::View(bounds),
       text_(text.substr(0, DefinitionText::kCapacity)),
-      index_(index),
-      context_(context),
-      ctx_(ctx),
+      target_(target),
+      keyboard_(keyboard),
       app_(app),
       reader_(reader) {
     options |= tui::ofSelectable;
@@ -60,9 +60,9 @@ void KeyDefinitionEditor::draw() {
     if (state & tui::sfDisabled)
         colour = mapColor(5);
     else if (focused)
-        colour = mapColor(context_ == EditorContext::stripeReader ? 3 : 4);
+        colour = mapColor(target_.context == EditorContext::stripeReader ? 3 : 4);
     else
-        colour = context_ == EditorContext::stripeReader ? mapColor(1) : kKeyFieldUnfocused;
+        colour = target_.context == EditorContext::stripeReader ? mapColor(1) : kKeyFieldUnfocused;
     seedFromScreen();
     std::string shown = text_.substr(0, kShownWidth);
     shown.resize(kShownWidth, ' ');
@@ -122,17 +122,15 @@ void KeyDefinitionEditor::showMode(EditorMode mode) {
 }
 
 void KeyDefinitionEditor::showRepeat() {
-    const KeyEntry& key = ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn);
-    if (key.repeatLevels & (1 << (index_ - 1)))
+    if (!target_.key) return;
+    if (target_.key->repeatLevels & repeatBit())
         writeStrAttr(41, 0, "(rpt)", kModeName);
     else
         writeCharAttr(41, 0, ' ', kRepeatBlank, 5);
 }
 
-void KeyDefinitionEditor::writeThrough() {
-    MsrSettings& m = ctx_.setup.msr;
-    DefinitionText* fields[] = {&m.headerKey, &m.separatorKey, &m.interTrackKey, &m.trailerKey};
-    if (index_ >= 1 && index_ <= 4) *fields[index_ - 1] = text_;
+std::uint8_t KeyDefinitionEditor::repeatBit() const {
+    return static_cast<std::uint8_t>(1 << (target_.index - 1));
 }
 
 std::uint16_t KeyDefinitionEditor::execute() {
@@ -147,11 +145,11 @@ std::uint16_t KeyDefinitionEditor::execute() {
     // The view grows so that the mode indicator can be written below the field's line.
     const tui::Rect bounds = getBounds();
     locate(tui::Rect(bounds.a.x, bounds.a.y, bounds.a.x + 78, bounds.a.y + 10));
-    if (context_ == EditorContext::stripeReader) {
-        indicator_ = {28, 10 - 2 * index_};
+    if (target_.context == EditorContext::stripeReader) {
+        indicator_ = {28, 10 - 2 * target_.index};
         eraseAttr_ = 0x70;
     } else {
-        indicator_ = {47, 4 - index_};
+        indicator_ = {47, 4 - target_.index};
         eraseAttr_ = 0x1F;
     }
     writeStrAttr(indicator_.x, indicator_.y, " Mode : ", kIndicator);
@@ -179,20 +177,19 @@ std::uint16_t KeyDefinitionEditor::execute() {
             scroll = now;
             k.scrollToggled = true;
         }
-        const PassOutcome out = editorPass(s, context_, k, [&] {
-            return runSpecialMenu(app_, ctx_.setup.options, reader_.extraSpecialTokens());
+        const PassOutcome out = editorPass(s, target_.context, k, [&] {
+            return runSpecialMenu(app_, keyboard_, reader_.extraSpecialTokens());
         });
-        if (out.toggleRepeat) {
-            ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn).repeatLevels ^=
-                static_cast<std::uint8_t>(1 << (index_ - 1));
+        if (out.toggleRepeat && target_.key) {
+            target_.key->repeatLevels ^= repeatBit();
             showRepeat();
         }
         text_ = s.text;
         if (out.ended) {
-            if (context_ == EditorContext::stripeReader &&
-                (last == tui::kbEnter || last == tui::kbTab))
-                writeThrough();
-            if (context_ == EditorContext::keyDefinition &&
+            // A stripe-reader field takes the text at once.
+            if (target_.field && (last == tui::kbEnter || last == tui::kbTab))
+                *target_.field = text_;
+            if (target_.context == EditorContext::keyDefinition &&
                 (last == tui::kbUp || last == tui::kbDown))
                 unfocused_ = true;
         }
@@ -202,7 +199,7 @@ std::uint16_t KeyDefinitionEditor::execute() {
 
     writeCharAttr(indicator_.x, indicator_.y, ' ', eraseAttr_, 19);
     writeCharAttr(indicator_.x, indicator_.y + 1, ' ', eraseAttr_, 19);
-    if (context_ == EditorContext::keyDefinition) hide();
+    if (target_.context == EditorContext::keyDefinition) hide();
     locate(bounds);
     running_ = false;
     enableCommand(cmdHelp);
@@ -213,7 +210,7 @@ std::uint16_t KeyDefinitionEditor::execute() {
 
 void KeyDefinitionEditor::handleEvent(tui::Event& event) {
     tui::View::handleEvent(event);
-    if (context_ != EditorContext::stripeReader || event.what != tui::evKeyDown ||
+    if (target_.context != EditorContext::stripeReader || event.what != tui::evKeyDown ||
         !(state & tui::sfSelected))
         return;
     const std::uint16_t k = event.keyDown.keyCode;

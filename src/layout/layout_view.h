@@ -48,12 +48,18 @@ class LayoutView : public tui::View {
     // Where the key definition editor reads its keys; without it Enter and clicks only redraw.
     KeyReader* keyReader = nullptr;
 
+    // The cursor key, the view's own: a new view starts on the first key (of the pad in keypad
+    // mode), and it is always the origin of a multi-cell key outside shape-move mode.
+    Cursor cursorKey() const { return cursor_; }
+
   private:
     using GlyphTable = std::array<std::array<std::uint8_t, kColumns + 2>, kRows + 2>;
 
-    Cursor cursor() const { return {ctx_.currentRow, ctx_.currentColumn}; }
-    void setCursor(Cursor c);
     void moveCursor(CursorMove move);
+    // Sets the highlighted block as the setup and the mode now have it, and keeps the cursor
+    // where that block fits: a tall or big block never starts on row 7, a wide or big one never
+    // on column 12, and in keypad mode the cursor stays on the pad.
+    void fitBlock();
     bool selectByMouse(tui::Point where);
     void openKeyMenu();
     void chooseShape();
@@ -73,6 +79,7 @@ class LayoutView : public tui::View {
 
     Context& ctx_;
     ShellMenu& menu_;
+    Cursor cursor_;
     int shapeSelection_ = 1;
     bool shapeMoveMode_ = false;
     tui::Attr normalColour_ = 0;

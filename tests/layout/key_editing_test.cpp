@@ -135,8 +135,10 @@ TEST_F(KeyEditing, TheNextEditorOpensOverAPanelThatShowsWhatWasStored) {
     EXPECT_EQ(text(2, 2, 5), " <#> ");
 }
 
-TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeat) {
+TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeatOfTheKeyItDefines) {
     openWithEditor();
+    press(tui::kbRight);
+    press(tui::kbDown);  // key 2,2
     vt.type("3");
     keys.key(0x1E7A, "z");  // an empty definition takes its first key as a token
     keys.key(0x1300, "AltR");
@@ -146,7 +148,9 @@ TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeat) {
         EXPECT_EQ(vt.attr(54, 20), 0x4E);
     });
     press(tui::kbEnter);
-    EXPECT_EQ(setup().keyAt(1, 1).repeatLevels, 0x04);
+    EXPECT_EQ(setup().keyAt(2, 2).repeatLevels, 0x04);
+    EXPECT_EQ(setup().keyAt(2, 2).definition[2], "\xF9z\xF9");
+    EXPECT_EQ(setup().keyAt(1, 1).repeatLevels, 0);
     EXPECT_EQ(text(53, 18, 5), "(rpt)");
 }
 
