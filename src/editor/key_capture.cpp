@@ -53,7 +53,9 @@ std::uint16_t KeyCapture::readEditorCode() {
         first = keyboard_.shiftFlags() & kModifierBits;
         second = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
         // A press is a bit newly set; a release only moves the baseline, so that letting go
-        // of one of two held modifiers detects the one still held on the next look.
+        // of one of two held modifiers detects the one still held on the next look, which
+        // follows at once.
+        const bool moved = first != prevFirst || second != prevSecond;
         if (first != prevFirst) {
             prevFirst = static_cast<std::uint8_t>(first & ~prevFirst);
             if (prevFirst) kind = 1;
@@ -66,7 +68,8 @@ std::uint16_t KeyCapture::readEditorCode() {
             }
         }
         if (kind) break;
-        if (keyboard_.waitForKey(kPollMs)) return takeKey();
+        if (moved) continue;
+        if (keyboard_.waitForKey(kWaitForever)) return takeKey();
     }
     if (kind == 2 && !(pressedSecond & kLeftModifierBits)) {
         return pseudoKeystroke(pressedSecond & kLockKeyBits);  // at once, not at the release
@@ -86,7 +89,7 @@ std::uint16_t KeyCapture::readEditorCode() {
         const std::uint8_t held =
             kind == 1 ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
         if (!(held & watched)) return code;
-        if (keyboard_.waitForKey(kPollMs)) return takeKey();  // Alt held with F1 gives Alt-F1
+        if (keyboard_.waitForKey(kWaitForever)) return takeKey();  // Alt held with F1 gives Alt-F1
     }
 }
 
@@ -115,7 +118,7 @@ std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
         const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
         for (;;) {
             if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
-            if (keyboard_.waitForKey(kPollMs)) return keyboard_.readKey();
+            if (keyboard_.waitForKey(kWaitForever)) return keyboard_.readKey();
         }
     }
     const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);

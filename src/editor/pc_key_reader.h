@@ -21,7 +21,7 @@ class PcKeyReader final : public KeyReader {
     std::string_view modeHint() const override;
     std::vector<std::string> extraSpecialTokens() const override;
     bool captureKeyEvent(tui::Event& event) override;
-    std::uint32_t captureLookMs() override { return KeyCapture::kPollMs; }
+    std::uint32_t captureLookMs() override { return capture_.keyboard().shiftFlagsPollMs(); }
 
   private:
     KeyCapture capture_;

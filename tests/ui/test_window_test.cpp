@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "editor/key_reader.h"
+#include "platform/shift_state.h"
 #include "ui/ui_fixture.h"
 
 namespace talvo::test {
@@ -152,6 +153,54 @@ TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9LShft\xF9LAlt\xF9");
+}
+
+// A console whose shift state never changes.
+struct StillConsole : ShiftStateSource {
+    ShiftState read() override { return {}; }
+};
+
+// Waiting with nothing pressed sleeps until input comes, in the layout window, the test window
+// and the key definition editor alike; only the Linux console, whose shift state wakes nobody,
+// is looked at every few milliseconds, and only while keys are captured.
+TEST_F(TestWindowUi, WaitingForAKeyWakesOnlyToLookAtTheConsole) {
+    StillConsole console;
+    for (bool onConsole : {false, true}) {
+        parts.createApplication = [&](Context& c) {
+            auto p = std::make_unique<InteractiveProgram>(c, vt, true, nullptr,
+                                                          onConsole ? &console : nullptr);
+            program = p.get();
+            return p;
+        };
+        std::vector<std::size_t> sleeps;  // before and after each second of waiting
+        const auto wait = [&] {
+            vt.action([&] { sleeps.push_back(vt.sleeps()); });
+            vt.pause(1000);
+            vt.action([&] { sleeps.push_back(vt.sleeps()); });
+        };
+        wait();  // in the layout window
+        vt.key(tui::kbF7);
+        wait();  // in the test window
+        vt.key(tui::kbAltF3);
+        vt.key(tui::kbEnter);
+        vt.type("1");
+        wait();                             // in the key definition editor
+        vt.keys({tui::kbEsc, tui::kbEsc});  // an empty definition takes the first as a token
+        quit();
+        EXPECT_EQ(run({"x"}), 0);
+        ASSERT_EQ(sleeps.size(), 6u);
+        const std::size_t looks = 1000 / kShiftPollMs;
+        EXPECT_LE(sleeps[1] - sleeps[0], 2u) << onConsole;
+        for (std::size_t i : {2u, 4u}) {
+            const std::size_t n = sleeps[i + 1] - sleeps[i];
+            if (onConsole) {
+                EXPECT_GE(n, looks - 1) << i;
+                EXPECT_LE(n, looks + 2) << i;
+            } else {
+                EXPECT_LE(n, 2u) << i;
+            }
+        }
+    }
 }
 
 TEST_F(TestWindowUi, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
