@@ -109,22 +109,28 @@ CapturedKey KeyCapture::takeEditorKey(std::uint16_t word, EditorMode mode,
 }
 
 std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
-    const std::uint8_t modifiers = keyboard_.shiftFlags() & kModifierBits;
-    const std::uint8_t second = keyboard_.extendedShiftFlags();
-    const std::uint8_t locks = second & kLockKeyBits;
-    locksReported_ &= locks;  // a lock key let go counts again at its next press
-    if (keyboard_.keyWaiting()) return keyboard_.readKey();
-    if (modifiers) {
-        const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
-        for (;;) {
-            if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
-            if (keyboard_.waitForKey(kWaitForever)) return keyboard_.readKey();
+    for (;;) {
+        const std::uint8_t first = keyboard_.shiftFlags();
+        const std::uint8_t second = keyboard_.extendedShiftFlags();
+        const std::uint8_t modifiers = first & kModifierBits;
+        const std::uint8_t locks = second & kLockKeyBits;
+        locksReported_ &= locks;  // a lock key let go counts again at its next press
+        if (keyboard_.keyWaiting()) return keyboard_.readKey();
+        if (modifiers) {
+            const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
+            for (;;) {
+                if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
+                if (keyboard_.waitForKey(kWaitForever)) return keyboard_.readKey();
+            }
         }
+        const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);
+        locksReported_ = locks;
+        if (pressed) return pseudoKeystroke(pressed);
+        // The look for a keystroke took a change of the flags (a press that gives none): it is
+        // looked at now, not when the next input comes.
+        if (keyboard_.shiftFlags() == first && keyboard_.extendedShiftFlags() == second)
+            return std::nullopt;
     }
-    const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);
-    locksReported_ = locks;
-    if (!pressed) return std::nullopt;
-    return pseudoKeystroke(pressed);
 }
 
 }  // namespace talvo

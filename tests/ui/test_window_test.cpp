@@ -104,6 +104,21 @@ TEST_F(TestWindowUi, ATapReadTogetherWithTheNextKeyIsLogged) {
     EXPECT_EQ(logLine(snaps[0]).substr(0, 13), " LShftbLCtrlc");
 }
 
+// A lock key is logged when it goes down, before any other input comes.
+TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
+    vt.key(tui::kbF7);
+    vt.bytes(kittyPress(kNumLock, 129));
+    vt.pause(100);
+    snap();  // still held
+    vt.pause(200);
+    vt.bytes(kittyRelease(kNumLock));
+    vt.key(tui::kbAltF3);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(logLine(snaps[0]).substr(0, 5), " Num ");
+}
+
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
     vt.key(tui::kbF7);
     vt.action([this] {
