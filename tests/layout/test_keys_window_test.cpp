@@ -34,10 +34,10 @@ struct HeldReader : KeyReader {
 struct TestWindowTest : ::testing::Test {
     test::TestContext t{false};
     tui::VirtualTerminal vt{t.tp.clock};
+    HeldReader reader;  // outlives the application, whose window holds it
     tui::Application app{vt};
     tui::MenuItem fileItem, keyboardItem, msrItem;
     ShellMenu menu{nullptr, &fileItem, &keyboardItem, &msrItem};
-    HeldReader reader;
     TestKeysWindow* window = nullptr;
 
     TestWindowTest() { app.init(); }

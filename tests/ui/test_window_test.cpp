@@ -76,6 +76,8 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
     vt.pause(50);
     vt.bytes(kittyRelease(kLeftAlt));
     snap();
+    bool capturingAfter = true;
+    vt.action([&] { capturingAfter = capturing(); });
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 3u);
@@ -86,7 +88,7 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
     EXPECT_FALSE(shows(snaps[1], "help"));                  // F1 was logged, not acted on
     EXPECT_FALSE(shows(snaps[1], "Load keys setup file"));  // nor was F3
     EXPECT_FALSE(shows(snaps[2], "Test Keys"));
-    EXPECT_FALSE(capturing());
+    EXPECT_FALSE(capturingAfter);
 }
 
 // The capture alone reads the keyboard's reports, so a tap whose press and release come in one
