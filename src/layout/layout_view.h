@@ -49,7 +49,8 @@ class LayoutView : public tui::View {
     KeyReader* keyReader = nullptr;
 
     // The cursor key, the view's own: a new view starts on the first key (of the pad in keypad
-    // mode), and it is always the origin of a multi-cell key outside shape-move mode.
+    // mode). Outside shape-move mode the arrow keys land it on a cap's origin; a click may put
+    // it on a partner cell.
     Cursor cursorKey() const { return cursor_; }
 
   private:
