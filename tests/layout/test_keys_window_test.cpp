@@ -34,10 +34,11 @@ struct HeldReader : KeyReader {
 struct TestWindowTest : ::testing::Test {
     test::TestContext t{false};
     tui::VirtualTerminal vt{t.tp.clock};
-    HeldReader reader;  // outlives the application, whose window holds it
-    tui::Application app{vt};
+    // The reader and the menu outlive the application, whose window holds and marks them.
+    HeldReader reader;
     tui::MenuItem fileItem, keyboardItem, msrItem;
     ShellMenu menu{nullptr, &fileItem, &keyboardItem, &msrItem};
+    tui::Application app{vt};
     TestKeysWindow* window = nullptr;
 
     TestWindowTest() { app.init(); }
