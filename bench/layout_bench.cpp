@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/keyboard_setup.h"
-#include "editor/editor_keys.h"
+#include "editor/key_reader.h"
 #include "layout/layout_window.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
@@ -86,7 +86,7 @@ void BM_LayoutCursorMove(benchmark::State& state) {
 BENCHMARK(BM_LayoutCursorMove)->Unit(benchmark::kMicrosecond);
 
 // Keys for the definition editor that note the bytes sent before each read.
-struct CountingKeys : EditorKeys {
+struct CountingKeys : KeyReader {
     tui::VirtualTerminal& vt;
     std::vector<std::size_t> sentAtRead;
     int left = 10;
@@ -107,7 +107,7 @@ void BM_EditorKeyEntry(benchmark::State& state) {
         Screen s;
         s.open();
         CountingKeys counting(s.vt);
-        s.window->view()->editorKeys = &counting;
+        s.window->view()->keyReader = &counting;
         s.vt.type("1");
         tui::Event e = tui::Event::key(tui::kbEnter);
         s.app.handleEvent(e);

@@ -21,12 +21,7 @@ struct Context {
     // Flags owned by single subsystems, read by others.
     bool linkTimedOut = false;         // a serial transfer timed out or the handshake failed
     bool awaitingProgramMode = false;  // the program-mode handshake is waiting
-    bool rawKeyCapture = false;        // the key capture reads raw keyboard state
     bool layoutWindowOpen = false;     // the layout window exists
-
-    // The cursor key of the layout view (row 1 to 7, column 1 to 12).
-    std::uint8_t currentRow = 0;
-    std::uint8_t currentColumn = 0;
 
     // Interactive services; null in batch mode.
     UiServices* ui = nullptr;

@@ -33,6 +33,9 @@ class SimPcKeyboard final : public PcKeyboard {
     std::uint8_t extendedShiftFlags() override { return user_ ? user_->extendedShiftFlags() : 0; }
     bool enhanced() override { return true; }
     bool seesModifierAndLockKeys() override { return user_ && user_->seesModifierAndLockKeys(); }
+    std::uint32_t shiftFlagsPollMs() override {
+        return user_ ? user_->shiftFlagsPollMs() : kWaitForever;
+    }
     void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
     void programModeWait(bool waiting) override;
     void linkInUse(bool inUse) override;

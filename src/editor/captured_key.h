@@ -12,6 +12,12 @@
 
 namespace talvo {
 
+// A key as the capture read it, with the name it is entered as.
+struct CapturedKey {
+    std::uint16_t code = 0;
+    std::string name;  // empty when naming it was cancelled
+};
+
 // A numeric-keypad key: its scan code, its name when it follows Num Lock, and its name when it
 // is always its function.
 struct KeypadKey {

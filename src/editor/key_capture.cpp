@@ -53,7 +53,9 @@ std::uint16_t KeyCapture::readEditorCode() {
         first = keyboard_.shiftFlags() & kModifierBits;
         second = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
         // A press is a bit newly set; a release only moves the baseline, so that letting go
-        // of one of two held modifiers detects the one still held on the next look.
+        // of one of two held modifiers detects the one still held on the next look, which
+        // follows at once.
+        const bool moved = first != prevFirst || second != prevSecond;
         if (first != prevFirst) {
             prevFirst = static_cast<std::uint8_t>(first & ~prevFirst);
             if (prevFirst) kind = 1;
@@ -66,7 +68,8 @@ std::uint16_t KeyCapture::readEditorCode() {
             }
         }
         if (kind) break;
-        if (keyboard_.waitForKey(kPollMs)) return takeKey();
+        if (moved) continue;
+        if (keyboard_.waitForKey(kWaitForever)) return takeKey();
     }
     if (kind == 2 && !(pressedSecond & kLeftModifierBits)) {
         return pseudoKeystroke(pressedSecond & kLockKeyBits);  // at once, not at the release
@@ -81,12 +84,12 @@ std::uint16_t KeyCapture::readEditorCode() {
         watched = kLeftModifierBits;
     }
     // Each look takes only the input that woke the wait, so that a release is seen before
-    // whatever is typed after it.
+    // whatever is typed after it; a release already taken ends the wait at once.
     for (;;) {
-        if (keyboard_.waitForKey(kPollMs)) return takeKey();  // Alt held with F1 gives Alt-F1
         const std::uint8_t held =
             kind == 1 ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
         if (!(held & watched)) return code;
+        if (keyboard_.waitForKey(kWaitForever)) return takeKey();  // Alt held with F1 gives Alt-F1
     }
 }
 
@@ -106,22 +109,28 @@ CapturedKey KeyCapture::takeEditorKey(std::uint16_t word, EditorMode mode,
 }
 
 std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
-    const std::uint8_t modifiers = keyboard_.shiftFlags() & kModifierBits;
-    const std::uint8_t second = keyboard_.extendedShiftFlags();
-    const std::uint8_t locks = second & kLockKeyBits;
-    locksReported_ &= locks;  // a lock key let go counts again at its next press
-    if (keyboard_.keyWaiting()) return keyboard_.readKey();
-    if (modifiers) {
-        const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
-        for (;;) {
-            if (keyboard_.waitForKey(kPollMs)) return keyboard_.readKey();
-            if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
+    for (;;) {
+        const std::uint8_t first = keyboard_.shiftFlags();
+        const std::uint8_t second = keyboard_.extendedShiftFlags();
+        const std::uint8_t modifiers = first & kModifierBits;
+        const std::uint8_t locks = second & kLockKeyBits;
+        locksReported_ &= locks;  // a lock key let go counts again at its next press
+        if (keyboard_.keyWaiting()) return keyboard_.readKey();
+        if (modifiers) {
+            const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
+            for (;;) {
+                if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
+                if (keyboard_.waitForKey(kWaitForever)) return keyboard_.readKey();
+            }
         }
+        const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);
+        locksReported_ = locks;
+        if (pressed) return pseudoKeystroke(pressed);
+        // The look for a keystroke took a change of the flags (a press that gives none): it is
+        // looked at now, not when the next input comes.
+        if (keyboard_.shiftFlags() == first && keyboard_.extendedShiftFlags() == second)
+            return std::nullopt;
     }
-    const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);
-    locksReported_ = locks;
-    if (!pressed) return std::nullopt;
-    return pseudoKeystroke(pressed);
 }
 
 }  // namespace talvo

@@ -1,14 +1,15 @@
 // Key capture straight from the PC keyboard service: keystrokes, and the presses the BIOS gives
 // no keystroke for (lone Shift, Ctrl and Alt, left and right told apart; Num Lock; Scroll Lock)
-// as shift pseudo-keystrokes FFxxh. Every wait sleeps on the keyboard and wakes on a keystroke
-// or a change of the shift flags (at the latest after kPollMs), never spinning.
+// as shift pseudo-keystrokes FFxxh. Every wait sleeps on the keyboard with no time-out: the
+// keyboard service wakes it on a keystroke or a change of the shift flags (and looks at a source
+// that cannot signal them as often as it must), so a wait with nothing pressed costs nothing.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "editor/editor_keys.h"
+#include "editor/captured_key.h"
 #include "editor/keypad_question.h"
 #include "keys/keystroke_names.h"
 #include "platform/pc_keyboard.h"
@@ -17,9 +18,6 @@ namespace talvo {
 
 class KeyCapture {
   public:
-    // The longest sleep while shift-flag changes are watched.
-    static constexpr std::uint32_t kPollMs = 20;
-
     explicit KeyCapture(PcKeyboard& keyboard) : keyboard_(keyboard) {}
     PcKeyboard& keyboard() const { return keyboard_; }
 

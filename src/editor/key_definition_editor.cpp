@@ -32,21 +32,20 @@ std::string_view modeName(EditorMode mode) {
 
 }  // namespace
 
-KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, int index,
-                                         EditorContext context, Context& ctx, tui::Application& app,
-                                         EditorKeys& keys)
+KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text,
+                                         const EditorTarget& target,
+                                         const KeyboardOptions& keyboard, tui::Application& app,
+                                         KeyReader& reader)
     : tui::View(bounds),
       text_(text.substr(0, DefinitionText::kCapacity)),
-      index_(index),
-      context_(context),
-      ctx_(ctx),
+      target_(target),
+      keyboard_(keyboard),
       app_(app),
-      keys_(keys) {
+      reader_(reader) {
     options |= tui::ofSelectable;
 }
 
 KeyDefinitionEditor::~KeyDefinitionEditor() {
-    ctx_.rawKeyCapture = false;
     enableCommand(cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
 }
@@ -61,9 +60,9 @@ void KeyDefinitionEditor::draw() {
     if (state & tui::sfDisabled)
         colour = mapColor(5);
     else if (focused)
-        colour = mapColor(context_ == EditorContext::stripeReader ? 3 : 4);
+        colour = mapColor(target_.context == EditorContext::stripeReader ? 3 : 4);
     else
-        colour = context_ == EditorContext::stripeReader ? mapColor(1) : kKeyFieldUnfocused;
+        colour = target_.context == EditorContext::stripeReader ? mapColor(1) : kKeyFieldUnfocused;
     seedFromScreen();
     std::string shown = text_.substr(0, kShownWidth);
     shown.resize(kShownWidth, ' ');
@@ -123,17 +122,15 @@ void KeyDefinitionEditor::showMode(EditorMode mode) {
 }
 
 void KeyDefinitionEditor::showRepeat() {
-    const KeyEntry& key = ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn);
-    if (key.repeatLevels & (1 << (index_ - 1)))
+    if (!target_.key) return;
+    if (target_.key->repeatLevels & repeatBit())
         writeStrAttr(41, 0, "(rpt)", kModeName);
     else
         writeCharAttr(41, 0, ' ', kRepeatBlank, 5);
 }
 
-void KeyDefinitionEditor::writeThrough() {
-    MsrSettings& m = ctx_.setup.msr;
-    DefinitionText* fields[] = {&m.headerKey, &m.separatorKey, &m.interTrackKey, &m.trailerKey};
-    if (index_ >= 1 && index_ <= 4) *fields[index_ - 1] = text_;
+std::uint8_t KeyDefinitionEditor::repeatBit() const {
+    return static_cast<std::uint8_t>(1 << (target_.index - 1));
 }
 
 std::uint16_t KeyDefinitionEditor::execute() {
@@ -141,25 +138,25 @@ std::uint16_t KeyDefinitionEditor::execute() {
     // can open over the Special menu or the keypad question.
     disableCommand(cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
-    ctx_.rawKeyCapture = true;
+    const RawKeyCapture capture(reader_);
     running_ = true;
     unfocused_ = false;
 
     // The view grows so that the mode indicator can be written below the field's line.
     const tui::Rect bounds = getBounds();
     locate(tui::Rect(bounds.a.x, bounds.a.y, bounds.a.x + 78, bounds.a.y + 10));
-    if (context_ == EditorContext::stripeReader) {
-        indicator_ = {28, 10 - 2 * index_};
+    if (target_.context == EditorContext::stripeReader) {
+        indicator_ = {28, 10 - 2 * target_.index};
         eraseAttr_ = 0x70;
     } else {
-        indicator_ = {47, 4 - index_};
+        indicator_ = {47, 4 - target_.index};
         eraseAttr_ = 0x1F;
     }
     writeStrAttr(indicator_.x, indicator_.y, " Mode : ", kIndicator);
-    writeStrAttr(indicator_.x, indicator_.y + 1, keys_.modeHint(), kIndicator);
+    writeStrAttr(indicator_.x, indicator_.y + 1, reader_.modeHint(), kIndicator);
 
     EditingState s = startEditing(text_);
-    bool scroll = keys_.scrollLock();
+    bool scroll = reader_.scrollLock();
     std::uint16_t last = 0;
     for (;;) {
         showMode(s.mode);
@@ -168,32 +165,31 @@ std::uint16_t KeyDefinitionEditor::execute() {
         present();
         CapturedKey key;
         if (pendingKey_) {
-            key = keys_.handedOver(pendingKey_, s.mode);
+            key = reader_.handedOver(pendingKey_, s.mode);
             pendingKey_ = 0;
         } else {
-            key = keys_.read(s.mode);
+            key = reader_.read(s.mode);
         }
         last = key.code;
         EditorKey k{key.code, key.name, false};
-        const bool now = keys_.scrollLock();
+        const bool now = reader_.scrollLock();
         if (now != scroll) {
             scroll = now;
             k.scrollToggled = true;
         }
-        const PassOutcome out = editorPass(s, context_, k, [&] {
-            return runSpecialMenu(app_, ctx_.setup.options, keys_.extraSpecialTokens());
+        const PassOutcome out = editorPass(s, target_.context, k, [&] {
+            return runSpecialMenu(app_, keyboard_, reader_.extraSpecialTokens());
         });
-        if (out.toggleRepeat) {
-            ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn).repeatLevels ^=
-                static_cast<std::uint8_t>(1 << (index_ - 1));
+        if (out.toggleRepeat && target_.key) {
+            target_.key->repeatLevels ^= repeatBit();
             showRepeat();
         }
         text_ = s.text;
         if (out.ended) {
-            if (context_ == EditorContext::stripeReader &&
-                (last == tui::kbEnter || last == tui::kbTab))
-                writeThrough();
-            if (context_ == EditorContext::keyDefinition &&
+            // A stripe-reader field takes the text at once.
+            if (target_.field && (last == tui::kbEnter || last == tui::kbTab))
+                *target_.field = text_;
+            if (target_.context == EditorContext::keyDefinition &&
                 (last == tui::kbUp || last == tui::kbDown))
                 unfocused_ = true;
         }
@@ -203,10 +199,9 @@ std::uint16_t KeyDefinitionEditor::execute() {
 
     writeCharAttr(indicator_.x, indicator_.y, ' ', eraseAttr_, 19);
     writeCharAttr(indicator_.x, indicator_.y + 1, ' ', eraseAttr_, 19);
-    if (context_ == EditorContext::keyDefinition) hide();
+    if (target_.context == EditorContext::keyDefinition) hide();
     locate(bounds);
     running_ = false;
-    ctx_.rawKeyCapture = false;
     enableCommand(cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
     present();
@@ -215,7 +210,7 @@ std::uint16_t KeyDefinitionEditor::execute() {
 
 void KeyDefinitionEditor::handleEvent(tui::Event& event) {
     tui::View::handleEvent(event);
-    if (context_ != EditorContext::stripeReader || event.what != tui::evKeyDown ||
+    if (target_.context != EditorContext::stripeReader || event.what != tui::evKeyDown ||
         !(state & tui::sfSelected))
         return;
     const std::uint16_t k = event.keyDown.keyCode;

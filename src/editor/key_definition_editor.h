@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
+#include "core/keyboard_setup.h"
 #include "editor/definition_editing.h"
-#include "editor/editor_keys.h"
+#include "editor/editor_target.h"
+#include "editor/key_reader.h"
 #include "tui/application.h"
 #include "tui/view.h"
 
@@ -18,11 +19,9 @@ namespace talvo {
 
 class KeyDefinitionEditor : public tui::View {
   public:
-    // `index`: the level (1 Lower, 2 Func1, 3 Func2) of a key's definition, or the stripe-reader
-    // field (1 header, 2 separator, 3 inter-tracks, 4 trailer).
-    KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, int index,
-                        EditorContext context, Context& ctx, tui::Application& app,
-                        EditorKeys& keys);
+    // Edits `text` for `target`; `keyboard` gives the Special menu its delay and language.
+    KeyDefinitionEditor(const tui::Rect& bounds, std::string_view text, const EditorTarget& target,
+                        const KeyboardOptions& keyboard, tui::Application& app, KeyReader& reader);
     ~KeyDefinitionEditor() override;
 
     const std::string& text() const { return text_; }
@@ -43,16 +42,15 @@ class KeyDefinitionEditor : public tui::View {
   private:
     void showMode(EditorMode mode);
     void showRepeat();
-    void writeThrough();
+    std::uint8_t repeatBit() const;
     void present();
     void seedFromScreen();
 
     std::string text_;
-    int index_;
-    EditorContext context_;
-    Context& ctx_;
+    EditorTarget target_;
+    const KeyboardOptions& keyboard_;
     tui::Application& app_;
-    EditorKeys& keys_;
+    KeyReader& reader_;
     std::uint16_t pendingKey_ = 0;
     tui::Point indicator_;
     tui::Attr eraseAttr_ = 0;

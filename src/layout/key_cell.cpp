@@ -51,7 +51,7 @@ void LayoutView::drawKey(int row, int column, tui::Attr colour, bool showInforma
     // Inside a tall, wide or big block the inner lines go, so that it shows as one area.
     const int block = shapeSelection_;
     if (block == kShapeTall || block == kShapeWide || block == kShapeBig) {
-        const int cr = ctx_.currentRow, cc = ctx_.currentColumn;
+        const int cr = cursor_.row, cc = cursor_.column;
         const std::uint8_t between = shown(leftEdgeGlyph_[row][column + 1]);
         if (row == cr && column == cc) {
             if (block == kShapeTall) writeCharAttr(x + 1, y + 2, ' ', colour, 5);
@@ -110,10 +110,7 @@ void LayoutView::drawKeys() {
     const int block = shapeSelection_;
     const bool tall = block == kShapeTall || block == kShapeBig;
     const bool wide = block == kShapeWide || block == kShapeBig;
-    // A block that would leave the grid is pulled back into it.
-    if (tall && ctx_.currentRow == kRows) --ctx_.currentRow;
-    if (wide && ctx_.currentColumn == kColumns) --ctx_.currentColumn;
-    const int cr = ctx_.currentRow, cc = ctx_.currentColumn;
+    const int cr = cursor_.row, cc = cursor_.column;
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             const bool cursorCell = block <= kShapeBig && r == cr && c == cc;
@@ -125,15 +122,12 @@ void LayoutView::drawKeys() {
 }
 
 void LayoutView::drawKeypadKeys() {
-    // The cursor stays on the pad, whatever grid was shown before.
-    ctx_.currentRow = static_cast<std::uint8_t>(std::clamp<int>(ctx_.currentRow, 2, 5));
-    ctx_.currentColumn = static_cast<std::uint8_t>(std::clamp<int>(ctx_.currentColumn, 5, 8));
     for (int r = 2; r <= 5; ++r) {
         for (int c = 5; c <= 8; ++c) {
             if (ctx_.awaitingProgramMode) {
                 if (!frameDrawn_) drawKey(r, c, normalColour_, false);
             } else {
-                const bool cursorCell = r == ctx_.currentRow && c == ctx_.currentColumn;
+                const bool cursorCell = r == cursor_.row && c == cursor_.column;
                 drawKey(r, c, cursorCell ? highlightColour_ : normalColour_, cursorCell);
             }
         }

@@ -57,8 +57,8 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
     return true;
 }
 
-bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor,
-                     const LevelStored& stored) {
+bool runKeyLevelMenu(KeyboardSetup& setup, int row, int column, tui::Application& app,
+                     const LevelEditor& editor, const LevelStored& stored) {
     tui::Menu menu{{
         tui::menuItem("~1~. Key Lower definition", cmdEditLower),
         tui::menuItem("~2~. Key Upper 1 def (Func1+Key)", cmdEditFunc1),
@@ -67,7 +67,7 @@ bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& edi
         tui::menuItem("~5~. Func 2 Key", cmdMakeFunc2),
         tui::menuItem("~6~. Func 1 Toggle Key", cmdMakeFunc1Toggle),
     }};
-    const KeyEntry& key = ctx.setup.keyAt(ctx.currentRow, ctx.currentColumn);
+    const KeyEntry& key = setup.keyAt(row, column);
     // A key with a code of its own or a Func role has no upper levels.
     const tui::CommandSet upper{cmdEditFunc1, cmdEditFunc2};
     if (programmedByCode(key) || funcRole(key))
@@ -80,8 +80,7 @@ bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& edi
         tui::MenuBox box(tui::Rect(28, 6, 55, 14), menu);
         command = app.execView(&box);
     }
-    return applyKeyMenuChoice(ctx.setup, ctx.currentRow, ctx.currentColumn, command, editor,
-                              stored);
+    return applyKeyMenuChoice(setup, row, column, command, editor, stored);
 }
 
 }  // namespace talvo

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
+#include "core/keyboard_setup.h"
 #include "tui/application.h"
 
 namespace talvo {
@@ -30,8 +30,9 @@ using LevelStored = std::function<void()>;
 bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t command,
                         const LevelEditor& editor, const LevelStored& stored = {});
 
-// The menu box on the cursor key, run modally; then the choice. True when an item was chosen.
-bool runKeyLevelMenu(Context& ctx, tui::Application& app, const LevelEditor& editor,
-                     const LevelStored& stored = {});
+// The menu box on the key at (row, column), the layout's cursor key, run modally; then the
+// choice. True when an item was chosen.
+bool runKeyLevelMenu(KeyboardSetup& setup, int row, int column, tui::Application& app,
+                     const LevelEditor& editor, const LevelStored& stored = {});
 
 }  // namespace talvo

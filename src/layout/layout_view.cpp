@@ -1,5 +1,6 @@
 #include "layout/layout_view.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/commands.h"
@@ -32,7 +33,10 @@ std::uint16_t plainKeyWord(std::uint16_t code) {
 }  // namespace
 
 LayoutView::LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
-    : tui::View(bounds), ctx_(ctx), menu_(menu) {
+    : tui::View(bounds),
+      ctx_(ctx),
+      menu_(menu),
+      cursor_(ctx.setup.keypadMode ? Cursor{2, 5} : Cursor{1, 1}) {
     disableCommand(cmdDefineLayout);
     menu_.redraw();
     options |= tui::ofSelectable;
@@ -47,11 +51,6 @@ LayoutView::~LayoutView() {
 
 tui::Palette LayoutView::getPalette() const {
     return kLayoutPalette;
-}
-
-void LayoutView::setCursor(Cursor c) {
-    ctx_.currentRow = static_cast<std::uint8_t>(c.row);
-    ctx_.currentColumn = static_cast<std::uint8_t>(c.column);
 }
 
 void LayoutView::redraw(bool frameDirty) {
@@ -80,16 +79,12 @@ void LayoutView::draw() {
     }
     normalColour_ = mapColor(1);
     highlightColour_ = mapColor(2);
+    fitBlock();
     const bool firstDraw = !frameDrawn_;
     if (ctx_.setup.keypadMode) {
-        if (!shapeMoveMode_) shapeSelection_ = kShapeSingle;
         if (firstDraw) drawKeypadFrame();
         drawKeypadKeys();
     } else {
-        if (!shapeMoveMode_) {
-            shapeSelection_ = keyShape(ctx_.setup, ctx_.currentRow, ctx_.currentColumn);
-            if (shapeSelection_ == kShapeInconsistent) shapeSelection_ = kShapeSingle;
-        }
         if (firstDraw || frameDirty_) drawFrame();
         drawKeys();
         if (ctx_.awaitingProgramMode && firstDraw) drawPrompt();
@@ -98,8 +93,27 @@ void LayoutView::draw() {
     frameDrawn_ = true;
 }
 
+void LayoutView::fitBlock() {
+    if (ctx_.setup.keypadMode) {
+        if (!shapeMoveMode_) shapeSelection_ = kShapeSingle;
+        // Whatever grid was shown before.
+        cursor_.row = std::clamp(cursor_.row, 2, 5);
+        cursor_.column = std::clamp(cursor_.column, 5, 8);
+        return;
+    }
+    if (!shapeMoveMode_) {
+        shapeSelection_ = keyShape(ctx_.setup, cursor_.row, cursor_.column);
+        if (shapeSelection_ == kShapeInconsistent) shapeSelection_ = kShapeSingle;
+    }
+    // While the keyboard is awaited no block is shown.
+    if (ctx_.awaitingProgramMode) return;
+    const int block = shapeSelection_;
+    if ((block == kShapeTall || block == kShapeBig) && cursor_.row == kRows) --cursor_.row;
+    if ((block == kShapeWide || block == kShapeBig) && cursor_.column == kColumns) --cursor_.column;
+}
+
 void LayoutView::moveCursor(CursorMove move) {
-    setCursor(talvo::moveCursor(ctx_.setup, cursor(), move, shapeSelection_, shapeMoveMode_));
+    cursor_ = talvo::moveCursor(ctx_.setup, cursor_, move, shapeSelection_, shapeMoveMode_);
     redraw();
 }
 
@@ -108,21 +122,23 @@ bool LayoutView::selectByMouse(tui::Point where) {
     const std::optional<Cursor> c = keyAtPoint(ctx_.setup, p.x, p.y);
     if (!c) return false;
     if (c->row >= 1 && c->row <= kRows && c->column >= 1 && c->column <= kColumns &&
-        !(*c == cursor()))
-        setCursor(*c);
+        !(*c == cursor_))
+        cursor_ = *c;
     redraw();
     return true;
 }
 
 void LayoutView::openKeyMenu() {
     tui::Application* app = application();
-    if (!app || !editorKeys) return;
-    EditorKeys& keys = *editorKeys;
+    if (!app || !keyReader) return;
+    KeyReader& reader = *keyReader;
     const auto edit = [&](std::string_view text, int level) {
         // The editor's line lies over that definition's line of the information panel.
         const int y = 17 + level;
-        KeyDefinitionEditor editor(tui::Rect(13, y, 80, y + 6), text, level,
-                                   EditorContext::keyDefinition, ctx_, *app, keys);
+        KeyDefinitionEditor editor(
+            tui::Rect(13, y, 80, y + 6), text,
+            EditorTarget::keyDefinition(ctx_.setup.keyAt(cursor_.row, cursor_.column), level),
+            ctx_.setup.options, *app, reader);
         LevelEdit result;
         result.endKey = app->execView(&editor);
         result.text = editor.text();
@@ -134,7 +150,7 @@ void LayoutView::openKeyMenu() {
         drawView();
         app->flushScreen();
     };
-    runKeyLevelMenu(ctx_, *app, edit, stored);
+    runKeyLevelMenu(ctx_.setup, cursor_.row, cursor_.column, *app, edit, stored);
 }
 
 void LayoutView::chooseShape() {
@@ -147,11 +163,11 @@ void LayoutView::chooseShape() {
 }
 
 void LayoutView::finishShapeMove() {
-    if (keyShape(ctx_.setup, ctx_.currentRow, ctx_.currentColumn) != shapeSelection_ && ctx_.ui &&
+    if (keyShape(ctx_.setup, cursor_.row, cursor_.column) != shapeSelection_ && ctx_.ui &&
         ctx_.ui->messageBox(
             "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ",
             MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes)
-        applyShape(ctx_.setup, ctx_.currentRow, ctx_.currentColumn, shapeSelection_);
+        applyShape(ctx_.setup, cursor_.row, cursor_.column, shapeSelection_);
     shapeMoveMode_ = false;
     frameDirty_ = true;
 }
@@ -220,11 +236,11 @@ void LayoutView::handleEvent(tui::Event& event) {
             }
             break;
         case tui::kbDel:
-            clearKeyCap(ctx_.setup, ctx_.currentRow, ctx_.currentColumn);
+            clearKeyCap(ctx_.setup, cursor_.row, cursor_.column);
             redraw();
             break;
         case tui::kbAltR: {
-            KeyEntry& k = ctx_.setup.keyAt(ctx_.currentRow, ctx_.currentColumn);
+            KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
             std::string code = k.keyCode.str();
             code.resize(2, '\0');
             code[1] = static_cast<char>(code[1] ^ 0x01);

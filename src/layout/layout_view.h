@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/context.h"
-#include "editor/editor_keys.h"
+#include "editor/key_reader.h"
 #include "layout/layout_cursor.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
@@ -46,14 +46,21 @@ class LayoutView : public tui::View {
     bool shapeMoveMode() const { return shapeMoveMode_; }
 
     // Where the key definition editor reads its keys; without it Enter and clicks only redraw.
-    EditorKeys* editorKeys = nullptr;
+    KeyReader* keyReader = nullptr;
+
+    // The cursor key, the view's own: a new view starts on the first key (of the pad in keypad
+    // mode). Outside shape-move mode the arrow keys land it on a cap's origin; a click may put
+    // it on a partner cell.
+    Cursor cursorKey() const { return cursor_; }
 
   private:
     using GlyphTable = std::array<std::array<std::uint8_t, kColumns + 2>, kRows + 2>;
 
-    Cursor cursor() const { return {ctx_.currentRow, ctx_.currentColumn}; }
-    void setCursor(Cursor c);
     void moveCursor(CursorMove move);
+    // Sets the highlighted block as the setup and the mode now have it, and keeps the cursor
+    // where that block fits: a tall or big block never starts on row 7, a wide or big one never
+    // on column 12, and in keypad mode the cursor stays on the pad.
+    void fitBlock();
     bool selectByMouse(tui::Point where);
     void openKeyMenu();
     void chooseShape();
@@ -73,6 +80,7 @@ class LayoutView : public tui::View {
 
     Context& ctx_;
     ShellMenu& menu_;
+    Cursor cursor_;
     int shapeSelection_ = 1;
     bool shapeMoveMode_ = false;
     tui::Attr normalColour_ = 0;

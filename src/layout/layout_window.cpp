@@ -11,12 +11,6 @@ LayoutWindow::LayoutWindow(Context& ctx, ShellMenu& menu)
     growMode = 0;
     palette = tui::WindowPalette::blue;
     setState(tui::sfShadow, false);
-    ctx_.currentRow = 1;
-    ctx_.currentColumn = 1;
-    if (ctx_.setup.keypadMode) {
-        ctx_.currentRow = 2;
-        ctx_.currentColumn = 5;
-    }
     disableCommands(tui::CommandSet(kLayoutWindowCommands));
     ShellMenu::mark(menu.keyboardItem, true);
     ShellMenu::mark(menu.msrItem, true);

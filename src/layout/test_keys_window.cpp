@@ -46,8 +46,11 @@ bool shiftKeyName(std::string_view name) {
 
 }  // namespace
 
-TestKeysView::TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
+TestKeysView::TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu,
+                           KeyReader* reader)
     : tui::View(bounds), ctx_(ctx), menu_(menu), log_(bounds.width(), bounds.height()) {
+    // Lone Shift, Ctrl and Alt presses and the lock keys come as key presses too.
+    if (reader) capture_.emplace(*reader);
     options |= tui::ofSelectable;
     eventMask = 0xFFFF;
     showCursor();
@@ -64,7 +67,7 @@ TestKeysView::TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& men
 }
 
 TestKeysView::~TestKeysView() {
-    ctx_.rawKeyCapture = false;
+    capture_.reset();
     enableCommands(tui::CommandSet(kTestWindowCommands));
     setCommands(savedCommands_);
     ShellMenu::mark(menu_.fileItem, savedFileMark_);
@@ -80,11 +83,7 @@ TestKeysView::~TestKeysView() {
 }
 
 void TestKeysView::draw() {
-    if (pending_.empty()) {
-        // A redraw the framework asks for (the first one, after a move, a resize or when
-        // uncovered) switches the capture of lone modifiers on.
-        ctx_.rawKeyCapture = true;
-    } else {
+    if (!pending_.empty()) {
         log_.print(pending_);
         pending_.clear();
     }
@@ -124,14 +123,14 @@ void TestKeysView::handleEvent(tui::Event& event) {
     tui::View::handleEvent(event);
 }
 
-TestKeysWindow::TestKeysWindow(Context& ctx, ShellMenu& menu)
+TestKeysWindow::TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader* reader)
     : tui::Window(tui::Rect(1, 1, 78, 22), "Test Keys") {
     flags = tui::wfMove | tui::wfClose;
     growMode = 0;
     palette = tui::WindowPalette::blue;
     setState(tui::sfShadow, false);
     showCursor();
-    view_ = insert(std::make_unique<TestKeysView>(interior(), ctx, menu));
+    view_ = insert(std::make_unique<TestKeysView>(interior(), ctx, menu, reader));
 }
 
 }  // namespace talvo

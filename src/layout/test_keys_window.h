@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/context.h"
+#include "editor/key_reader.h"
 #include "layout/shell_menu.h"
 #include "layout/test_keys_log.h"
 #include "tui/command_set.h"
@@ -20,7 +22,9 @@ namespace talvo {
 
 class TestKeysView : public tui::View {
   public:
-    TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu);
+    // `reader` (may be null: no keyboard to capture) is held in raw key capture while the view
+    // exists.
+    TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu, KeyReader* reader);
     ~TestKeysView() override;
 
     void draw() override;
@@ -41,11 +45,12 @@ class TestKeysView : public tui::View {
     bool savedKeyboardMark_ = false;
     bool savedMsrMark_ = false;
     bool layoutWindowWasOpen_ = false;
+    std::optional<RawKeyCapture> capture_;
 };
 
 class TestKeysWindow : public tui::Window {
   public:
-    TestKeysWindow(Context& ctx, ShellMenu& menu);
+    TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader* reader);
 
     TestKeysView* view() const { return view_; }
 

@@ -8,6 +8,9 @@
 
 namespace talvo {
 
+// A wait with no time limit.
+inline constexpr std::uint32_t kWaitForever = UINT32_MAX;
+
 class Clock {
   public:
     virtual ~Clock() = default;

@@ -275,6 +275,11 @@ bool EvdevPcKeyboard::seesModifierAndLockKeys() {
     return ensureOpen();
 }
 
+std::uint32_t EvdevPcKeyboard::shiftFlagsPollMs() {
+    if (ensureOpen()) return kShiftPollMs;
+    return user_ ? user_->shiftFlagsPollMs() : kWaitForever;
+}
+
 bool EvdevPcKeyboard::keyWaiting() {
     if (!ownKeys()) {
         pump();

@@ -95,6 +95,9 @@ class EvdevPcKeyboard final : public PcKeyboard {
     std::uint8_t extendedShiftFlags() override { return state().flags2; }
     bool enhanced() override { return true; }
     bool seesModifierAndLockKeys() override;
+    // The device's state comes through a descriptor of its own, which a wait on the terminal
+    // does not watch: it is looked at every kShiftPollMs.
+    std::uint32_t shiftFlagsPollMs() override;
     void setTypematic(std::uint8_t rate, std::uint8_t delay) override;
     void linkInUse(bool inUse) override;
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace talvo {
 
 // Bits of the first shift-flag byte (BIOS data area 0040h:0017h).
@@ -27,9 +29,9 @@ class PcKeyboard {
     virtual ~PcKeyboard() = default;
     // A keystroke is waiting in the buffer (nothing is removed).
     virtual bool keyWaiting() = 0;
-    // Waits up to `timeoutMs` for a keystroke, sleeping on the input source (never spinning);
-    // true when one is waiting. Where the shift flags can change without a keystroke (lone
-    // modifier and lock keys), a change of them ends the wait too, with false.
+    // Waits up to `timeoutMs` (kWaitForever: no limit) for a keystroke, sleeping on the input
+    // source (never spinning); true when one is waiting. Where the shift flags can change without
+    // a keystroke (lone modifier and lock keys), a change of them ends the wait too, with false.
     virtual bool waitForKey(std::uint32_t timeoutMs) = 0;
     // Takes the next keystroke word, waiting for one. Grey cursor and editing keys arrive with
     // character 00h, as the keypad keys do with Num Lock off.
@@ -44,6 +46,11 @@ class PcKeyboard {
     // the shift-flag bytes. Most terminals report none of them; the key capture then offers
     // substitutes.
     virtual bool seesModifierAndLockKeys() { return false; }
+    // How long a wait on the terminal alone (the framework's event fetch) may sleep before the
+    // shift flags must be looked at again: kWaitForever where the terminal's input carries every
+    // change of them (or none can be seen), less where they come from a source that wakes
+    // nobody when they change (the Linux console's ioctl, an input-event device).
+    virtual std::uint32_t shiftFlagsPollMs() { return kWaitForever; }
     // Sends the keyboard's set-typematic command: rate field (0 to 31), delay field (0 to 3).
     virtual void setTypematic(std::uint8_t rate, std::uint8_t delay) = 0;
     // The program starts (true) or stops (false) waiting for the keyboard to announce its

@@ -1,6 +1,7 @@
 #include "platform/scripted_pc_keyboard.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace talvo {
 
@@ -47,6 +48,8 @@ bool ScriptedPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
     applyFlags();
     if (keyWaiting()) return true;
     // Wakes at the next keystroke or change of the shift flags, whichever comes first.
+    if (timeoutMs == kWaitForever && keys_.empty() && flags_.empty())
+        throw std::logic_error("the scripted keyboard is waited on for ever with nothing to come");
     const std::uint64_t now = clock_.nowMs();
     std::uint64_t next = now + timeoutMs;
     if (!keys_.empty()) next = std::min(next, keys_.front().atMs);

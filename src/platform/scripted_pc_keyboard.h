@@ -47,6 +47,8 @@ class ScriptedPcKeyboard final : public PcKeyboard {
     std::uint32_t longestWait() const { return longestWait_; }
 
     bool keyWaiting() override;
+    // A wait with no time limit when nothing more is scripted would never end: it throws, so
+    // that a test whose script ran out fails instead of hanging.
     bool waitForKey(std::uint32_t timeoutMs) override;
     std::uint16_t readKey() override;
     std::uint8_t shiftFlags() override;

@@ -398,8 +398,10 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
         int wait = -1;
         if (!forever) wait = static_cast<int>(end > now ? end - now : 0);
         if (const auto d = decoder_.deadline()) {
+            // An unfinished sequence: its rest is waited for until its time-out, also by a poll
+            // that would not wait at all, which would otherwise come back at once until then.
             const int untilDeadline = static_cast<int>(*d > now ? *d - now : 0);
-            wait = wait < 0 ? untilDeadline : std::min(wait, untilDeadline);
+            wait = (wait < 0 || timeoutMs == 0) ? untilDeadline : std::min(wait, untilDeadline);
         }
         if (wait != 0) beforeWait();
         // After a hang-up only the wake-up pipe is waited on, so the wait still sleeps.
@@ -413,7 +415,7 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
         if (r > 0 && (fds[0].revents & POLLIN)) readInput();
         if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
             return false;
-        if (timeoutMs == 0 && !decoder_.pending()) {
+        if (timeoutMs == 0 && !decoder_.pending() && !decoder_.deadline()) {
             takeSignals();
             decoder_.expire(clock_.nowMs());
             takeDecoded();

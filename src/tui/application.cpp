@@ -1,5 +1,7 @@
 #include "tui/application.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "tui/commands.h"
 #include "tui/key_codes.h"
@@ -138,9 +140,16 @@ bool Application::convert(const InputEvent& in, Event& out) {
     return true;
 }
 
-bool Application::takeInput(Event& event) {
+bool Application::keyInputQueued() const {
+    const auto& q = terminal_.events();
+    return std::any_of(q.begin(), q.end(),
+                       [](const InputEvent& e) { return e.kind == InputKind::key; });
+}
+
+bool Application::takeInput(Event& event, Keys keys) {
     auto& q = terminal_.events();
     while (!q.empty()) {
+        if (keys == Keys::leftQueued && q.front().kind == InputKind::key) return false;
         const InputEvent in = q.front();
         q.pop_front();
         if (convert(in, event)) return true;
@@ -156,8 +165,8 @@ bool Application::takeInput(Event& event) {
     return false;
 }
 
-bool Application::fetchInput(Event& event, std::uint32_t waitMs) {
-    if (takeInput(event)) return true;
+bool Application::fetchInput(Event& event, std::uint32_t waitMs, Keys keys) {
+    if (takeInput(event, keys)) return true;
     std::uint32_t wait = waitMs;
     if (buttons_) {
         // A held button repeats: wake for the next auto event.
@@ -166,7 +175,7 @@ bool Application::fetchInput(Event& event, std::uint32_t waitMs) {
             std::min<std::uint64_t>(wait, autoAt_ > now ? autoAt_ - now : 0));
     }
     terminal_.poll(wait);
-    return takeInput(event);
+    return takeInput(event, keys);
 }
 
 void Application::checkSize() {
@@ -180,18 +189,26 @@ void Application::checkSize() {
 }
 
 void Application::getEvent(Event& event) {
+    fetchEvent(event, eventWaitMs, Keys::taken);
+}
+
+void Application::fetchEvent(Event& event, std::uint32_t waitMs, Keys keys) {
     emptyTrash();
     checkSize();
     if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
-    } else if (!takeInput(event)) {
-        // Nothing left to do: one frame, then sleep until input comes. A change of the
-        // command set made by the idle hook itself is told to the views before the frame.
-        idle();
-        announceCommandChanges();
-        flushScreen();
-        if (!fetchInput(event, eventWaitMs)) event = Event();
+    } else if (!takeInput(event, keys)) {
+        if (keys == Keys::leftQueued && keyInputQueued()) {
+            event = Event();  // the keyboard's reader takes it
+        } else {
+            // Nothing left to do: one frame, then sleep until input comes. A change of the
+            // command set made by the idle hook itself is told to the views before the frame.
+            idle();
+            announceCommandChanges();
+            flushScreen();
+            if (!fetchInput(event, waitMs, keys)) event = Event();
+        }
     }
     if (statusLine_ && ((event.what & evKeyDown) ||
                         ((event.what & evMouseDown) && childAt(event.mouse.where) == statusLine_)))

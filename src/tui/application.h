@@ -99,15 +99,25 @@ class Application : public Group {
     // being drawn (between beginUpdate and endUpdate): a frame never shows half a drawing.
     void flushScreen();
     // How long the event fetch sleeps for input when nothing is left to do: by default until
-    // input comes (no wake-ups while nothing happens). A fetch that must not sleep (the key
-    // capture, which sleeps on the keyboard itself) sets 0 around it. A held mouse button's
-    // auto-repeat and the terminal's escape time-out wake the sleep in any case.
+    // input comes (no wake-ups while nothing happens). A held mouse button's auto-repeat and the
+    // terminal's escape time-out wake the sleep in any case.
     std::uint32_t eventWaitMs = kWaitForever;
     // The screen as composed (for tests and benchmarks).
     const CellBuffer& screen() const { return screen_; }
     CursorState screenCursor() const;
 
   protected:
+    // Who reads the keyboard's input from the terminal.
+    enum class Keys : std::uint8_t {
+        taken,       // the framework: keys become key-down events
+        leftQueued,  // another reader (the key capture): only mouse input is taken
+    };
+    // The framework's fetch: a posted event, else the terminal's next input, else (nothing left
+    // to do) the idle hook, one frame and a sleep of up to `waitMs` for input. With key input
+    // left queued the input is taken in order up to the first key report, and while one waits
+    // the fetch ends at once with no event, for the other reader to take it.
+    void fetchEvent(Event& event, std::uint32_t waitMs, Keys keys);
+
     void rootInvalidate(const Rect& r) override;
     void rootBeginUpdate() override { ++updateDepth_; }
     void rootEndUpdate() override;
@@ -115,9 +125,10 @@ class Application : public Group {
   private:
     HistoryLists histories_;
     // The next queued input as an event (or a due mouse auto-repeat); false when none.
-    bool takeInput(Event& event);
+    bool takeInput(Event& event, Keys keys = Keys::taken);
     // Waits up to `waitMs` for input (less when a mouse auto-repeat is due first).
-    bool fetchInput(Event& event, std::uint32_t waitMs);
+    bool fetchInput(Event& event, std::uint32_t waitMs, Keys keys = Keys::taken);
+    bool keyInputQueued() const;
     bool convert(const InputEvent& in, Event& out);
     void announceCommandChanges();
     void checkSize();

@@ -6,19 +6,16 @@
 #include <deque>
 #include <functional>
 
+#include "platform/clock.h"
 #include "tui/cell_buffer.h"
 #include "tui/geometry.h"
 #include "tui/input_event.h"
 #include "tui/screen_encoder.h"
 
-namespace talvo {
-class Clock;
-}
-
 namespace talvo::tui {
 
 // A wait for input with no time limit.
-inline constexpr std::uint32_t kWaitForever = UINT32_MAX;
+using talvo::kWaitForever;
 
 class Terminal {
   public:

@@ -61,24 +61,26 @@ bool TerminalKeyboard::advance() {
 }
 
 bool TerminalKeyboard::keyWaiting() {
+    const ShiftState before = seen_;
     if (advance()) return true;
-    if (keyReportsQueued()) return false;  // a change of the flags comes first
+    if (keyReportsQueued() || seen_ != before) return false;  // a change of the flags comes first
     terminal_.poll(0);
     return advance();
 }
 
 bool TerminalKeyboard::waitForKey(std::uint32_t timeoutMs) {
     Clock& clock = terminal_.clock();
+    const bool forever = timeoutMs == kWaitForever;
     const std::uint64_t end = clock.nowMs() + timeoutMs;
     const ShiftState before = current();
     for (;;) {
         if (advance()) return true;
         if (seen_ != before) return false;
         const std::uint64_t now = clock.nowMs();
-        if (now >= end) return false;
-        std::uint64_t slice = end - now;
+        if (!forever && now >= end) return false;
         // The console wakes nobody when its shift state changes: look at it every few ms.
-        if (console_) slice = std::min<std::uint64_t>(slice, kShiftPollMs);
+        const std::uint64_t slice =
+            std::min<std::uint64_t>(forever ? kWaitForever : end - now, shiftFlagsPollMs());
         const std::size_t others = otherInput();
         terminal_.poll(static_cast<std::uint32_t>(slice));
         if (otherInput() > others && !keyReportsQueued()) return false;  // input for the framework

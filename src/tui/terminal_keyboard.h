@@ -19,13 +19,15 @@ class TerminalKeyboard final : public talvo::PcKeyboard {
 
     bool keyWaiting() override;
     // Returns when a keystroke waits, the shift flags change or the time is up (and when other
-    // input for the framework arrives).
+    // input for the framework arrives). Only the console's shift state is looked at in between,
+    // every kShiftPollMs: the terminal's reports wake the wait by themselves.
     bool waitForKey(std::uint32_t timeoutMs) override;
     std::uint16_t readKey() override;
     std::uint8_t shiftFlags() override { return current().flags; }
     std::uint8_t extendedShiftFlags() override { return current().flags2; }
     bool enhanced() override { return true; }
     bool seesModifierAndLockKeys() override;
+    std::uint32_t shiftFlagsPollMs() override { return console_ ? kShiftPollMs : kWaitForever; }
     // A terminal has no typematic command: nothing happens.
     void setTypematic(std::uint8_t, std::uint8_t) override {}
 

@@ -22,6 +22,7 @@ void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor
 }
 
 bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
+    if (timeoutMs != 0) ++sleeps_;
     if (resized_) {
         resized_ = false;
         return false;

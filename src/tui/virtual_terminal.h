@@ -79,6 +79,8 @@ class VirtualTerminal final : public Terminal {
     std::size_t lastPresentBytes() const { return lastBytes_; }
     // Frames presented so far.
     int presents() const { return presents_; }
+    // Polls so far that may sleep (any time-out but 0): each is a wake-up of a real program.
+    std::size_t sleeps() const { return sleeps_; }
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
 
@@ -98,6 +100,7 @@ class VirtualTerminal final : public Terminal {
     std::size_t bytesSent_ = 0;
     std::size_t lastBytes_ = 0;
     int presents_ = 0;
+    std::size_t sleeps_ = 0;
     int suspends_ = 0;
     int resumes_ = 0;
     int starved_ = 0;

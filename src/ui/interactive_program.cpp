@@ -13,7 +13,6 @@
 #include "tui/dialog.h"
 #include "tui/file_dialog.h"
 #include "ui/about_box.h"
-#include "ui/capture_fetch.h"
 #include "ui/help_request.h"
 #include "ui/keyboard_config_dialog.h"
 #include "ui/msr_config_dialog.h"
@@ -40,19 +39,15 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bo
     app_.dialogs.configureKeyboard = [this] { configureKeyboard(app_, ctx_); };
     app_.dialogs.programKeyboard = [this] { programFromMenu(app_, ctx_); };
     app_.dialogs.testWindow = [this] {
-        auto window = std::make_unique<TestKeysWindow>(ctx_, app_.shellMenu());
+        auto window = std::make_unique<TestKeysWindow>(ctx_, app_.shellMenu(), keyReader_.get());
         window->helpCtx = hcTestWindow;
         app_.insertWindow(std::move(window));
     };
     if (ctx_.platform.keyboard) {
-        editorKeys_ = std::make_unique<CapturedEditorKeys>(*ctx_.platform.keyboard);
-        app_.editorKeys = editorKeys_.get();
-        app_.dialogs.configureMsr = [this] { configureMsr(ctx_, app_, *editorKeys_); };
+        keyReader_ = std::make_unique<PcKeyReader>(*ctx_.platform.keyboard);
+        app_.keyReader = keyReader_.get();
+        app_.dialogs.configureMsr = [this] { configureMsr(ctx_, app_, *keyReader_); };
     }
-    app_.captureHook = [fetch = std::make_shared<CaptureFetch>(ctx_, app_)](tui::Event& event,
-                                                                            std::uint32_t waitMs) {
-        fetch->fetch(event, waitMs);
-    };
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
         return tui::fileDialog(
             ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,

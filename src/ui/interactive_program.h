@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/startup.h"
-#include "editor/captured_editor_keys.h"
+#include "editor/pc_key_reader.h"
 #include "platform/shift_state.h"
 #include "tui/terminal.h"
 #include "tui/terminal_keyboard.h"
@@ -37,12 +37,14 @@ class InteractiveProgram final : public InteractiveApplication {
 
   private:
     Context& ctx_;
-    TalvoApplication app_;
-    TuiUiServices ui_;
+    // The keyboard and its reader outlive the application, whose windows may hold the reader
+    // until they close.
     std::unique_ptr<tui::TerminalKeyboard> keyboard_;
     std::unique_ptr<PcKeyboard> backend_;
-    std::unique_ptr<EditorKeys> editorKeys_;  // reads the keyboard above
+    std::unique_ptr<KeyReader> keyReader_;  // reads the keyboard of the context
     PcKeyboard* previousKeyboard_ = nullptr;
+    TalvoApplication app_;
+    TuiUiServices ui_;
 };
 
 // The interactive program on the process's terminal; nullptr (after saying why on standard

@@ -21,7 +21,7 @@ T* add(tui::Dialog& d, std::unique_ptr<T> view, std::uint16_t helpCtx = hcNoCont
 }  // namespace
 
 std::unique_ptr<tui::Dialog> buildMsrConfigDialog(Context& ctx, tui::Application& app,
-                                                  EditorKeys& keys) {
+                                                  KeyReader& reader) {
     auto d = std::make_unique<tui::Dialog>(tui::Rect(0, 0, 70, 21), "MSR Configure");
     d->options |= tui::ofCentered;
     d->helpCtx = hcMsrConfigure;
@@ -50,17 +50,21 @@ std::unique_ptr<tui::Dialog> buildMsrConfigDialog(Context& ctx, tui::Application
         const char* label;
         int labelEnd;
         std::uint16_t helpCtx;
+        DefinitionText MsrSettings::*setting;  // what Enter and Tab in the field write at once
     };
-    static constexpr Field kFields[] = {{10, "~Header~-key:", 15, hcMsrHeaderKey},
-                                        {12, "~Seperator~-key:", 19, hcMsrSeparatorKey},
-                                        {14, "~Inter-Tracks~ Key:", 22, hcMsrTrackAndTrailerKeys},
-                                        {16, "MCR ~Trailer~-Key:", 21, hcMsrTrackAndTrailerKeys}};
+    static constexpr Field kFields[] = {
+        {10, "~Header~-key:", 15, hcMsrHeaderKey, &MsrSettings::headerKey},
+        {12, "~Seperator~-key:", 19, hcMsrSeparatorKey, &MsrSettings::separatorKey},
+        {14, "~Inter-Tracks~ Key:", 22, hcMsrTrackAndTrailerKeys, &MsrSettings::interTrackKey},
+        {16, "MCR ~Trailer~-Key:", 21, hcMsrTrackAndTrailerKeys, &MsrSettings::trailerKey}};
     int index = 1;
     for (const Field& f : kFields) {
+        const EditorTarget target =
+            EditorTarget::stripeReaderField(ctx.setup.msr.*f.setting, index++);
         auto* field =
             add(*d,
-                std::make_unique<KeyDefinitionEditor>(Rect(22, f.row, 62, f.row + 1), "", index++,
-                                                      EditorContext::stripeReader, ctx, app, keys),
+                std::make_unique<KeyDefinitionEditor>(Rect(22, f.row, 62, f.row + 1), "", target,
+                                                      ctx.setup.options, app, reader),
                 f.helpCtx);
         add(*d,
             std::make_unique<tui::Label>(Rect(3, f.row, f.labelEnd, f.row + 1), f.label, field));
@@ -93,8 +97,8 @@ void applyMsrRecord(const tui::DataRecord& r, MsrSettings& m) {
     m.trailerKey = tui::asText(r[6]);
 }
 
-void configureMsr(Context& ctx, tui::Application& app, EditorKeys& keys) {
-    auto dialog = buildMsrConfigDialog(ctx, app, keys);
+void configureMsr(Context& ctx, tui::Application& app, KeyReader& reader) {
+    auto dialog = buildMsrConfigDialog(ctx, app, reader);
     tui::DataRecord record = msrRecord(ctx.setup.msr);
     if (app.executeDialog(*dialog, &record) != tui::cmdCancel)
         applyMsrRecord(record, ctx.setup.msr);

@@ -1,11 +1,13 @@
 #include "ui/talvo_application.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/commands.h"
 #include "core/last_file.h"
 #include "core/messages.h"
 #include "core/setup_load_save.h"
+#include "editor/key_reader.h"
 #include "layout/layout_window.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
@@ -18,12 +20,6 @@
 namespace talvo {
 
 using tui::Event;
-
-namespace {
-// How long one event fetch of the key capture sleeps on the keyboard before the framework's
-// own fetch looks again.
-constexpr std::uint32_t kCaptureWaitMs = 250;
-}  // namespace
 
 TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx)
     : tui::Application(terminal), ctx_(ctx) {}
@@ -114,13 +110,20 @@ LayoutWindow* TalvoApplication::layoutWindow() const {
     return nullptr;
 }
 
+bool TalvoApplication::capturing() const {
+    return keyReader && keyReader->rawKeyCapture();
+}
+
 void TalvoApplication::getEvent(Event& event) {
-    if (ctx_.rawKeyCapture && captureHook && ctx_.platform.keyboard) {
-        // The capture sleeps on the keyboard, which wakes on shift-flag changes too.
-        eventWaitMs = 0;
-        tui::Application::getEvent(event);
-        eventWaitMs = tui::kWaitForever;
-        if (ctx_.rawKeyCapture) captureHook(event, kCaptureWaitMs);  // not once the window went
+    if (capturing()) {
+        // The key reader takes the keyboard's input, the framework the rest; the fetch sleeps
+        // on the terminal, looking again as often as the reader asks.
+        fetchEvent(event, std::min(eventWaitMs, keyReader->captureLookMs()), Keys::leftQueued);
+        if (event.what == tui::evNothing && keyReader->captureKeyEvent(event)) {
+            // A keystroke typed while a modifier was held (Alt-F3) meets the status line's keys
+            // as every keystroke does.
+            if (statusLine()) statusLine()->handleEvent(event);
+        }
     } else {
         tui::Application::getEvent(event);
     }
@@ -133,7 +136,7 @@ void TalvoApplication::getEvent(Event& event) {
 
 void TalvoApplication::helpRequest(Event& event) {
     if (event.what != tui::evCommand || event.message.command != cmdHelp) return;
-    if (ctx_.rawKeyCapture || helpInUse_) return;
+    if (capturing() || helpInUse_) return;
     helpInUse_ = true;
     const std::uint16_t context = getHelpCtx();
     if (dialogs.help) dialogs.help(context);
@@ -250,7 +253,7 @@ void TalvoApplication::defineLayout() {
 
 void TalvoApplication::openLayoutWindow() {
     auto window = std::make_unique<LayoutWindow>(ctx_, menu_);
-    window->view()->editorKeys = editorKeys;
+    window->view()->keyReader = keyReader;
     window->helpCtx = hcDefineLayout;
     window->options |= tui::ofCentered;
     insertWindow(std::move(window));

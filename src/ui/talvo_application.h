@@ -11,7 +11,7 @@
 
 namespace talvo {
 
-class EditorKeys;
+class KeyReader;
 class LayoutWindow;
 
 // The dialogs and windows the shell opens, supplied by the parts that build them.
@@ -43,15 +43,12 @@ class TalvoApplication : public tui::Application {
     void updateStatusTitle();
     // Puts the status line's own first item text back (before the application goes).
     void restoreStatusTitle();
-    // The capture part of the event fetch, run while RawKeyCapture is set and a PC keyboard
-    // service exists: it gets what the framework fetched without sleeping, and may sleep up to
-    // `waitMs` on the keyboard when that was nothing.
-    std::function<void(tui::Event&, std::uint32_t waitMs)> captureHook;
-
     ShellMenu& shellMenu() { return menu_; }
     ShellDialogs dialogs;
-    // Where the layout window's key definition editors read their keys; none when null.
-    EditorKeys* editorKeys = nullptr;
+    // The one reader of the keyboard for key capture: the layout window's key definition
+    // editors read their keys from it, and while it holds a raw key capture the event fetch
+    // takes the keyboard's input through it. None when null (no PC keyboard service).
+    KeyReader* keyReader = nullptr;
     // The layout window while it is open.
     LayoutWindow* layoutWindow() const;
 
@@ -59,6 +56,7 @@ class TalvoApplication : public tui::Application {
     void defineLayout();
     void openLayoutWindow();
     void helpRequest(tui::Event& event);
+    bool capturing() const;
     void dosShell();
 
     Context& ctx_;

@@ -42,11 +42,8 @@ void TuiProgrammingUi::refreshLayout() {
 void TuiProgrammingUi::programModeWaitStarted() {
     if (waitWindow_) return;
     // The wait display is a layout window of its own, which greys and then gives back the
-    // layout commands and puts the cursor key on the first key; an editing layout window may be
-    // open beneath it all the while.
+    // layout commands; an editing layout window may be open beneath it all the while.
     savedCommands_ = app_.getCommands();
-    savedRow_ = ctx_.currentRow;
-    savedColumn_ = ctx_.currentColumn;
     ShellMenu& menu = app_.shellMenu();
     savedKeyboardMark_ = menu.keyboardItem && menu.keyboardItem->disabled;
     savedMsrMark_ = menu.msrItem && menu.msrItem->disabled;
@@ -76,8 +73,6 @@ void TuiProgrammingUi::programModeWaitEnded() {
     if (app_.desktop()) app_.desktop()->remove(waitWindow_).reset();
     waitWindow_ = nullptr;
     app_.setCommands(savedCommands_);
-    ctx_.currentRow = savedRow_;
-    ctx_.currentColumn = savedColumn_;
     ShellMenu& menu = app_.shellMenu();
     ShellMenu::mark(menu.keyboardItem, savedKeyboardMark_);
     ShellMenu::mark(menu.msrItem, savedMsrMark_);

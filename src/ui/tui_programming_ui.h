@@ -30,12 +30,10 @@ class TuiProgrammingUi final : public ProgrammingUi {
   private:
     TalvoApplication& app_;
     Context& ctx_;
-    // The wait display, and what its coming and going must not change: the enabled commands,
-    // the menu-bar items' marks and the editing layout window's cursor key.
+    // The wait display, and what its coming and going must not change: the enabled commands
+    // and the menu-bar items' marks.
     LayoutWindow* waitWindow_ = nullptr;
     tui::CommandSet savedCommands_;
-    std::uint8_t savedRow_ = 0;
-    std::uint8_t savedColumn_ = 0;
     bool savedKeyboardMark_ = false;
     bool savedMsrMark_ = false;
 };

@@ -50,5 +50,49 @@ TEST(KeyDefinitionEndToEnd, KeysPressedInTheEditorAreSavedAsTheirTokens) {
     EXPECT_TRUE(saved.keyAt(1, 1).lower().empty());
 }
 
+// On a terminal that speaks the kitty keyboard protocol the editor takes lone modifiers and the
+// lock keys: a left Shift tapped alone is a token (also when its press and release come in one
+// read), Scroll Lock switches the mode, and a letter typed with Shift held is its capital alone.
+TEST(KeyDefinitionEndToEnd, OnAKittyTerminalLoneModifiersAreTokensAndScrollLockSwitchesTheMode) {
+    TempDir dir;
+    writeSetup(dir, "SHOP.KBD", kPreh);
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"SHOP"}, dir.path(), {{"TALVO_COM1", "sim"}});
+    ASSERT_TRUE(screen.waitForText("Lower def:")) << screen.text();
+    screen.send("\x1b[?0u\x1b[?62;c");  // kitty's answer to the program's queries
+    ASSERT_TRUE(
+        screen.waitFor([&] { return screen.rawOutput().find("\x1b[>11u") != std::string::npos; }));
+    const auto press = [&](const std::string& keys, std::string_view until) {
+        screen.send(keys);
+        ASSERT_TRUE(screen.waitForText(until)) << until << "\n" << screen.text();
+    };
+    const std::string dot = "\xE2\x88\x99";
+    press("\x1b[13u", "1. Key Lower definition");  // Enter
+    press("\x1b[49u", "Key Entry");                // 1
+    press("\x1b[57441;2u\x1b[57441;1:3u", "Lower def:" + dot + "LShft" + dot);
+    press("\x1b[57359u\x1b[57359;1:3u", "Key Entry");  // Scroll Lock
+    screen.send("\x1b[57441;2u");                      // Shift held
+    screen.send("\x1b[97;2u");                         // with a
+    press("\x1b[57441;1:3u", "Lower def:" + dot + "LShft" + dot + "A" + dot);
+    screen.settle();
+    EXPECT_NE(screen.text().find("Lower def:" + dot + "LShft" + dot + "A" + dot + " "),
+              std::string::npos)
+        << screen.text();
+    screen.send("\x1b[13u");  // Enter stores the definition
+    ASSERT_TRUE(screen.waitFor([&] { return screen.text().find("Mode :") == std::string::npos; }));
+    press("\x1bOQ", "Keys layout saved.");  // F2
+    screen.key("\x1b[13u");
+    press("\x1b[120;3u", "Quit ? Are you sure ?");  // Alt-X
+    screen.send("\x1b[13u");
+    EXPECT_EQ(screen.waitExit(), 0);
+
+    KeyboardSetup saved;
+    saved.newSetup();
+    decodeSetupFile(saved, 3, dir.read("SHOP.KBD"));
+    EXPECT_EQ(saved.keyAt(1, 1).lower(),
+              "\xF9LShft\xF9"
+              "A\xF9");
+}
+
 }  // namespace
 }  // namespace talvo::test

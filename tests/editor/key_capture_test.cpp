@@ -24,10 +24,11 @@ struct KeyCaptureTest : ::testing::Test {
     void flags(std::uint64_t at, std::uint8_t first, std::uint8_t second = 0) {
         kb.addShiftFlags(at, first, second);
     }
-    // Every wait slept on the keyboard for at most the poll interval.
-    void expectSleptOnTheKeyboard() {
-        EXPECT_GT(kb.waits(), 0u);
-        EXPECT_LE(kb.longestWait(), KeyCapture::kPollMs);
+    // Every wait slept on the keyboard with no time-out, woken by the keyboard's next change:
+    // one wait per change of the flags, none to look again after a while.
+    void expectSleptOnTheKeyboard(std::size_t changes) {
+        EXPECT_EQ(kb.waits(), changes);
+        EXPECT_EQ(kb.longestWait(), kWaitForever);
     }
 };
 
@@ -38,9 +39,7 @@ TEST_F(KeyCaptureTest, ShiftAloneGivesItsTokenAtTheRelease) {
     EXPECT_EQ(k.code, 0xFF02);
     EXPECT_EQ(k.name, "LShft");
     EXPECT_EQ(clock.nowMs(), 300u);
-    expectSleptOnTheKeyboard();
-    // A few dozen polls over 300 ms, not a spin.
-    EXPECT_LE(kb.waits(), 300u / KeyCapture::kPollMs + 2);
+    expectSleptOnTheKeyboard(2);  // for the press and for the release
 }
 
 TEST_F(KeyCaptureTest, ShiftThenAGivesTheCapitalOnly) {
@@ -183,7 +182,7 @@ TEST_F(KeyCaptureTest, CaptureNamesLeftCtrlAndLeftAltAsTheLeftKeys) {
         EXPECT_EQ(capturedKeyName(*code, true), c.name);
         EXPECT_EQ(clock.nowMs(), t + 100);
     }
-    expectSleptOnTheKeyboard();
+    expectSleptOnTheKeyboard(std::size(cases));  // each for its release
 }
 
 TEST_F(KeyCaptureTest, CaptureGivesTheKeyTypedWhileAModifierIsHeld) {

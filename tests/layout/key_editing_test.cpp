@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "core/commands.h"
-#include "editor/editor_keys.h"
+#include "editor/key_reader.h"
 #include "layout/layout_fixture.h"
 
 namespace talvo::test {
 namespace {
 
 // Keys as the capture would name them, each with an optional look at the screen first.
-struct ScriptedKeys : EditorKeys {
+struct ScriptedKeys : KeyReader {
     struct Step {
         CapturedKey key;
         std::function<void()> before;
@@ -42,7 +42,7 @@ struct KeyEditing : LayoutFixture {
     ScriptedKeys keys;
     void openWithEditor() {
         open();
-        view().editorKeys = &keys;
+        view().keyReader = &keys;
     }
 };
 
@@ -50,6 +50,7 @@ TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {
     openWithEditor();
     vt.type("1");  // the key menu's first item
     keys.key(0x1E61, "a", [this] {
+        EXPECT_TRUE(keys.rawKeyCapture());  // for the whole loop
         app.flushScreen();
         EXPECT_EQ(vt.text(60, 21, 8), " Mode : ");
         EXPECT_EQ(vt.attr(60, 21), 0x1E);
@@ -80,7 +81,7 @@ TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {
               "F1\xF9 ");
     EXPECT_EQ(text(60 - 1, 21 - 2, 8), std::string(8, ' '));
     EXPECT_TRUE(commandEnabledNow(cmdHelp));
-    EXPECT_FALSE(t.ctx.rawKeyCapture);
+    EXPECT_FALSE(keys.rawKeyCapture());
 }
 
 TEST_F(KeyEditing, DownStoresAndMovesToTheNextLevelEscStops) {
@@ -134,8 +135,10 @@ TEST_F(KeyEditing, TheNextEditorOpensOverAPanelThatShowsWhatWasStored) {
     EXPECT_EQ(text(2, 2, 5), " <#> ");
 }
 
-TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeat) {
+TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeatOfTheKeyItDefines) {
     openWithEditor();
+    press(tui::kbRight);
+    press(tui::kbDown);  // key 2,2
     vt.type("3");
     keys.key(0x1E7A, "z");  // an empty definition takes its first key as a token
     keys.key(0x1300, "AltR");
@@ -145,7 +148,9 @@ TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeat) {
         EXPECT_EQ(vt.attr(54, 20), 0x4E);
     });
     press(tui::kbEnter);
-    EXPECT_EQ(setup().keyAt(1, 1).repeatLevels, 0x04);
+    EXPECT_EQ(setup().keyAt(2, 2).repeatLevels, 0x04);
+    EXPECT_EQ(setup().keyAt(2, 2).definition[2], "\xF9z\xF9");
+    EXPECT_EQ(setup().keyAt(1, 1).repeatLevels, 0);
     EXPECT_EQ(text(53, 18, 5), "(rpt)");
 }
 

@@ -141,7 +141,7 @@ TEST_F(LayoutFixture, KeysMoveTheCursorClearKeysAndToggleTheRepeat) {
     setup().keyAt(1, 2).keyCode = std::string("\x05\x00", 2);
     open();
     press(tui::kbRight);
-    EXPECT_EQ(t.ctx.currentColumn, 2);
+    EXPECT_EQ(view().cursorKey().column, 2);
     EXPECT_EQ(attr(8, 2), kHighlight);
     EXPECT_EQ(attr(2, 2), kNormal);
     press(tui::kbAltR);
@@ -178,8 +178,8 @@ TEST_F(LayoutFixture, ClicksSelectKeysWithoutSnapping) {
     tui::Event e;
     app.getEvent(e);
     app.handleEvent(e);
-    EXPECT_EQ(t.ctx.currentRow, 3);
-    EXPECT_EQ(t.ctx.currentColumn, 4);
+    EXPECT_EQ(view().cursorKey().row, 3);
+    EXPECT_EQ(view().cursorKey().column, 4);
     EXPECT_EQ(view().shapeSelection(), kShapeWideRight);
     for (int x = 14; x <= 24; ++x)
         EXPECT_EQ(attr(x, 6), kNormal) << x;  // a partner shows no highlight
@@ -191,8 +191,8 @@ TEST_F(LayoutFixture, KeypadPicture) {
     setup().keypadMode = true;
     setup().keyAt(2, 5).lower() = token("7");
     open();
-    EXPECT_EQ(t.ctx.currentRow, 2);
-    EXPECT_EQ(t.ctx.currentColumn, 5);
+    EXPECT_EQ(view().cursorKey().row, 2);
+    EXPECT_EQ(view().cursorKey().column, 5);
     EXPECT_EQ(text(24, 3, 27), box(" ┌─────┬─────┬─────┬─────┐ "));
     EXPECT_EQ(text(24, 4, 27), box(" │  7  │     │     │     │ "));
     EXPECT_EQ(text(24, 5, 27), box(" ├─────┼─────┼─────┼─────┤ "));
@@ -204,8 +204,8 @@ TEST_F(LayoutFixture, KeypadPicture) {
     EXPECT_EQ(attr(27, 4), kHighlight);
     press(tui::kbLeft);
     press(tui::kbUp);
-    EXPECT_EQ(t.ctx.currentRow, 2);
-    EXPECT_EQ(t.ctx.currentColumn, 5);
+    EXPECT_EQ(view().cursorKey().row, 2);
+    EXPECT_EQ(view().cursorKey().column, 5);
     press(tui::kbRight);
     press(tui::kbDown);
     EXPECT_EQ(attr(33, 6), kHighlight);

@@ -38,10 +38,10 @@ TEST_F(ShapeEditing, MenuPicturesAndTheMovePrompt) {
     EXPECT_EQ(attr(2, 2), 0x71);
     EXPECT_EQ(attr(8, 2), 0x71);  // the block covers two cells
     press(tui::kbRight);          // one cell at a time
-    EXPECT_EQ(t.ctx.currentColumn, 2);
+    EXPECT_EQ(view().cursorKey().column, 2);
     for (int i = 0; i < 12; ++i)
         press(tui::kbRight);
-    EXPECT_EQ(t.ctx.currentColumn, 11);  // the block stays inside the grid
+    EXPECT_EQ(view().cursorKey().column, 11);  // the block stays inside the grid
     press(tui::kbEsc);
     EXPECT_FALSE(view().shapeMoveMode());
     EXPECT_EQ(setup().keyAt(1, 11).shape, 0);
@@ -69,9 +69,12 @@ TEST_F(ShapeEditing, EnterAsksAndAppliesOnYes) {
     EXPECT_FALSE(view().shapeMoveMode());
     // One box: no line between its halves.
     EXPECT_EQ(text(7, 5, 7), "\xB4     \xC3");
-    // Del on the lower half clears the whole cap.
-    t.ctx.currentRow = 3;
-    t.ctx.currentColumn = 2;
+    // Del on the lower half (a click puts the cursor there) clears the whole cap.
+    vt.click(screen(9, 6).x, screen(9, 6).y);
+    tui::Event e;
+    app.getEvent(e);
+    app.handleEvent(e);
+    EXPECT_EQ(view().cursorKey(), (Cursor{3, 2}));
     press(tui::kbDel);
     EXPECT_TRUE(setup().keyAt(2, 2).lower().empty());
 }

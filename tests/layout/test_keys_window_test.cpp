@@ -20,18 +20,27 @@ const std::uint16_t kGreyed[] = {cmdMenu,         cmdHelp,
                                  cmdConfigureMsr, cmdProgramKeyboard,
                                  cmdTestWindow,   cmdLayoutSpare};
 
+// A reader that is never read: the view only holds it in raw key capture.
+struct HeldReader : KeyReader {
+    CapturedKey read(EditorMode) override { return {}; }
+    CapturedKey handedOver(std::uint16_t, EditorMode) override { return {}; }
+    bool scrollLock() override { return false; }
+};
+
 struct TestWindowTest : ::testing::Test {
     test::TestContext t{false};
     tui::VirtualTerminal vt{t.tp.clock};
-    tui::Application app{vt};
+    // The reader and the menu outlive the application, whose window holds and marks them.
+    HeldReader reader;
     tui::MenuItem fileItem, keyboardItem, msrItem;
     ShellMenu menu{nullptr, &fileItem, &keyboardItem, &msrItem};
+    tui::Application app{vt};
     TestKeysWindow* window = nullptr;
 
     TestWindowTest() { app.init(); }
     void open() {
         window = static_cast<TestKeysWindow*>(
-            app.insertWindow(std::make_unique<TestKeysWindow>(t.ctx, menu)));
+            app.insertWindow(std::make_unique<TestKeysWindow>(t.ctx, menu, &reader)));
         ASSERT_NE(window, nullptr);
     }
     TestKeysView& view() { return *window->view(); }
@@ -70,7 +79,7 @@ TEST_F(TestWindowTest, WindowAndViewAsLaidOut) {
     EXPECT_EQ(window->flags, tui::wfMove | tui::wfClose);
     EXPECT_FALSE(window->getState(tui::sfShadow));
     EXPECT_EQ(view().size(), (tui::Point{75, 19}));
-    EXPECT_TRUE(t.ctx.rawKeyCapture);  // the first draw switches the capture on
+    EXPECT_TRUE(reader.rawKeyCapture());  // while the window is open
     EXPECT_EQ(logLine(1), padded(""));
     EXPECT_EQ(vt.attr(3, 3), 0x17);  // the view's colour 1 in a blue window
     EXPECT_EQ(vt.cursor().x, 3);     // column 2 of line 1
@@ -175,7 +184,7 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     window->handleEvent(close);
     app.emptyTrash();
     EXPECT_TRUE(app.desktop()->children().size() == 1);  // only the background is left
-    EXPECT_FALSE(t.ctx.rawKeyCapture);
+    EXPECT_FALSE(reader.rawKeyCapture());
 }
 
 TEST_F(TestWindowTest, ARedrawShowsTheLogAgain) {
@@ -186,9 +195,10 @@ TEST_F(TestWindowTest, ARedrawShowsTheLogAgain) {
     window->moveTo(3, 2);
     app.flushScreen();
     EXPECT_EQ(vt.text(4, 4, 75), padded(" abc<Enter>"));  // the view moved with the window
-    t.ctx.rawKeyCapture = false;
-    window->drawView();
-    EXPECT_TRUE(t.ctx.rawKeyCapture);
+    {
+        const RawKeyCapture editorRun(reader);  // another capture ending meanwhile
+    }
+    EXPECT_TRUE(reader.rawKeyCapture());
     type("e");
     app.flushScreen();
     EXPECT_EQ(vt.text(4, 4, 75), padded(" abc<Enter>"));
@@ -224,7 +234,7 @@ TEST_F(TestWindowTest, CommandsAndMenuMarksComeBackAsTheyWere) {
     EXPECT_FALSE(fileItem.disabled);
     EXPECT_TRUE(keyboardItem.disabled);
     EXPECT_FALSE(msrItem.disabled);
-    EXPECT_FALSE(t.ctx.rawKeyCapture);
+    EXPECT_FALSE(reader.rawKeyCapture());
 }
 
 TEST_F(TestWindowTest, ALayoutWindowClosedMeanwhileGetsItsCommandsBack) {

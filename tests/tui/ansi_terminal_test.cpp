@@ -208,6 +208,27 @@ TEST(AnsiTerminal, AResizeEndsTheWaitAndNoOldFrameIsSentAtTheNewSize) {
     EXPECT_EQ(frame.find("xxx"), std::string::npos);
 }
 
+// A look for input that does not wait, when a sequence has begun to come, waits for its rest
+// (at most its time-out, long here) instead of coming back at once with nothing, again and again.
+TEST(AnsiTerminal, ALookWithoutWaitingTakesTheRestOfAnUnfinishedSequence) {
+    Pty pty;
+    RealClock clock;
+    AnsiTerminal t(clock, pty.slave, pty.slave, 5000);
+    ASSERT_TRUE(t.start());
+    pty.drain();
+    pty.type("\x1b[");
+    pollfd arrived{pty.slave, POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 1000), 1);
+    std::thread rest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pty.type("B");
+    });
+    EXPECT_TRUE(t.poll(0));
+    rest.join();
+    ASSERT_EQ(t.events().size(), 1u);
+    EXPECT_EQ(t.events().front().key.code, kbDown);
+}
+
 TEST(AnsiTerminal, ATooSmallTerminalIsAskedToGrowAndShowsANoticeUntilItDoes) {
     for (bool grows : {false, true}) {
         Pty pty(60, 20);

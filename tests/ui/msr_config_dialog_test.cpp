@@ -6,7 +6,7 @@
 #include "support/screen_text.h"
 #include "support/test_platform.h"
 #include "tui/virtual_terminal.h"
-#include "ui/terminal_editor_keys.h"
+#include "ui/terminal_key_reader.h"
 #include "ui/ui_fixture.h"
 
 namespace talvo::test {
@@ -20,7 +20,7 @@ struct MsrDialog : ::testing::Test {
     TestContext t{false};
     tui::VirtualTerminal vt{t.tp.clock};
     tui::Application app{vt};
-    TerminalEditorKeys keys{vt};
+    TerminalKeyReader keys{vt};
     MsrSettings& msr() { return t.ctx.setup.msr; }
     MsrDialog() {
         app.init();

@@ -60,14 +60,18 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     bool defineLayoutEnabled = true, layoutOpen = false;
     std::pair<int, int> cursorBefore, cursorAfter;
     vt.key(tui::kbRight);
-    vt.action([&] { cursorBefore = {t.ctx.currentRow, t.ctx.currentColumn}; });
+    const auto cursorKey = [&] {
+        const Cursor c = program->application().layoutWindow()->view()->cursorKey();
+        return std::pair<int, int>{c.row, c.column};
+    };
+    vt.action([&] { cursorBefore = cursorKey(); });
     programOver(kbd);
     snap();  // the completion box
     vt.key(tui::kbEnter);
     vt.action([&] {
         defineLayoutEnabled = program->application().commandEnabled(cmdDefineLayout);
         layoutOpen = t.ctx.layoutWindowOpen;
-        cursorAfter = {t.ctx.currentRow, t.ctx.currentColumn};
+        cursorAfter = cursorKey();
     });
     snap();
     quit();

@@ -2,7 +2,11 @@
 // that speaks the kitty keyboard protocol sends them: lone modifiers and lock keys included.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/commands.h"
+#include "editor/key_reader.h"
+#include "platform/shift_state.h"
 #include "ui/ui_fixture.h"
 
 namespace talvo::test {
@@ -41,6 +45,7 @@ struct TestWindowUi : UiFixture {
     static std::string logLine(const std::vector<std::string>& snap, int line = 1) {
         return snap[2 + line].substr(2, 75);
     }
+    bool capturing() const { return program->application().keyReader->rawKeyCapture(); }
     static bool shows(const std::vector<std::string>& snap, std::string_view text) {
         for (const auto& row : snap) {
             if (row.find(text) != std::string::npos) return true;
@@ -71,6 +76,8 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
     vt.pause(50);
     vt.bytes(kittyRelease(kLeftAlt));
     snap();
+    bool capturingAfter = true;
+    vt.action([&] { capturingAfter = capturing(); });
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 3u);
@@ -81,7 +88,37 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
     EXPECT_FALSE(shows(snaps[1], "help"));                  // F1 was logged, not acted on
     EXPECT_FALSE(shows(snaps[1], "Load keys setup file"));  // nor was F3
     EXPECT_FALSE(shows(snaps[2], "Test Keys"));
-    EXPECT_FALSE(t.ctx.rawKeyCapture);
+    EXPECT_FALSE(capturingAfter);
+}
+
+// The capture alone reads the keyboard's reports, so a tap whose press and release come in one
+// read, right before the next key, is still logged.
+TEST_F(TestWindowUi, ATapReadTogetherWithTheNextKeyIsLogged) {
+    vt.key(tui::kbF7);
+    vt.bytes(kittyPress(kLeftShift, 2) + kittyRelease(kLeftShift));
+    vt.type("b");
+    vt.bytes(kittyPress(kLeftCtrl, 5) + kittyRelease(kLeftCtrl) + "\x1b[99u");
+    snap();
+    vt.key(tui::kbAltF3);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(logLine(snaps[0]).substr(0, 13), " LShftbLCtrlc");
+}
+
+// A lock key is logged when it goes down, before any other input comes.
+TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
+    vt.key(tui::kbF7);
+    vt.bytes(kittyPress(kNumLock, 129));
+    vt.pause(100);
+    snap();  // still held
+    vt.pause(200);
+    vt.bytes(kittyRelease(kNumLock));
+    vt.key(tui::kbAltF3);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(logLine(snaps[0]).substr(0, 5), " Num ");
 }
 
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
@@ -90,7 +127,7 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
         EXPECT_FALSE(program->application().commandEnabled(cmdHelp));
         EXPECT_FALSE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_TRUE(program->application().shellMenu().fileItem->disabled);
-        EXPECT_TRUE(t.ctx.rawKeyCapture);
+        EXPECT_TRUE(capturing());
     });
     vt.click(3, 2);  // the close icon of the window at (1, 1) on the desktop
     vt.action([this] {
@@ -100,7 +137,7 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
             program->application().commandEnabled(cmdDefineLayout));  // the layout window is open
         EXPECT_FALSE(program->application().shellMenu().fileItem->disabled);
         EXPECT_TRUE(program->application().shellMenu().keyboardItem->disabled);
-        EXPECT_FALSE(t.ctx.rawKeyCapture);
+        EXPECT_FALSE(capturing());
     });
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -135,16 +172,65 @@ TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
     EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9LShft\xF9LAlt\xF9");
 }
 
-TEST_F(UiFixture, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
+// A console whose shift state never changes.
+struct StillConsole : ShiftStateSource {
+    ShiftState read() override { return {}; }
+};
+
+// Waiting with nothing pressed sleeps until input comes, in the layout window, the test window
+// and the key definition editor alike; only the Linux console, whose shift state wakes nobody,
+// is looked at every few milliseconds, and only while keys are captured.
+TEST_F(TestWindowUi, WaitingForAKeyWakesOnlyToLookAtTheConsole) {
+    StillConsole console;
+    for (bool onConsole : {false, true}) {
+        parts.createApplication = [&](Context& c) {
+            auto p = std::make_unique<InteractiveProgram>(c, vt, true, nullptr,
+                                                          onConsole ? &console : nullptr);
+            program = p.get();
+            return p;
+        };
+        std::vector<std::size_t> sleeps;  // before and after each second of waiting
+        const auto wait = [&] {
+            vt.action([&] { sleeps.push_back(vt.sleeps()); });
+            vt.pause(1000);
+            vt.action([&] { sleeps.push_back(vt.sleeps()); });
+        };
+        wait();  // in the layout window
+        vt.key(tui::kbF7);
+        wait();  // in the test window
+        vt.key(tui::kbAltF3);
+        vt.key(tui::kbEnter);
+        vt.type("1");
+        wait();                             // in the key definition editor
+        vt.keys({tui::kbEsc, tui::kbEsc});  // an empty definition takes the first as a token
+        quit();
+        EXPECT_EQ(run({"x"}), 0);
+        ASSERT_EQ(sleeps.size(), 6u);
+        const std::size_t looks = 1000 / kShiftPollMs;
+        EXPECT_LE(sleeps[1] - sleeps[0], 2u) << onConsole;
+        for (std::size_t i : {2u, 4u}) {
+            const std::size_t n = sleeps[i + 1] - sleeps[i];
+            if (onConsole) {
+                EXPECT_GE(n, looks - 1) << i;
+                EXPECT_LE(n, looks + 2) << i;
+            } else {
+                EXPECT_LE(n, 2u) << i;
+            }
+        }
+    }
+}
+
+TEST_F(TestWindowUi, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
     int helps = 0;
+    std::optional<RawKeyCapture> capture;
     vt.action([&] {
         program->application().dialogs.help = [&](std::uint16_t) { ++helps; };
-        t.ctx.rawKeyCapture = true;
+        capture.emplace(*program->application().keyReader);
     });
     vt.key(tui::kbF1);
     vt.action([&] {
         EXPECT_EQ(helps, 0);
-        t.ctx.rawKeyCapture = false;
+        capture.reset();
     });
     vt.key(tui::kbF1);
     quit();

@@ -1,4 +1,4 @@
-#include "editor/captured_editor_keys.h"
+#include "editor/pc_key_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 namespace talvo {
 namespace {
 
-struct CapturedEditorKeysTest : ::testing::Test {
+struct PcKeyReaderTest : ::testing::Test {
     test::TestContext t{false};
     ScriptedPcKeyboard kb{t.tp.clock};
-    CapturedEditorKeys keys{kb};
+    PcKeyReader keys{kb};
 };
 
-TEST_F(CapturedEditorKeysTest, AKeyboardThatSeesEveryKeyNeedsNoSubstitutes) {
+TEST_F(PcKeyReaderTest, AKeyboardThatSeesEveryKeyNeedsNoSubstitutes) {
     kb.setSeesModifierAndLockKeys(true);
     EXPECT_EQ(keys.modeHint(), "(Scrl toggles Mode)");
     EXPECT_TRUE(keys.extraSpecialTokens().empty());
@@ -29,7 +29,7 @@ TEST_F(CapturedEditorKeysTest, AKeyboardThatSeesEveryKeyNeedsNoSubstitutes) {
     EXPECT_FALSE(keys.scrollLock());
 }
 
-TEST_F(CapturedEditorKeysTest, ElsewhereF12SwitchesTheModeAndTheSpecialMenuOffersTheRest) {
+TEST_F(PcKeyReaderTest, ElsewhereF12SwitchesTheModeAndTheSpecialMenuOffersTheRest) {
     kb.setSeesModifierAndLockKeys(false);
     EXPECT_EQ(keys.modeHint(), "(F12 toggles Mode) ");
     EXPECT_EQ(keys.modeHint().size(), std::string_view("(Scrl toggles Mode)").size());

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "editor/editor_keys.h"
+#include "editor/key_reader.h"
 #include "tui/key_codes.h"
 #include "tui/terminal_keyboard.h"
 
 namespace talvo::test {
 
-class TerminalEditorKeys final : public EditorKeys {
+class TerminalKeyReader final : public KeyReader {
   public:
-    explicit TerminalEditorKeys(tui::Terminal& t) : keyboard_(t) {}
+    explicit TerminalKeyReader(tui::Terminal& t) : keyboard_(t) {}
     CapturedKey read(EditorMode mode) override {
         const std::uint16_t code = keyboard_.readKey();
         return handedOver(code, mode);
