@@ -52,7 +52,7 @@ std::string firstTokens(std::string_view all, int tokens) {
 // Fills the keys in order with `full` on every level, the last key cut token by token until
 // the image fits: the fullest image there is, as close to its last byte as the tokens allow.
 template <class Fits>
-KeyboardSetup fullestFit(std::uint16_t type, const std::string& full, Fits fits) {
+KeyboardSetup fullestFit(KeyboardType type, const std::string& full, Fits fits) {
     KeyboardSetup s;
     s.newSetup();
     s.options.keyboardType = type;
@@ -146,12 +146,12 @@ void fullImage(benchmark::State& state, const KeyboardSetup& setup) {
 
 // The fullest image of single characters and of named keys, close to its 2047 bytes.
 void BM_FullImageFullestOfCharacters(benchmark::State& state) {
-    fullImage(state, fullestFit(kPreh, kLetters, fullFits));
+    fullImage(state, fullestFit(KeyboardType::preh, kLetters, fullFits));
 }
 BENCHMARK(BM_FullImageFullestOfCharacters)->Unit(benchmark::kMicrosecond);
 
 void BM_FullImageFullestOfNamedKeys(benchmark::State& state) {
-    fullImage(state, fullestFit(kPreh, kNames, fullFits));
+    fullImage(state, fullestFit(KeyboardType::preh, kNames, fullFits));
 }
 BENCHMARK(BM_FullImageFullestOfNamedKeys)->Unit(benchmark::kMicrosecond);
 
@@ -166,7 +166,7 @@ void BM_FullImageRepresentative(benchmark::State& state) {
 BENCHMARK(BM_FullImageRepresentative)->Unit(benchmark::kMicrosecond);
 
 void BM_ReducedImageFullestOfNamedKeys(benchmark::State& state) {
-    const KeyboardSetup s = fullestFit(kReducedMacros, kNames, reducedFits);
+    const KeyboardSetup s = fullestFit(KeyboardType::reducedMacros, kNames, reducedFits);
     ReducedImage im = buildReducedImage(s);
     if (im.overflow) state.SkipWithError("the setup does not fit");
     for (auto _ : state) {
@@ -212,7 +212,7 @@ std::string hex2(unsigned v) {
 // setup gives, in order.
 std::vector<std::string> expectedTranscript(KeyboardSetup setup, bool keyboardInterface) {
     std::vector<std::string> lines;
-    if (setup.options.keyboardType == kNoMacros) {
+    if (setup.options.keyboardType == KeyboardType::noMacros) {
         for (int n = 1; n <= kKeyCount; ++n) {
             const KeyCode c = noMacroKeyCode(setup.key(n), setup.options.language);
             lines.push_back("KEY " + hex2(keySlot(n)) + " " + hex2(c.key) + " " + hex2(c.flags));
@@ -410,7 +410,7 @@ void serialRun(benchmark::State& state, const KeyboardSetup* setup, double fixed
 
 void BM_Type0RunAgainstKbdsim(benchmark::State& state) {
     KeyboardSetup s = representativeSetup();
-    s.options.keyboardType = 0;
+    s.options.keyboardType = KeyboardType::noMacros;
     for (int n = 1; n <= kKeyCount; ++n) {
         if (isMacroDefinition(s.key(n).lower())) s.key(n).lower() = def("x");
     }

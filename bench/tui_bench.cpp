@@ -163,7 +163,7 @@ void BM_ProgramScreen(benchmark::State& state) {
         VirtualTerminal vt{t.tp.clock};
         talvo::KeyboardSetup setup;
         setup.newSetup();
-        setup.options.keyboardType = talvo::kPreh;
+        setup.options.keyboardType = talvo::KeyboardType::preh;
         t.tp.dir.write("X.KBD", talvo::encodeSetupFile(setup));
         talvo::StartupParts parts;
         parts.createApplication = [&](talvo::Context& c) {

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.options.waitSeconds = 2;
     ctx.options.linkPort = keyboardInterface ? 5 : 1;
     ctx.setup.newSetup();
-    ctx.setup.options.keyboardType = type;
+    ctx.setup.options.keyboardType = keyboardTypeOf(type);
     ctx.setup.keypadMode = type == 4;
     ctx.setup.key(1).lower() = def(type == 0 ? "a" : "[F1]12");
     ctx.setup.key(1).level(KeyLevel::func1) = def("xy");

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeyboardSetup setup;
     setup.newSetup();
     setup.keypadMode = data[0] % 2 == 1;
-    setup.options.keyboardType = setup.keypadMode ? kSlatePad : kCherry;
+    setup.options.keyboardType = setup.keypadMode ? KeyboardType::slatePad : KeyboardType::cherry;
     setup.keyAt(2, 3).shape = 0x0C, setup.keyAt(2, 4).shape = 0x14;  // a big cap
     setup.keyAt(3, 3).shape = 0x28, setup.keyAt(3, 4).shape = 0x30;
     setup.keyAt(6, 1).shape = 0x04, setup.keyAt(7, 1).shape = 0x20;  // a tall one

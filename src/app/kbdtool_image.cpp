@@ -21,8 +21,9 @@ int runImage(FileSystem& fs, const ImageOptions& o) {
     KeyboardSetup setup;
     std::string error;
     if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
-    const ImageDump dump = o.type < 0 ? dumpMemoryImage(setup)
-                                      : dumpMemoryImage(setup, static_cast<std::uint16_t>(o.type));
+    const ImageDump dump =
+        o.type < 0 ? dumpMemoryImage(setup)
+                   : dumpMemoryImage(setup, keyboardTypeOf(static_cast<std::uint16_t>(o.type)));
     std::cout << toTerminal(dump.text);
     return dump.overflow || dump.refused ? kExitFailure : kExitOk;
 }

@@ -20,7 +20,7 @@ constexpr std::array<const char*, 3> kLevelFields = {"lower", "func1", "func2"};
 
 // A setup of this keyboard type where nothing was given: a new setup's keys, the keypad rule
 // applied.
-KeyboardSetup emptySetupOfType(std::uint16_t type) {
+KeyboardSetup emptySetupOfType(KeyboardType type) {
     KeyboardSetup s;
     s.newSetup();
     s.options.keyboardType = type;
@@ -293,7 +293,9 @@ class SetupBuilder {
     // A keypad has 16 keys; the file keeps nothing but the shape and position of the others.
     void checkKeypad(const KeyEntry& key, int row, int column, const std::string& path,
                      const std::string& where) {
-        if (out_.setup.options.keyboardType != kSlatePad || !isOutsideKeypad(row, column)) return;
+        if (!keyboardTypeTraits(out_.setup.options.keyboardType).keypad ||
+            !isOutsideKeypad(row, column))
+            return;
         const bool emptyCode = key.keyCode.str().find_first_not_of('\0') == std::string::npos;
         if (!emptyCode || key.repeatLevels != 0 || !key.definition[0].empty() ||
             !key.definition[1].empty() || !key.definition[2].empty()) {
@@ -326,8 +328,8 @@ json setupToJson(const KeyboardSetup& s) {
     json j;
     j["version"] = kSetupDocumentVersion;
     j["keyboard"] = {
-        {"type", s.options.keyboardType},
-        {"typeName", std::string(keyboardTypeName(s.options.keyboardType))},
+        {"type", typeNumber(s.options.keyboardType)},
+        {"typeName", std::string(keyboardTypeTraits(s.options.keyboardType).name)},
         {"keyClick", s.options.keyClick},
         {"macroPlayDelay", storedNumber(s.options.macroPlayDelay)},
         {"keyDelayTime", storedNumber(s.options.keyDelayTime)},

@@ -96,7 +96,7 @@ std::span<const Offset> unlinkedCells(int oldShape, int newShape) {
 }  // namespace
 
 int keyShape(const KeyboardSetup& setup, int row, int column) {
-    if (setup.keypadMode || setup.options.keyboardType != kCherry) return kShapeSingle;
+    if (!hasKeyShapes(setup)) return kShapeSingle;
     const std::uint8_t s = shapeAt(setup, row, column);
     if (((s & kJoinBelow) && (s & kJoinAbove)) || ((s & kJoinRight) && (s & kJoinLeft)))
         return kShapeInconsistent;

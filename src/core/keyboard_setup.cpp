@@ -64,7 +64,7 @@ void KeyboardSetup::resetGrid() {
 
 void KeyboardSetup::newSetup() {
     resetGrid();
-    options.keyboardType = kPreh;
+    options.keyboardType = KeyboardType::preh;
     options.keyClick = 1;
     options.macroPlayDelay = "5";
     options.keyDelayTime = "100";
@@ -77,11 +77,11 @@ void KeyboardSetup::newSetup() {
 }
 
 void KeyboardSetup::clampKeyboardType() {
-    if (options.keyboardType > kCherry) options.keyboardType = kPreh;
+    options.keyboardType = knownKeyboardType(options.keyboardType);
 }
 
 void KeyboardSetup::applyKeypadRule() {
-    keypadMode = options.keyboardType == kSlatePad;
+    keypadMode = keyboardTypeTraits(options.keyboardType).keypad;
     if (keypadMode) clearOutsidePad(*this);
 }
 
@@ -91,40 +91,8 @@ KeyboardSetup keypadView(const KeyboardSetup& setup) {
     return view;
 }
 
-std::string_view keyboardTypeName(std::uint16_t type) {
-    switch (type) {
-        case kNoMacros:
-            return "No Macros";
-        case kReducedMacros:
-            return "Reduced Macros";
-        case kPreh:
-            return "ORVEK-E/Preh";
-        case kReserved:
-            return "Reserved";
-        case kSlatePad:
-            return "Slate 4X4 Pad";
-        case kCherry:
-            return "ORVEK-E/Cherry";
-        default:
-            return "Unknown type";
-    }
-}
-
-std::string_view keyboardTypeBatchLine(std::uint16_t type) {
-    switch (type) {
-        case kNoMacros:
-            return "Setup Keyboard type = No Macros";
-        case kReducedMacros:
-            return "Setup Keyboard type = Reduced Macros";
-        case kPreh:
-            return "Setup Keyboard type = ORVEK-E/Preh Martix";
-        case kSlatePad:
-            return "Setup Keyboard type = Slate 4X4 Pad";
-        case kCherry:
-            return "Setup Keyboard type = ORVEK-E/Cherry keys";
-        default:
-            return {};
-    }
+bool hasKeyShapes(const KeyboardSetup& setup) {
+    return keyboardTypeTraits(setup.options.keyboardType).keyShapes && !setup.keypadMode;
 }
 
 }  // namespace talvo

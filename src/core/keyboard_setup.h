@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/bounded_string.h"
+#include "core/keyboard_type.h"
 
 namespace talvo {
 
@@ -44,16 +45,8 @@ inline constexpr std::uint8_t kJoinRight = 0x08;
 inline constexpr std::uint8_t kJoinLeft = 0x10;
 inline constexpr std::uint8_t kJoinAbove = 0x20;
 
-// Keyboard types.
-inline constexpr std::uint16_t kNoMacros = 0;
-inline constexpr std::uint16_t kReducedMacros = 1;
-inline constexpr std::uint16_t kPreh = 2;
-inline constexpr std::uint16_t kReserved = 3;
-inline constexpr std::uint16_t kSlatePad = 4;
-inline constexpr std::uint16_t kCherry = 5;
-
 struct KeyboardOptions {
-    std::uint16_t keyboardType = 0;
+    KeyboardType keyboardType = KeyboardType::noMacros;
     std::uint16_t keyClick = 0;
     NumberText macroPlayDelay;
     NumberText keyDelayTime;
@@ -116,9 +109,9 @@ KeyPosition keyPosition(int keyNumber);
 int keyNumber(int row, int column);
 bool isOutsideKeypad(int row, int column);
 std::uint8_t defaultPositionCode(int row, int column);
-std::string_view keyboardTypeName(std::uint16_t type);
-// The batch line of a keyboard type; empty for types without one.
-std::string_view keyboardTypeBatchLine(std::uint16_t type);
+// The setup shows key caps of several cells (only the type-5 keyboard has them, and only
+// outside keypad mode).
+bool hasKeyShapes(const KeyboardSetup& setup);
 
 // The key token of a name: F9h, name, F9h.
 std::string keyToken(std::string_view name);

@@ -6,20 +6,20 @@
 
 namespace talvo {
 
-std::string errorText(std::uint8_t code, bool batchMode) {
+std::string errorText(ErrorCode code, bool batchMode) {
     switch (code) {
-        case kErrorSetKey:
+        case ErrorCode::setKey:
             return "Set Key Error !!";
-        case kErrorKeyProgramming:
+        case ErrorCode::keyProgramming:
             return "Key programming error !!";
-        case kErrorCommunication:
+        case ErrorCode::communication:
             return batchMode ? "Communication Error !! Cable not connected, wrong keyboard type or "
                                "COM port."
                              : "Communication Error !!\r\rCable not connected,\rwrong keyboard "
                                "type or COM port.";
-        case kErrorMacrosExceeded:
+        case ErrorCode::macrosExceeded:
             return "Macros exceeded available space.";
-        case kErrorComPort:
+        case ErrorCode::comPort:
             return "COM port not found or COM error";
         default:
             return {};
@@ -32,10 +32,10 @@ void beep(Context& ctx, std::uint16_t frequencyHz, std::uint16_t ms) {
     if (ctx.platform.speaker) ctx.platform.speaker->toneOff();
 }
 
-std::uint16_t reportError(Context& ctx, std::uint8_t code, std::string_view text) {
+std::uint16_t reportError(Context& ctx, ErrorCode code, std::string_view text) {
     std::string message =
-        code == kErrorOwnText ? std::string(text) : errorText(code, ctx.options.batchMode);
-    if (code != kErrorCommunication) message = "Error !! " + message;
+        code == ErrorCode::ownText ? std::string(text) : errorText(code, ctx.options.batchMode);
+    if (code != ErrorCode::communication) message = "Error !! " + message;
     if (ctx.options.batchMode || ctx.ui == nullptr) {
         if (!ctx.options.quietMode) {
             Console& con = ctx.console();

@@ -9,13 +9,15 @@
 
 namespace talvo {
 
-// Error codes of reportError.
-inline constexpr std::uint8_t kErrorOwnText = 0;
-inline constexpr std::uint8_t kErrorSetKey = 5;
-inline constexpr std::uint8_t kErrorKeyProgramming = 6;
-inline constexpr std::uint8_t kErrorCommunication = 8;
-inline constexpr std::uint8_t kErrorMacrosExceeded = 12;
-inline constexpr std::uint8_t kErrorComPort = 16;
+// Error codes of reportError, by the numbers the messages have always had.
+enum class ErrorCode : std::uint8_t {
+    ownText = 0,  // the caller's text
+    setKey = 5,
+    keyProgramming = 6,
+    communication = 8,
+    macrosExceeded = 12,
+    comPort = 16,
+};
 
 // Ends the program with an exit code; thrown by the batch form of reportError and caught by
 // main, so that everything is restored and flushed on the way out.
@@ -24,11 +26,11 @@ struct ProgramExit {
 };
 
 // The text of an error code (for code 8 the variant of the current mode).
-std::string errorText(std::uint8_t code, bool batchMode);
+std::string errorText(ErrorCode code, bool batchMode);
 
 // Batch mode: console lines (unless quiet), a 300 Hz beep, exit code 1 (never returns).
 // Interactive mode: the beep and a message box with OK and Cancel; returns 10 or 11.
-std::uint16_t reportError(Context& ctx, std::uint8_t code, std::string_view text = {});
+std::uint16_t reportError(Context& ctx, ErrorCode code, std::string_view text = {});
 
 // Sounds the speaker at `frequencyHz` for `ms` milliseconds.
 void beep(Context& ctx, std::uint16_t frequencyHz, std::uint16_t ms);

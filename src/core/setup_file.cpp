@@ -78,7 +78,7 @@ void decodeGeneration3(KeyboardSetup& s, std::string_view bytes) {
     const std::uint8_t flags = byteAt(record(92), 1);
     o.keyClick = (flags & 0x02) ? 1 : 0;
     m.options = flags & 0x01;
-    o.keyboardType = static_cast<std::uint16_t>((flags & 0x3C) >> 2);
+    o.keyboardType = keyboardTypeOf(static_cast<std::uint16_t>((flags & 0x3C) >> 2));
     s.clampKeyboardType();
     o.macroPlayDelay = decimalByte(byteAt(record(93), 1));
     o.keyDelayTime = decimalByte(byteAt(record(94), 1));
@@ -115,7 +115,7 @@ void decodeOldKeys(KeyboardSetup& s, std::string_view bytes, bool withLabels) {
 }
 
 void setOldFixedOptions(KeyboardSetup& s) {
-    s.options.keyboardType = kNoMacros;
+    s.options.keyboardType = KeyboardType::noMacros;
     s.options.language = 0;
     s.options.keyDelayTime = "100";
     s.options.macroPlayDelay = "5";
@@ -211,7 +211,7 @@ std::string encodeSetupFile(const KeyboardSetup& s) {
     putText(90, m.trailerKey.str());
     putText(91, m.separatorKey.str());
     putByte(92, static_cast<std::uint8_t>((m.options & 0x01) | (o.keyClick != 0 ? 0x02 : 0) |
-                                          ((o.keyboardType & 0x0F) << 2)));
+                                          ((typeNumber(o.keyboardType) & 0x0F) << 2)));
     putByte(93, lowByteOf(o.macroPlayDelay.str()));
     putByte(94, lowByteOf(o.keyDelayTime.str()));
     putByte(95, static_cast<std::uint8_t>(o.language & 0xFF));

@@ -23,17 +23,18 @@ int batchProgramming(Context& ctx, const StartupParts& parts) {
     if (talk) con.writeLine("Setup file is " + ctx.setup.setupFileName.str());
     ctx.options.portFromCommandLine = true;
     ctx.setup.clampKeyboardType();
-    const std::uint16_t type = ctx.setup.options.keyboardType;
-    if (type != kReserved) {
+    const KeyboardTypeTraits& type = keyboardTypeTraits(ctx.setup.options.keyboardType);
+    if (type.programming != Programming::none) {
         if (talk) {
-            con.writeLine(keyboardTypeBatchLine(type));
+            con.writeLine(type.batchLine);
             con.writeLine("Using " + linkName(ctx.options.linkPort) + ":");
             con.newLine();
         }
         if (parts.programKeyboard) {
             parts.programKeyboard(ctx);
         } else {
-            reportError(ctx, kErrorOwnText, "Programming this keyboard type is not available.");
+            reportError(ctx, ErrorCode::ownText,
+                        "Programming this keyboard type is not available.");
         }
     }
     if (talk) threeLines(ctx, "Programming ok.");

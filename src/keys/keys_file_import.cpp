@@ -101,7 +101,7 @@ bool importKeysFile(Context& ctx) {
     const auto reader = TextLineReader::open(ctx.files(), name);
     if (!reader) {
         if (!ctx.options.batchMode) {
-            reportError(ctx, kErrorOwnText, "\r\rError reading keys input file.");
+            reportError(ctx, ErrorCode::ownText, "\r\rError reading keys input file.");
         } else if (!ctx.options.quietMode) {
             ctx.console().writeLine("Error reading keys input file.");
         }
@@ -112,7 +112,7 @@ bool importKeysFile(Context& ctx) {
         [&](int line, std::string_view what) {
             const std::string text =
                 "Keys input file error in line " + intToStr(line) + std::string(what);
-            return reportError(ctx, kErrorOwnText, text) != cmdCancel;
+            return reportError(ctx, ErrorCode::ownText, text) != cmdCancel;
         },
         [&](int line, std::string_view what) { reportWarning(ctx, line, what); });
 }

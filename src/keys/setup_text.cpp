@@ -71,9 +71,9 @@ std::vector<OptionField> optionFields(const KeyboardSetup& s) {
         return OptionField{std::string(label) + displayDefinition(d, lang), d.str()};
     };
     return {
-        {"keyboard type     " + number(o.keyboardType) + " " +
-             std::string(keyboardTypeName(o.keyboardType)),
-         number(o.keyboardType)},
+        {"keyboard type     " + number(typeNumber(o.keyboardType)) + " " +
+             std::string(keyboardTypeTraits(o.keyboardType).name),
+         number(typeNumber(o.keyboardType))},
         {"key click         " + onOff(o.keyClick != 0) +
              (o.keyClick > 1 ? " (" + number(o.keyClick) + ")" : std::string()),
          number(o.keyClick)},

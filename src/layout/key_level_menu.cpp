@@ -50,7 +50,7 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
         if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbEsc) break;
     }
     // Editing a key of another type that has join bits clears every key's shape.
-    if (changed && setup.options.keyboardType != kCherry && key.shape != 0) {
+    if (changed && !keyboardTypeTraits(setup.options.keyboardType).keyShapes && key.shape != 0) {
         for (KeyEntry& k : setup.grid)
             k.shape = 0;
     }

@@ -32,7 +32,7 @@ std::string line(std::uint8_t first, std::uint8_t fill, int fillCount, std::uint
 }  // namespace
 
 std::uint8_t LayoutView::frameShape(int row, int column) const {
-    if (ctx_.setup.options.keyboardType != kCherry) return 0;
+    if (!keyboardTypeTraits(ctx_.setup.options.keyboardType).keyShapes) return 0;
     return ctx_.setup.keyAt(row, column).shape;
 }
 
@@ -42,14 +42,14 @@ void LayoutView::drawFrame() {
         for (int y = 0; y < size().y; ++y)
             writeCharAttr(0, y, ' ', a, size().x);
     }
-    const bool cherry = ctx_.setup.options.keyboardType == kCherry;
+    const bool shapes = keyboardTypeTraits(ctx_.setup.options.keyboardType).keyShapes;
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
             const int x = cellX(c), y = cellY(r);
             const std::uint8_t s = frameShape(r, c);
             const std::uint8_t corner =
                 gridCornerGlyph({r, c, s, r > 1 ? frameShape(r - 1, c) : std::uint8_t{0},
-                                 c > 1 ? frameShape(r, c - 1) : std::uint8_t{0}, cherry});
+                                 c > 1 ? frameShape(r, c - 1) : std::uint8_t{0}, shapes});
             const std::uint8_t fill = topEdgeGlyph(corner);
             writeStrAttr(x, y, line(corner, fill, 5), a);
             cornerGlyph_[r][c] = corner;
@@ -77,7 +77,7 @@ void LayoutView::drawFrame() {
     if (!ctx_.awaitingProgramMode && !shapeMoveMode_) {
         // F9 edits key caps only on the type-5 keyboard, so only there the line names it.
         writeStrAttr(2, 20,
-                     cherry ? "Del-Clear Key  Alt-R:Toggle Repeat  F9-Change Key Shape"
+                     shapes ? "Del-Clear Key  Alt-R:Toggle Repeat  F9-Change Key Shape"
                             : "Del-Clear Key  Alt-R:Toggle Repeat",
                      a);
     }

@@ -230,7 +230,7 @@ void LayoutView::handleEvent(tui::Event& event) {
             done = false;  // passes on after the save
             break;
         case tui::kbF9:
-            if (ctx_.setup.options.keyboardType == kCherry && !ctx_.setup.keypadMode) {
+            if (hasKeyShapes(ctx_.setup)) {
                 chooseShape();
                 redraw(true);
             }

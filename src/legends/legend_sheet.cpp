@@ -99,10 +99,10 @@ class SheetPainter {
         const Rect date{h.x + h.width * 0.72, h.y, h.width * 0.28, 6.5};
         text(bold, options_.setupName, title, h, 5.0, 2.0, 0, TextAlign::left);
         text(plain, options_.date, date, h, 4.0, 2.0, 0, TextAlign::right);
-        const std::uint16_t type = setup.options.keyboardType;
-        const std::string line = "Keyboard type " + intToStr(type) + " " +
-                                 std::string(keyboardTypeName(type)) + "  \u00B7  key pitch " +
-                                 pitchText(sheet.pitch) +
+        const KeyboardType type = setup.options.keyboardType;
+        const std::string line = "Keyboard type " + intToStr(typeNumber(type)) + " " +
+                                 std::string(keyboardTypeTraits(type).name) +
+                                 "  \u00B7  key pitch " + pitchText(sheet.pitch) +
                                  " mm  \u00B7  print at actual size (100 %)";
         text(plain, line, {h.x, h.y + 7.5, h.width, 4.0}, h, 3.2, 1.5, 0, TextAlign::left);
         std::string note =

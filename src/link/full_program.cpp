@@ -27,7 +27,7 @@ void programFullKeyboard(Context& ctx, ProgrammingUi* ui) {
     }
     const bool marks = link.interactive() && ctx.layoutWindowOpen;
     if (image.overflow || handshakeFailed) {
-        reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorMacrosExceeded);
+        reportError(ctx, ctx.linkTimedOut ? ErrorCode::communication : ErrorCode::macrosExceeded);
     } else {
         progress.begin();
         const int last = image.next;
@@ -42,7 +42,8 @@ void programFullKeyboard(Context& ctx, ProgrammingUi* ui) {
         }
         if (!failed) failed = !link.sendMemoryFrame(kEndAddress, kEndData);
         if (failed) {
-            reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
+            reportError(ctx,
+                        ctx.linkTimedOut ? ErrorCode::communication : ErrorCode::keyProgramming);
         } else {
             announceCompletion(link);
         }
@@ -55,21 +56,17 @@ void programFullKeyboard(Context& ctx, ProgrammingUi* ui) {
 }
 
 void programKeyboard(Context& ctx, ProgrammingUi* ui) {
-    std::uint16_t type = ctx.setup.options.keyboardType;
-    if (type > kCherry) type = kPreh;
-    switch (type) {
-        case kNoMacros:
+    switch (keyboardTypeTraits(ctx.setup.options.keyboardType).programming) {
+        case Programming::keyFrames:
             programNoMacroKeyboard(ctx, ui);
             break;
-        case kReducedMacros:
+        case Programming::reducedImage:
             programReducedKeyboard(ctx, ui);
             break;
-        case kPreh:
-        case kSlatePad:
-        case kCherry:
+        case Programming::fullImage:
             programFullKeyboard(ctx, ui);
             break;
-        default:
+        case Programming::none:
             break;
     }
 }

@@ -57,7 +57,7 @@ void notePadKey(PadTable& pad, std::string_view lower, std::uint8_t matrix) {
 }
 
 std::uint8_t optionFlags(const KeyboardSetup& setup) {
-    unsigned f = 0x80 | ((setup.options.keyboardType * 4u) & 0xFF);
+    unsigned f = 0x80 | ((typeNumber(setup.options.keyboardType) * 4u) & 0xFF);
     if (setup.options.keyClick != 0) f |= 0x02;
     if (setup.msr.options & 1) f |= 0x01;
     return static_cast<std::uint8_t>(f);

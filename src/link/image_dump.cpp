@@ -16,12 +16,12 @@ std::string hex(unsigned value, int digits) {
     return buf;
 }
 
-std::string header(std::uint16_t type, const std::string& what) {
-    return "Keyboard type " + std::to_string(type) + " (" + std::string(keyboardTypeName(type)) +
-           "): " + what + "\n";
+std::string header(KeyboardType type, const std::string& what) {
+    return "Keyboard type " + std::to_string(typeNumber(type)) + " (" +
+           std::string(keyboardTypeTraits(type).name) + "): " + what + "\n";
 }
 
-std::string sizeLine(std::uint16_t type, const char* image, int p) {
+std::string sizeLine(KeyboardType type, const char* image, int p) {
     return header(type, std::string(image) + ", P = " + std::to_string(p) + " (" +
                             hex(static_cast<unsigned>(p), 3) + "h)");
 }
@@ -32,7 +32,7 @@ std::string frameLine(const KeyFrame& f) {
 
 ImageDump noMacroDump(const KeyboardSetup& s) {
     ImageDump d;
-    d.text = header(kNoMacros, "89 key frames");
+    d.text = header(KeyboardType::noMacros, "89 key frames");
     if (firstMacroKey(s) != 0) {
         d.text += " Layout contains MACROS !!\n";
         d.refused = true;
@@ -50,7 +50,7 @@ ImageDump noMacroDump(const KeyboardSetup& s) {
 ImageDump reducedDump(const KeyboardSetup& s) {
     const ReducedImage im = buildReducedImage(s);
     ImageDump d;
-    d.text = sizeLine(kReducedMacros, "256-word image", im.next);
+    d.text = sizeLine(KeyboardType::reducedMacros, "256-word image", im.next);
     if (im.overflow) {
         d.overflow = true;
         d.text += "Macros exceeded available space.\n";
@@ -66,7 +66,7 @@ ImageDump reducedDump(const KeyboardSetup& s) {
     return d;
 }
 
-ImageDump fullDump(KeyboardSetup& s, std::uint16_t type) {
+ImageDump fullDump(KeyboardSetup& s, KeyboardType type) {
     const FullImage im = buildFullImage(s);
     ImageDump d;
     d.text = sizeLine(type, "2048-byte image", im.next);
@@ -87,22 +87,22 @@ ImageDump fullDump(KeyboardSetup& s, std::uint16_t type) {
 
 }  // namespace
 
-ImageDump dumpMemoryImage(const KeyboardSetup& setup, std::optional<std::uint16_t> keyboardType) {
+ImageDump dumpMemoryImage(const KeyboardSetup& setup, std::optional<KeyboardType> keyboardType) {
     KeyboardSetup s = setup;
-    std::uint16_t type = keyboardType.value_or(s.options.keyboardType);
-    if (type > kCherry) type = kPreh;
+    const KeyboardType type = knownKeyboardType(keyboardType.value_or(s.options.keyboardType));
     s.options.keyboardType = type;
     s.applyKeypadRule();
-    switch (type) {
-        case kNoMacros:
+    switch (keyboardTypeTraits(type).programming) {
+        case Programming::keyFrames:
             return noMacroDump(s);
-        case kReducedMacros:
+        case Programming::reducedImage:
             return reducedDump(s);
-        case kReserved:
-            return {header(kReserved, "nothing is programmed"), false, false};
-        default:
-            return fullDump(s, type);
+        case Programming::none:
+            return {header(type, "nothing is programmed"), false, false};
+        case Programming::fullImage:
+            break;
     }
+    return fullDump(s, type);
 }
 
 }  // namespace talvo

@@ -34,6 +34,6 @@ struct ImageDump {
 // empties the keys outside the keypad, as loading a keypad setup does. The setup itself is
 // not changed.
 ImageDump dumpMemoryImage(const KeyboardSetup& setup,
-                          std::optional<std::uint16_t> keyboardType = std::nullopt);
+                          std::optional<KeyboardType> keyboardType = std::nullopt);
 
 }  // namespace talvo

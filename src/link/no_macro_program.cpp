@@ -45,7 +45,7 @@ void programNoMacroKeyboard(Context& ctx, ProgrammingUi* ui) {
         const KeyCode code = noMacroKeyCode(key, ctx.setup.options.language);
         key.keyCode = code.bytes();
         if (!link.sendKeyFrame(keySlot(n), code.key, code.flags)) {
-            reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorSetKey);
+            reportError(ctx, ctx.linkTimedOut ? ErrorCode::communication : ErrorCode::setKey);
             failed = true;
             break;
         }
@@ -53,7 +53,8 @@ void programNoMacroKeyboard(Context& ctx, ProgrammingUi* ui) {
     if (!failed) {
         for (const KeyFrame& f : noMacroOptionFrames(ctx.setup)) {
             if (!link.sendKeyFrame(f.a, f.b, f.c)) {
-                reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
+                reportError(
+                    ctx, ctx.linkTimedOut ? ErrorCode::communication : ErrorCode::keyProgramming);
                 failed = true;
                 break;
             }

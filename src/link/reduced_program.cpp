@@ -23,7 +23,7 @@ void programReducedKeyboard(Context& ctx, ProgrammingUi* ui) {
     progress.begin();
     const bool marks = link.interactive() && ctx.layoutWindowOpen;
     if (image.overflow) {
-        reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorMacrosExceeded);
+        reportError(ctx, ctx.linkTimedOut ? ErrorCode::communication : ErrorCode::macrosExceeded);
     } else {
         const int last = image.next;
         bool failed = false;
@@ -40,7 +40,8 @@ void programReducedKeyboard(Context& ctx, ProgrammingUi* ui) {
         }
         if (!failed) failed = !link.sendKeyFrame(kEndKeyFrame, kEndKeyFrame, kEndKeyFrame);
         if (failed) {
-            reportError(ctx, ctx.linkTimedOut ? kErrorCommunication : kErrorKeyProgramming);
+            reportError(ctx,
+                        ctx.linkTimedOut ? ErrorCode::communication : ErrorCode::keyProgramming);
         } else {
             announceCompletion(link);
         }

@@ -45,8 +45,8 @@ int portDialogPreset(std::uint8_t link, std::uint8_t commandLinePort, bool offer
 bool KeyboardLink::selectLink() {
     RunOptions& o = ctx_.options;
     if (!o.batchMode && !o.portFromCommandLine && ui_) {
-        const std::uint16_t type = ctx_.setup.options.keyboardType;
-        const bool offerKeyboard = type == kPreh || type == kCherry;
+        const bool offerKeyboard =
+            keyboardTypeTraits(ctx_.setup.options.keyboardType).keyboardInterface;
         const auto chosen = ui_->choosePort(
             portDialogPreset(o.linkPort, o.commandLinePort, offerKeyboard), offerKeyboard);
         if (!chosen) return false;
@@ -55,7 +55,7 @@ bool KeyboardLink::selectLink() {
     if (!isSerial()) return true;
     serial_->initialise(biosPort(), o.serialParameters);
     const std::uint16_t status = serial_->status(biosPort());
-    if ((status >> 8) == kLineStatusNoPort) reportError(ctx_, kErrorComPort);
+    if ((status >> 8) == kLineStatusNoPort) reportError(ctx_, ErrorCode::comPort);
     if (serial_->baseAddress(biosPort()) != 0) serial_->writeModemControl(biosPort(), 0x03);
     discardSerialInput();
     return true;

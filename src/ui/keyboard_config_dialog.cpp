@@ -76,7 +76,7 @@ std::unique_ptr<tui::Dialog> buildKeyboardConfigDialog() {
 
 tui::DataRecord keyboardOptionsRecord(const KeyboardOptions& options) {
     tui::DataRecord r(kFieldCount);
-    r[kType] = options.keyboardType;
+    r[kType] = typeNumber(options.keyboardType);
     r[kClick] = options.keyClick;
     r[kMacroDelay] = options.macroPlayDelay.str();
     r[kKeyDelay] = options.keyDelayTime.str();
@@ -86,7 +86,7 @@ tui::DataRecord keyboardOptionsRecord(const KeyboardOptions& options) {
 
 void storeKeyboardOptionsRecord(const tui::DataRecord& record, KeyboardOptions& options) {
     if (record.size() < kFieldCount) return;
-    options.keyboardType = tui::asNumber(record[kType]);
+    options.keyboardType = keyboardTypeOf(tui::asNumber(record[kType]));
     options.keyClick = tui::asNumber(record[kClick]);
     options.macroPlayDelay = tui::asText(record[kMacroDelay]);
     options.keyDelayTime = tui::asText(record[kKeyDelay]);
@@ -98,7 +98,7 @@ bool configureKeyboard(TalvoApplication& app, Context& ctx) {
     tui::DataRecord record = keyboardOptionsRecord(ctx.setup.options);
     if (app.executeDialog(*dialog, &record) == cmdCancel) return false;
     storeKeyboardOptionsRecord(record, ctx.setup.options);
-    ctx.setup.keypadMode = ctx.setup.options.keyboardType == kSlatePad;
+    ctx.setup.keypadMode = keyboardTypeTraits(ctx.setup.options.keyboardType).keypad;
     app.updateStatusTitle();
     return true;
 }

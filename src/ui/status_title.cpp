@@ -5,11 +5,11 @@
 
 namespace talvo {
 
-std::string statusTitleText(std::string_view setupFileName, std::uint16_t keyboardType) {
+std::string statusTitleText(std::string_view setupFileName, KeyboardType keyboardType) {
     const std::string bar = "\xB3";
     std::string t = "TALVO V3.41 " + bar + " ~" + padRightBlank(justFileName(setupFileName), 12) +
-                    "~ " + bar + " ~" + padRightBlank(keyboardTypeName(keyboardType), 15) + "~ " +
-                    bar;
+                    "~ " + bar + " ~" + padRightBlank(keyboardTypeTraits(keyboardType).name, 15) +
+                    "~ " + bar;
     if (t.size() > kMaxString) t.resize(kMaxString);
     return t;
 }

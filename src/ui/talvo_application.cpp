@@ -231,7 +231,7 @@ void TalvoApplication::handleEvent(Event& event) {
 }
 
 void TalvoApplication::defineLayout() {
-    if (ctx_.setup.options.keyboardType != kCherry) {
+    if (!keyboardTypeTraits(ctx_.setup.options.keyboardType).keyShapes) {
         bool shapes = false;
         for (const KeyEntry& k : ctx_.setup.grid)
             shapes = shapes || k.shape != 0;

@@ -22,7 +22,7 @@ TEST(SetupDocument, AFewKeysAreAWholeSetup) {
     ASSERT_EQ(built.errors, Errors{});
     KeyboardSetup want;
     want.newSetup();
-    want.options.keyboardType = kCherry;
+    want.options.keyboardType = KeyboardType::cherry;
     want.keyAt(1, 1).lower() = keyToken("F1");
     want.keyAt(7, 12).level(KeyLevel::func2) = "Func1";
     want.keyAt(7, 12).keyCode = "\x5A";

@@ -58,7 +58,7 @@ TEST(SetupJson, TheDocumentListsTheKeysThatDifferFromANewSetupInKeyOrder) {
               json::parse(R"({"text": "=", "hex": "F9 3D F9"})"));
 
     // A keypad's other keys are empty by its rule, and so not listed.
-    s.options.keyboardType = kSlatePad;
+    s.options.keyboardType = KeyboardType::slatePad;
     s.applyKeypadRule();
     EXPECT_EQ(setupToJson(s).at("keys").size(), 0u);
 }
@@ -101,7 +101,7 @@ std::string randomSetupFile(std::mt19937& rng) {
     };
     KeyboardSetup s;
     s.newSetup();
-    s.options.keyboardType = static_cast<std::uint16_t>(pick(0, 5));
+    s.options.keyboardType = keyboardTypeOf(static_cast<std::uint16_t>(pick(0, 5)));
     s.options.keyClick = static_cast<std::uint16_t>(pick(0, 1));
     s.options.language = static_cast<std::uint16_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 8));
     s.options.macroPlayDelay = std::to_string(pick(0, 255));

@@ -14,7 +14,7 @@ struct Cell {
     std::uint8_t shape;
 };
 
-KeyboardSetup cherry(const std::vector<Cell>& cells, std::uint16_t type = kCherry) {
+KeyboardSetup cherry(const std::vector<Cell>& cells, KeyboardType type = KeyboardType::cherry) {
     KeyboardSetup s;
     s.newSetup();
     s.options.keyboardType = type;
@@ -68,7 +68,8 @@ TEST(KeyShape, InconsistentJoinsAndJoinsOutOfTheGrid) {
     for (const Case& c : cases)
         EXPECT_EQ(keyShape(cherry(c.cells), c.row, c.column), c.shape) << c.row << "," << c.column;
     // Other keyboard types and keypad mode ignore the joins.
-    EXPECT_EQ(keyShape(cherry({{2, 2, 0x08}, {2, 3, 0x10}}, kPreh), 2, 2), kShapeSingle);
+    EXPECT_EQ(keyShape(cherry({{2, 2, 0x08}, {2, 3, 0x10}}, KeyboardType::preh), 2, 2),
+              kShapeSingle);
     KeyboardSetup pad = cherry({{2, 2, 0x08}, {2, 3, 0x10}});
     pad.keypadMode = true;
     EXPECT_EQ(keyShape(pad, 2, 3), kShapeSingle);

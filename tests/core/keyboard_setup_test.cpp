@@ -26,7 +26,7 @@ TEST(KeyboardSetup, NewSetupDefaults) {
     EXPECT_EQ(s.keyAt(2, 1).positionCode, 9);
     EXPECT_EQ(s.keyAt(4, 5).positionCode, 31);
     EXPECT_EQ(s.keyAt(7, 12).positionCode, 94);
-    EXPECT_EQ(s.options.keyboardType, 2);
+    EXPECT_EQ(s.options.keyboardType, KeyboardType::preh);
     EXPECT_EQ(s.options.keyClick, 1);
     EXPECT_EQ(s.options.macroPlayDelay, "5");
     EXPECT_EQ(s.options.keyDelayTime, "100");
@@ -54,15 +54,45 @@ TEST(KeyboardSetup, KeyAddressing) {
     EXPECT_FALSE(isOutsideKeypad(5, 8));
 }
 
-TEST(KeyboardSetup, TypesAndTheirNames) {
+TEST(KeyboardSetup, TypesAndWhatEachOffers) {
+    struct Row {
+        std::uint16_t number;
+        const char* name;
+        const char* batchLine;
+        Programming programming;
+        bool shapes, kbd, keypad;
+    };
+    const Row rows[] = {
+        {0, "No Macros", "Setup Keyboard type = No Macros", Programming::keyFrames, false, false,
+         false},
+        {1, "Reduced Macros", "Setup Keyboard type = Reduced Macros", Programming::reducedImage,
+         false, false, false},
+        {2, "ORVEK-E/Preh", "Setup Keyboard type = ORVEK-E/Preh Martix", Programming::fullImage,
+         false, true, false},
+        {3, "Reserved", "", Programming::none, false, false, false},
+        {4, "Slate 4X4 Pad", "Setup Keyboard type = Slate 4X4 Pad", Programming::fullImage, false,
+         false, true},
+        {5, "ORVEK-E/Cherry", "Setup Keyboard type = ORVEK-E/Cherry keys", Programming::fullImage,
+         true, true, false},
+        {9, "Unknown type", "", Programming::fullImage, false, false, false},
+    };
+    for (const Row& r : rows) {
+        const KeyboardTypeTraits& t = keyboardTypeTraits(keyboardTypeOf(r.number));
+        EXPECT_EQ(t.name, r.name);
+        EXPECT_EQ(t.batchLine, r.batchLine) << r.name;
+        EXPECT_EQ(t.programming, r.programming) << r.name;
+        EXPECT_EQ(t.keyShapes, r.shapes) << r.name;
+        EXPECT_EQ(t.keyboardInterface, r.kbd) << r.name;
+        EXPECT_EQ(t.keypad, r.keypad) << r.name;
+    }
     KeyboardSetup s;
-    s.options.keyboardType = 9;
-    EXPECT_EQ(keyboardTypeName(9), "Unknown type");
-    s.clampKeyboardType();
-    EXPECT_EQ(s.options.keyboardType, 2);
-    EXPECT_EQ(keyboardTypeName(4), "Slate 4X4 Pad");
-    EXPECT_EQ(keyboardTypeBatchLine(2), "Setup Keyboard type = ORVEK-E/Preh Martix");
-    EXPECT_TRUE(keyboardTypeBatchLine(3).empty());
+    s.options.keyboardType = keyboardTypeOf(9);
+    s.clampKeyboardType();  // above 5 counts as 2
+    EXPECT_EQ(s.options.keyboardType, KeyboardType::preh);
+    s.options.keyboardType = KeyboardType::cherry;
+    EXPECT_TRUE(hasKeyShapes(s));
+    s.keypadMode = true;
+    EXPECT_FALSE(hasKeyShapes(s));
 }
 
 TEST(KeyboardSetup, KeypadRuleEmptiesKeysOutsideThePad) {
@@ -74,7 +104,7 @@ TEST(KeyboardSetup, KeypadRuleEmptiesKeysOutsideThePad) {
             "a\xF9";
         k.repeatLevels = 7;
     }
-    s.options.keyboardType = kSlatePad;
+    s.options.keyboardType = KeyboardType::slatePad;
     s.applyKeypadRule();
     EXPECT_TRUE(s.keypadMode);
     EXPECT_EQ(s.keyAt(2, 5).lower(),
@@ -86,7 +116,7 @@ TEST(KeyboardSetup, KeypadRuleEmptiesKeysOutsideThePad) {
         EXPECT_TRUE(s.keyAt(r, c).lower().empty());
         EXPECT_EQ(s.keyAt(r, c).repeatLevels, 0);
     }
-    s.options.keyboardType = kPreh;
+    s.options.keyboardType = KeyboardType::preh;
     s.applyKeypadRule();
     EXPECT_FALSE(s.keypadMode);
 }

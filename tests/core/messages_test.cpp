@@ -14,17 +14,17 @@ using Lines = std::vector<std::string>;
 
 TEST(ReportError, BatchLinesBeepAndExit) {
     struct Case {
-        std::uint8_t code;
+        ErrorCode code;
         const char* text;
         Lines lines;
     };
     const Case cases[] = {
-        {6, "", {"", "Error !! Key programming error !!", ""}},
-        {8,
+        {ErrorCode::keyProgramming, "", {"", "Error !! Key programming error !!", ""}},
+        {ErrorCode::communication,
          "",
          {"", "Communication Error !! Cable not connected, wrong keyboard type or COM port.", ""}},
-        {99, "", {"", "Error !! ", ""}},
-        {0,
+        {static_cast<ErrorCode>(99), "", {"", "Error !! ", ""}},
+        {ErrorCode::ownText,
          "Keys input file error in line 3 !!\r\rRow not in range !!\r",
          {"", "Error !! Keys input file error in line 3 !!", "", "Row not in range !!", "", ""}},
     };
@@ -36,7 +36,7 @@ TEST(ReportError, BatchLinesBeepAndExit) {
         } catch (const ProgramExit& e) {
             EXPECT_EQ(e.code, 1);
         }
-        EXPECT_EQ(t.tp.lines(), c.lines) << int(c.code);
+        EXPECT_EQ(t.tp.lines(), c.lines) << static_cast<int>(c.code);
         EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{300, 300}}));
     }
 }
@@ -44,7 +44,7 @@ TEST(ReportError, BatchLinesBeepAndExit) {
 TEST(ReportError, QuietBatchOnlyBeeps) {
     TestContext t;
     t.ctx.options.quietMode = true;
-    EXPECT_THROW(reportError(t.ctx, 5), ProgramExit);
+    EXPECT_THROW(reportError(t.ctx, ErrorCode::setKey), ProgramExit);
     EXPECT_EQ(t.tp.output, "");
     EXPECT_EQ(t.tp.speaker.tones().size(), 1u);
 }
@@ -54,8 +54,8 @@ TEST(ReportError, InteractiveBoxAnswers) {
     ScriptedUi ui;
     t.ctx.ui = &ui;
     ui.answers = {cmdCancel, cmdOK};
-    EXPECT_EQ(reportError(t.ctx, 16), cmdCancel);
-    EXPECT_EQ(reportError(t.ctx, 8), cmdOK);
+    EXPECT_EQ(reportError(t.ctx, ErrorCode::comPort), cmdCancel);
+    EXPECT_EQ(reportError(t.ctx, ErrorCode::communication), cmdOK);
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text, "Error !! COM port not found or COM error");
     EXPECT_EQ(ui.boxes[0].kind, MessageKind::information);

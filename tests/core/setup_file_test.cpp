@@ -76,7 +76,7 @@ TEST(SetupFile, OptionRecordsOfANewSetupAndBack) {
     back.resetGrid();
     decodeSetupFile(back, 3, file);
     EXPECT_EQ(back.loadedFormat, LoadedFormat::current);
-    EXPECT_EQ(back.options.keyboardType, 2);
+    EXPECT_EQ(back.options.keyboardType, KeyboardType::preh);
     EXPECT_EQ(back.options.keyClick, 1);
     EXPECT_EQ(back.options.macroPlayDelay, "5");
     EXPECT_EQ(back.options.keyDelayTime, "100");
@@ -101,7 +101,7 @@ TEST(SetupFile, WriteThenReadGivesTheSameSetup) {
         k.shape = n == 30 ? 0x08 : (n == 31 ? 0x10 : 0);
         k.positionCode = static_cast<std::uint8_t>(200 - n);
     }
-    s.options = {5, 0, "255", "0", 8};
+    s.options = {KeyboardType::cherry, 0, "255", "0", 8};
     s.msr = {255, 0x0F, "1", "\xF9h\xF9", "\xF9s\xF9", "\xF9i\xF9", "\xF9t\xF9"};
     KeyboardSetup back;
     back.resetGrid();
@@ -116,7 +116,7 @@ TEST(SetupFile, WriteThenReadGivesTheSameSetup) {
         EXPECT_EQ(b.shape, a.shape) << n;
         EXPECT_EQ(b.positionCode, a.positionCode) << n;
     }
-    EXPECT_EQ(back.options.keyboardType, 5);
+    EXPECT_EQ(back.options.keyboardType, KeyboardType::cherry);
     EXPECT_EQ(back.options.keyClick, 0);
     EXPECT_EQ(back.options.macroPlayDelay, "255");
     EXPECT_EQ(back.options.keyDelayTime, "0");
@@ -158,7 +158,7 @@ TEST(SetupFile, CurrentReaderRepairsDamagedRecords) {
     EXPECT_TRUE(back.msr.interTrackKey.empty());
     EXPECT_EQ(back.options.keyClick, 1);
     EXPECT_EQ(back.msr.options & 1, 0);
-    EXPECT_EQ(back.options.keyboardType, 2);
+    EXPECT_EQ(back.options.keyboardType, KeyboardType::preh);
     EXPECT_EQ(back.key(6).shape, 0);
     EXPECT_EQ(back.key(7).lower().size(), 60u);
 
@@ -196,7 +196,7 @@ TEST(SetupFile, GenerationOneAndTwo) {
               "Lbl\xF9");  // the label wins
     EXPECT_EQ(s.key(4).lower(), "\xF9\xF9");
     EXPECT_TRUE(s.key(1).definition[1].empty());
-    EXPECT_EQ(s.options.keyboardType, 0);
+    EXPECT_EQ(s.options.keyboardType, KeyboardType::noMacros);
     EXPECT_EQ(s.options.keyClick, 1);
     EXPECT_TRUE(s.msr.headerKey.empty());
     EXPECT_EQ(s.msr.trailerKey,
@@ -231,7 +231,7 @@ TEST(SetupFile, GenerationOneAndTwo) {
 TEST(SetupFile, KeypadKeysOutsideThePadAreWrittenEmpty) {
     KeyboardSetup s;
     s.newSetup();
-    s.options.keyboardType = kSlatePad;
+    s.options.keyboardType = KeyboardType::slatePad;
     s.keypadMode = true;
     for (auto& k : s.grid)
         k.lower() = "\xF9z\xF9";

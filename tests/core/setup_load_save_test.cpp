@@ -66,7 +66,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
     t.ctx.ui = &ui;
     KeyboardSetup pad;
     pad.newSetup();
-    pad.options.keyboardType = kSlatePad;
+    pad.options.keyboardType = KeyboardType::slatePad;
     for (auto& k : pad.grid)
         k.lower() = "\xF9q\xF9";
     t.tp.dir.write("PAD.KBD", encodeSetupFile(pad));
@@ -97,7 +97,8 @@ TEST(LoadSetup, OpeningAFileThatIsNoSetupChangesNothing) {
     KeyboardSetup& s = t.ctx.setup;
     s.setupFileName = "SHOP.KBD";
     s.loadedFormat = LoadedFormat::old;
-    s.options.keyboardType = kSlatePad;  // chosen in Keyboard Configure: the other keys stay
+    s.options.keyboardType =
+        KeyboardType::slatePad;  // chosen in Keyboard Configure: the other keys stay
     s.keyAt(1, 1).lower() = "\xF9q\xF9";
     s.keyAt(3, 6).level(KeyLevel::func1) = "\xF9w\xF9";
     const KeyboardSetup before = s;
@@ -118,7 +119,7 @@ TEST(LoadSetup, ACancelledOpenKeepsTheKeysAKeypadHides) {
     ScriptedUi ui;
     t.ctx.ui = &ui;
     KeyboardSetup& s = t.ctx.setup;
-    s.options.keyboardType = kSlatePad;  // as Keyboard Configure leaves it
+    s.options.keyboardType = KeyboardType::slatePad;  // as Keyboard Configure leaves it
     s.keypadMode = true;
     s.keyAt(1, 1).lower() = "\xF9q\xF9";
     EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);  // no file chosen

@@ -82,7 +82,7 @@ TEST(Startup, ProgrammingSeamAndTypeSelection) {
     t.tp.dir.write("T3.KBD", [] {
         KeyboardSetup s;
         s.newSetup();
-        s.options.keyboardType = 3;
+        s.options.keyboardType = KeyboardType::reserved;
         return encodeSetupFile(s);
     }());
     StartupParts none;  // no programming sequences: a type that needs one fails
@@ -91,7 +91,7 @@ TEST(Startup, ProgrammingSeamAndTypeSelection) {
     u.tp.dir.write("T0.KBD", [] {
         KeyboardSetup s;
         s.newSetup();
-        s.options.keyboardType = 0;
+        s.options.keyboardType = KeyboardType::noMacros;
         return encodeSetupFile(s);
     }());
     EXPECT_EQ(runTalvo(u.ctx, {"T0", "/B", "/K"}, none), 1);

@@ -18,9 +18,9 @@ using Lines = std::vector<std::string>;
 const char* const kCommunication =
     "Communication Error !! Cable not connected, wrong keyboard type or COM port.";
 
-KeyboardSetup macroSetup(std::uint16_t type) {
+KeyboardSetup macroSetup(KeyboardType type) {
     KeyboardSetup s = test::newSetupOfType(type);
-    const int first = type == 4 ? keyNumber(2, 5) : 1;
+    const int first = type == KeyboardType::slatePad ? keyNumber(2, 5) : 1;
     s.key(first).lower() = def("[F1]12");
     s.key(first).level(KeyLevel::func1) = def("a");
     s.key(first + 1).lower() = def("x");
@@ -36,7 +36,7 @@ std::string memLine(int address, int data) {
 
 TEST(ReducedRun, WordsAfterTheVersionQuery) {
     SimRun r;
-    r.setup() = macroSetup(1);
+    r.setup() = macroSetup(KeyboardType::reducedMacros);
     const ReducedImage image = buildReducedImage(r.setup());
     EXPECT_EQ(r.run(), 0);
     ASSERT_EQ(r.transcript.size(), 1u + image.next + 1u);
@@ -55,7 +55,7 @@ TEST(ReducedRun, WordsAfterTheVersionQuery) {
 
 TEST(ReducedRun, OverflowSendsNothing) {
     SimRun r;
-    r.setup() = test::newSetupOfType(1);
+    r.setup() = test::newSetupOfType(KeyboardType::reducedMacros);
     for (int n = 1; n <= kKeyCount; ++n)
         r.setup().key(n).lower() = def("abcdefghij");
     EXPECT_EQ(r.run(), 1);
@@ -66,14 +66,14 @@ TEST(ReducedRun, OverflowSendsNothing) {
 
 TEST(ReducedRun, FailureAndTheEndFrame) {
     SimRun r("nak=4");
-    r.setup() = macroSetup(1);
+    r.setup() = macroSetup(KeyboardType::reducedMacros);
     EXPECT_EQ(r.run(), 1);
     EXPECT_EQ(r.transcript.size(), 1u + 4u);
     EXPECT_EQ(r.lines()[r.lines().size() - 2], "Error !! Key programming error !!");
 
-    const int words = buildReducedImage(macroSetup(1)).next;
+    const int words = buildReducedImage(macroSetup(KeyboardType::reducedMacros)).next;
     SimRun last("fail=" + std::to_string(words + 1));  // the end frame
-    last.setup() = macroSetup(1);
+    last.setup() = macroSetup(KeyboardType::reducedMacros);
     EXPECT_EQ(last.run(), 1);
     EXPECT_EQ(last.transcript.back(), "KEY FF FF FF");
     EXPECT_EQ(last.lines()[last.lines().size() - 2], kCommunication);
@@ -83,7 +83,7 @@ TEST(ReducedRun, InteractiveMarksAndVersionWhateverTheLink) {
     SimRun r;
     r.makeInteractive();
     r.ctx().layoutWindowOpen = true;
-    r.setup() = macroSetup(1);
+    r.setup() = macroSetup(KeyboardType::reducedMacros);
     r.programmingUi.portAnswer = 0;
     r.run(&r.programmingUi);
     const auto& ui = r.programmingUi;
@@ -100,13 +100,13 @@ TEST(ReducedRun, InteractiveMarksAndVersionWhateverTheLink) {
 }
 
 TEST(FullRun, EveryByteOverSerialThenTheEndMark) {
-    for (std::uint16_t type : {std::uint16_t{2}, std::uint16_t{4}, std::uint16_t{5}}) {
+    for (KeyboardType type : {KeyboardType::preh, KeyboardType::slatePad, KeyboardType::cherry}) {
         SimRun r;
         r.setup() = macroSetup(type);
         KeyboardSetup copy = r.setup();
         const FullImage image = buildFullImage(copy);
-        EXPECT_EQ(r.run(), 0) << type;
-        ASSERT_EQ(r.transcript.size(), 1u + image.next + 1u) << type;
+        EXPECT_EQ(r.run(), 0) << typeNumber(type);
+        ASSERT_EQ(r.transcript.size(), 1u + image.next + 1u) << typeNumber(type);
         EXPECT_EQ(r.transcript.front(), "VER");
         for (int a = 1; a <= image.next; ++a)
             EXPECT_EQ(r.transcript[static_cast<std::size_t>(a)], memLine(a, image.at(a)));
@@ -121,7 +121,7 @@ TEST(FullRun, EveryByteOverSerialThenTheEndMark) {
 
 TEST(FullRun, WithoutMacrosAndWithoutAVersion) {
     SimRun r("version=none");
-    r.setup() = test::newSetupOfType(2);
+    r.setup() = test::newSetupOfType(KeyboardType::preh);
     EXPECT_EQ(r.run(), 0);
     EXPECT_EQ(r.transcript.size(), 1u + 204u + 1u);
     EXPECT_EQ(r.transcript[204], "MEM 0CC 00");
@@ -130,7 +130,7 @@ TEST(FullRun, WithoutMacrosAndWithoutAVersion) {
 
 TEST(FullRun, OverflowAndFailures) {
     SimRun over;
-    over.setup() = test::newSetupOfType(5);
+    over.setup() = test::newSetupOfType(KeyboardType::cherry);
     const DefinitionText full = def("abcdefghijklmnopqrstuvwxyz1234");
     for (int n = 1; n <= kKeyCount; ++n)
         over.setup().key(n).lower() = full;
@@ -139,7 +139,7 @@ TEST(FullRun, OverflowAndFailures) {
     EXPECT_EQ(over.lines(), (Lines{"", "Error !! Macros exceeded available space.", ""}));
 
     SimRun nak("nak=100");
-    nak.setup() = test::newSetupOfType(2);
+    nak.setup() = test::newSetupOfType(KeyboardType::preh);
     EXPECT_EQ(nak.run(), 1);
     EXPECT_EQ(nak.transcript.back(), "MEM 064 00");  // frame 100 is address 100
     EXPECT_EQ(nak.lines()[nak.lines().size() - 2], "Error !! Key programming error !!");
@@ -149,7 +149,7 @@ TEST(FullRun, StaleTimeoutDoesNotColourTheOverflowMessage) {
     SimRun r;
     r.makeInteractive();
     r.ctx().linkTimedOut = true;  // left over from an earlier run
-    r.setup() = test::newSetupOfType(2);
+    r.setup() = test::newSetupOfType(KeyboardType::preh);
     const DefinitionText full = def("abcdefghijklmnopqrstuvwxyz1234");
     for (int n = 1; n <= kKeyCount; ++n)
         r.setup().key(n).lower() = full;
@@ -159,7 +159,7 @@ TEST(FullRun, StaleTimeoutDoesNotColourTheOverflowMessage) {
 }
 
 TEST(FullRun, InteractiveMarksOnlyOnFullKeyboards) {
-    for (std::uint16_t type : {std::uint16_t{2}, std::uint16_t{4}}) {
+    for (KeyboardType type : {KeyboardType::preh, KeyboardType::slatePad}) {
         SimRun r;
         r.makeInteractive();
         r.ctx().layoutWindowOpen = true;
@@ -167,8 +167,8 @@ TEST(FullRun, InteractiveMarksOnlyOnFullKeyboards) {
         r.programmingUi.portAnswer = 0;
         r.run(&r.programmingUi);
         const auto& ui = r.programmingUi;
-        EXPECT_EQ(ui.events[0], type == 2 ? "choosePort 0 kbd" : "choosePort 0");
-        EXPECT_EQ(ui.matching("mark").size(), type == 4 ? 0u : 84u);
+        EXPECT_EQ(ui.events[0], type == KeyboardType::preh ? "choosePort 0 kbd" : "choosePort 0");
+        EXPECT_EQ(ui.matching("mark").size(), type == KeyboardType::slatePad ? 0u : 84u);
         EXPECT_EQ(ui.matching("status (COM1) Programming Keys... ").size(), 204u);
         EXPECT_EQ(ui.events.back(), "refresh");
     }
@@ -184,7 +184,7 @@ struct KeyboardRun : SimRun {
 
 TEST(KeyboardInterfaceRun, HandshakeFramesAndTheTypematicRestore) {
     KeyboardRun r;
-    r.setup() = macroSetup(2);
+    r.setup() = macroSetup(KeyboardType::preh);
     KeyboardSetup copy = r.setup();
     const FullImage image = buildFullImage(copy);
     EXPECT_EQ(r.run(), 0);
@@ -203,7 +203,7 @@ TEST(KeyboardInterfaceRun, HandshakeFramesAndTheTypematicRestore) {
 
 TEST(KeyboardInterfaceRun, KeypadOverTheKeyboardInterface) {
     KeyboardRun r;
-    r.setup() = macroSetup(4);
+    r.setup() = macroSetup(KeyboardType::slatePad);
     EXPECT_EQ(r.run(), 0);
     EXPECT_EQ(r.count("MEM"), 1u + static_cast<std::size_t>(buildFullImage(r.setup()).next));
 }
@@ -211,7 +211,7 @@ TEST(KeyboardInterfaceRun, KeypadOverTheKeyboardInterface) {
 TEST(KeyboardInterfaceRun, HandshakeTimesOut) {
     KeyboardRun r("corners=never");
     r.ctx().options.waitSeconds = 3;
-    r.setup() = test::newSetupOfType(5);
+    r.setup() = test::newSetupOfType(KeyboardType::cherry);
     EXPECT_EQ(r.run(), 1);
     EXPECT_EQ(r.transcript, Lines{"TYP 0A 1"});  // restored, nothing sent
     const Lines lines = r.lines();
@@ -224,7 +224,7 @@ TEST(KeyboardInterfaceRun, HandshakeTimesOut) {
 TEST(KeyboardInterfaceRun, WrongEchoWithTheDebugLog) {
     KeyboardRun r("corners=300,badecho=3");
     r.ctx().options.debugLog = true;
-    r.setup() = test::newSetupOfType(2);
+    r.setup() = test::newSetupOfType(KeyboardType::preh);
     EXPECT_EQ(r.run(), 1);
     EXPECT_EQ(r.count("MEM"), 3u);
     EXPECT_EQ(r.t.tp.dir.read("KBD.DBG"), "Should be :00030 was 10030=\r\n");
@@ -232,7 +232,7 @@ TEST(KeyboardInterfaceRun, WrongEchoWithTheDebugLog) {
     EXPECT_EQ(r.lines()[r.lines().size() - 2], "Error !! Key programming error !!");
 
     KeyboardRun silent("corners=300,fail=2");
-    silent.setup() = test::newSetupOfType(2);
+    silent.setup() = test::newSetupOfType(KeyboardType::preh);
     EXPECT_EQ(silent.run(), 1);
     EXPECT_EQ(silent.count("MEM"), 2u);
     EXPECT_EQ(silent.lines()[silent.lines().size() - 2], "Error !! Key programming error !!");
@@ -241,7 +241,7 @@ TEST(KeyboardInterfaceRun, WrongEchoWithTheDebugLog) {
 TEST(KeyboardInterfaceRun, PacingOfAFrame) {
     KeyboardRun r;
     r.ctx().options.quietMode = true;
-    r.setup() = test::newSetupOfType(2);
+    r.setup() = test::newSetupOfType(KeyboardType::preh);
     EXPECT_EQ(r.run(), 0);
     // Handshake: a slow flush pass, the signature 300 ms after the program begins to wait for
     // it, a slow pass. Frames: addresses 1 to 7 with a 50 ms flush pass, the others 10 ms;
@@ -256,7 +256,7 @@ TEST(KeyboardInterfaceRun, CornerKeysSoonAfterTheAskAndAgainAfterAFailedRun) {
     for (const char* options : {"corners=0", "corners=10", "corners=50", "corners=51"}) {
         KeyboardRun r(options);
         r.ctx().options.quietMode = true;
-        r.setup() = test::newSetupOfType(2);
+        r.setup() = test::newSetupOfType(KeyboardType::preh);
         EXPECT_EQ(r.run(), 0) << options;
         EXPECT_EQ(r.transcript.back(), "TYP 0A 1") << options;
     }
@@ -264,7 +264,7 @@ TEST(KeyboardInterfaceRun, CornerKeysSoonAfterTheAskAndAgainAfterAFailedRun) {
     // asked again, it enters program mode afresh and the next run goes through.
     KeyboardRun r("corners=20,badecho=3");
     r.ctx().options.quietMode = true;
-    r.setup() = test::newSetupOfType(2);
+    r.setup() = test::newSetupOfType(KeyboardType::preh);
     EXPECT_EQ(r.run(), 1);
     r.transcript.clear();
     EXPECT_EQ(r.run(), 0);
@@ -276,7 +276,7 @@ TEST(KeyboardInterfaceRun, FailedHandshakeInteractive) {
     KeyboardRun r("corners=never");
     r.makeInteractive();
     r.ctx().options.waitSeconds = 1;
-    r.setup() = test::newSetupOfType(2);
+    r.setup() = test::newSetupOfType(KeyboardType::preh);
     r.programmingUi.portAnswer = 4;
     r.run(&r.programmingUi);
     EXPECT_EQ(r.uiServices.boxes.size(), 1u);

@@ -15,7 +15,7 @@ using test::SimRun;
 using Lines = std::vector<std::string>;
 
 KeyboardSetup typeZeroSetup() {
-    KeyboardSetup s = test::newSetupOfType(0);
+    KeyboardSetup s = test::newSetupOfType(KeyboardType::noMacros);
     s.key(1).lower() = def("a");
     s.key(2).lower() = def("[Delay]");
     s.key(84).lower() = def("[F1]");

@@ -40,7 +40,7 @@ int waitStatus(pid_t pid) {
 TEST(TalvoBatchSignals, EndSignalsGiveTheSerialLineItsSettingsBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         TempDir dir;
-        writeSetup(dir, "SETUP.KBD", kPreh);
+        writeSetup(dir, "SETUP.KBD", KeyboardType::preh);
         int master = -1, slave = -1;
         char name[64];
         ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
@@ -80,7 +80,7 @@ TEST(TalvoBatchSignals, EndSignalsGiveTheSerialLineItsSettingsBack) {
 
 TEST(TalvoBatchSignals, AClosedOutputOrAFileSizeLimitDoesNotEndTheRun) {
     TempDir dir;
-    writeSetup(dir, "SETUP.KBD", kNoMacros);
+    writeSetup(dir, "SETUP.KBD", KeyboardType::noMacros);
     const std::map<std::string, std::string> env = {
         {"TALVO_COM1", "sim:transcript=" + dir.file("T.TXT")}};
     int fds[2];

@@ -36,7 +36,7 @@ TEST(TalvoBatch, UsageTextAndVersionLine) {
 
 TEST(TalvoBatch, ReservedTypeProgramsNothing) {
     TempDir dir;
-    writeSetup(dir, "SETUP.KBD", kReserved);
+    writeSetup(dir, "SETUP.KBD", KeyboardType::reserved);
     const ProgramResult r = runTalvo(dir, {"setup", "/b"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.lines(), withBanner({"Setup file is SETUP.KBD", "", "Programming ok.", ""}));
@@ -45,7 +45,7 @@ TEST(TalvoBatch, ReservedTypeProgramsNothing) {
 
 TEST(TalvoBatch, QuietModePrintsNothing) {
     TempDir dir;
-    writeSetup(dir, "x.kbd", kReserved);
+    writeSetup(dir, "x.kbd", KeyboardType::reserved);
     const ProgramResult r = runTalvo(dir, {"x.kbd", "/b", "/q=7"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "");
@@ -75,7 +75,7 @@ TEST(TalvoBatch, SetupNameFromLastFile) {
     EXPECT_EQ(r.lines()[4], "ORVEK.KBD not found !! ");
     EXPECT_EQ(dir.read("LASTFILE.DAT"), "ORVEK.KBD\r\n");
 
-    writeSetup(dir, "Remembered.kbd", kReserved);
+    writeSetup(dir, "Remembered.kbd", KeyboardType::reserved);
     dir.write("LASTFILE.DAT", "REMEMBERED.KBD\r\nignored\r\n");
     r = runTalvo(dir, {"/B"});
     EXPECT_EQ(r.exitCode, 0);
@@ -85,7 +85,7 @@ TEST(TalvoBatch, SetupNameFromLastFile) {
 
 TEST(TalvoBatch, AbsolutePathUnderAnyCase) {
     TempDir dir;
-    writeSetup(dir, "Abs.Kbd", kReserved);
+    writeSetup(dir, "Abs.Kbd", KeyboardType::reserved);
     const ProgramResult r = runTalvo(dir, {dir.file("Abs.Kbd"), "/B"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.lines()[4], "Setup file is " + upperStr(dir.file("Abs.Kbd")));

@@ -10,7 +10,7 @@ namespace {
 
 TEST(ConfigureDialogsEndToEnd, TypeAndHeaderKeyAreSaved) {
     TempDir dir;
-    writeSetup(dir, "SHOP.KBD", kPreh);
+    writeSetup(dir, "SHOP.KBD", KeyboardType::preh);
     PtyScreen screen;
     screen.start(TALVO_EXE, {"SHOP"}, dir.path(), {{"TALVO_COM1", "sim"}});
     ASSERT_TRUE(screen.waitForText("Lower def:")) << screen.text();
@@ -53,7 +53,7 @@ TEST(ConfigureDialogsEndToEnd, TypeAndHeaderKeyAreSaved) {
     KeyboardSetup saved;
     saved.newSetup();
     decodeSetupFile(saved, 3, dir.read("SHOP.KBD"));
-    EXPECT_EQ(saved.options.keyboardType, kCherry);
+    EXPECT_EQ(saved.options.keyboardType, KeyboardType::cherry);
     EXPECT_EQ(saved.msr.headerKey, "\xF9h\xF9");
     EXPECT_EQ(saved.msr.separatorKey, "\xF9=\xF9");
 }

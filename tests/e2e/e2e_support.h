@@ -17,7 +17,7 @@ inline ProgramResult runTalvo(const TempDir& dir, const std::vector<std::string>
 }
 
 // A new setup of the given keyboard type, written as a current-generation file.
-inline void writeSetup(const TempDir& dir, const std::string& name, std::uint16_t type,
+inline void writeSetup(const TempDir& dir, const std::string& name, KeyboardType type,
                        void (*edit)(KeyboardSetup&) = nullptr) {
     KeyboardSetup s;
     s.newSetup();

@@ -64,8 +64,8 @@ struct FileMenu : ::testing::Test {
 };
 
 TEST_F(FileMenu, DecliningToOverwriteKeepsTheNameAndTheOtherFile) {
-    writeSetup(dir, "A.KBD", kPreh, withKeyOne);
-    writeSetup(dir, "shop5.KBD", kCherry);
+    writeSetup(dir, "A.KBD", KeyboardType::preh, withKeyOne);
+    writeSetup(dir, "shop5.KBD", KeyboardType::cherry);
     const std::string shop5 = dir.read("shop5.KBD");
     start("A");
     keys({kAltF, "a"});
@@ -92,7 +92,7 @@ TEST_F(FileMenu, DecliningToOverwriteKeepsTheNameAndTheOtherFile) {
 }
 
 TEST_F(FileMenu, OpeningAFileThatIsNoSetupKeepsTheSetupAndItsName) {
-    writeSetup(dir, "A.KBD", kPreh, withKeyOne);
+    writeSetup(dir, "A.KBD", KeyboardType::preh, withKeyOne);
     dir.write("notes.txt", "shopping list\n");
     start("A");
     keys({kF3});

@@ -70,7 +70,7 @@ struct Interactive : ::testing::Test {
 };
 
 TEST_F(Interactive, StartUpScreenAndExitConfirmation) {
-    writeSetup(dir, "SHOP.KBD", kCherry);
+    writeSetup(dir, "SHOP.KBD", KeyboardType::cherry);
     start({"SHOP"});
     EXPECT_EQ(
         screen.line(0).find("  ≡  File  Keyboard  MSR-reader  Test-window  Program-kbd  F1-Help"),
@@ -95,8 +95,8 @@ TEST_F(Interactive, StartUpScreenAndExitConfirmation) {
 }
 
 TEST_F(Interactive, OpenMissingFileAndSaveAsOverAnExistingOne) {
-    writeSetup(dir, "A.KBD", kPreh);
-    writeSetup(dir, "B.KBD", kPreh);
+    writeSetup(dir, "A.KBD", KeyboardType::preh);
+    writeSetup(dir, "B.KBD", KeyboardType::preh);
     start({"A"});
     keys({kF3});
     ASSERT_TRUE(screen.waitForText("Load keys setup file"));
@@ -140,7 +140,7 @@ TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizers' run-time makes write calls of its own";
 #endif
-    writeSetup(dir, "X.KBD", kPreh);
+    writeSetup(dir, "X.KBD", KeyboardType::preh);
     start({"X"});
     screen.settle();  // the first screen complete
     struct Step {
@@ -161,7 +161,7 @@ TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
 TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
     for (const auto& [rows, cols] : {std::pair{20, 60}, std::pair{24, 80}}) {
         TempDir dir;
-        writeSetup(dir, "X.KBD", kPreh);
+        writeSetup(dir, "X.KBD", KeyboardType::preh);
         PtyScreen screen(rows, cols);
         // The 80 x 24 one is a tmux pane in an 80 x 25 window.
         const bool tmux = rows == 24;
@@ -186,7 +186,7 @@ TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
 }
 
 TEST_F(Interactive, TerminationAndResizeLeaveTheTerminalUsable) {
-    writeSetup(dir, "X.KBD", kPreh);
+    writeSetup(dir, "X.KBD", KeyboardType::preh);
     start({"X"});
     screen.resize(30, 100);
     ASSERT_TRUE(screen.waitFor([&] {
@@ -202,7 +202,7 @@ TEST_F(Interactive, TerminationAndResizeLeaveTheTerminalUsable) {
 
 TEST_F(Interactive, TerminationDuringTheDosShellEndsTheShellAndItsJobsToo) {
     if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no bash";
-    writeSetup(dir, "X.KBD", kPreh);
+    writeSetup(dir, "X.KBD", KeyboardType::preh);
     dir.write(".bashrc", "echo $$ > \"$HOME/shell.pid\"; PS1='in the shell$ '\n");
     // Started from a shell that leads the terminal's session, as a user's login shell does (a
     // session leader's end would hang the DOS shell up anyway); it says how TALVO ended.

@@ -109,8 +109,8 @@ TEST(KbdtoolDiff, PairsOfSetupFiles) {
     dir.write("b.txt", "2,5,1,[F2]\r\n");
     ASSERT_EQ(runKbdtool(dir, {"import", "NONE.KBD", "a.txt", "A.KBD"}).exitCode, 0);
     ASSERT_EQ(runKbdtool(dir, {"import", "A.KBD", "b.txt", "B.KBD"}).exitCode, 0);
-    writeSetup(dir, "CHERRY.KBD", kCherry);
-    writeSetup(dir, "PREH.KBD", kPreh);
+    writeSetup(dir, "CHERRY.KBD", KeyboardType::cherry);
+    writeSetup(dir, "PREH.KBD", KeyboardType::preh);
     dir.write("OLD.KBD", std::string(kGeneration1Size, '\0'));
     ASSERT_EQ(runKbdtool(dir, {"convert", "OLD.KBD", "NEW.KBD"}).exitCode, 0);
     struct Case {

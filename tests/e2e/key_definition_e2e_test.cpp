@@ -9,7 +9,7 @@ namespace {
 
 TEST(KeyDefinitionEndToEnd, KeysPressedInTheEditorAreSavedAsTheirTokens) {
     TempDir dir;
-    writeSetup(dir, "SHOP.KBD", kPreh);
+    writeSetup(dir, "SHOP.KBD", KeyboardType::preh);
     PtyScreen screen;
     screen.start(TALVO_EXE, {"SHOP"}, dir.path(), {{"TALVO_COM1", "sim"}});
     ASSERT_TRUE(screen.waitForText("Lower def:")) << screen.text();
@@ -55,7 +55,7 @@ TEST(KeyDefinitionEndToEnd, KeysPressedInTheEditorAreSavedAsTheirTokens) {
 // read), Scroll Lock switches the mode, and a letter typed with Shift held is its capital alone.
 TEST(KeyDefinitionEndToEnd, OnAKittyTerminalLoneModifiersAreTokensAndScrollLockSwitchesTheMode) {
     TempDir dir;
-    writeSetup(dir, "SHOP.KBD", kPreh);
+    writeSetup(dir, "SHOP.KBD", KeyboardType::preh);
     PtyScreen screen;
     screen.start(TALVO_EXE, {"SHOP"}, dir.path(), {{"TALVO_COM1", "sim"}});
     ASSERT_TRUE(screen.waitForText("Lower def:")) << screen.text();

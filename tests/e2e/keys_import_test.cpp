@@ -48,7 +48,7 @@ TEST(TalvoImport, BatchLines) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        writeSetup(dir, "SETUP.KBD", kReserved);
+        writeSetup(dir, "SETUP.KBD", KeyboardType::reserved);
         if (c.keys) dir.write("k.txt", c.keys);
         const ProgramResult r = runTalvo(dir, {"SETUP", "/i=k.txt", "/B"});
         EXPECT_EQ(r.exitCode, c.exitCode) << (c.keys ? c.keys : "none");
@@ -59,7 +59,7 @@ TEST(TalvoImport, BatchLines) {
 // A keys file is read line by line: its size does not show in the program's memory.
 TEST(TalvoImport, HugeKeysFilesTakeBoundedMemory) {
     TempDir dir;
-    writeSetup(dir, "SETUP.KBD", kReserved);
+    writeSetup(dir, "SETUP.KBD", KeyboardType::reserved);
     dir.write("SMALL.TXT", "1,1,1,a\n");
     {
         std::ofstream lines(dir.file("LINES.TXT"), std::ios::binary);
@@ -88,7 +88,7 @@ TEST(TalvoImport, HugeKeysFilesTakeBoundedMemory) {
 
 TEST(TalvoImport, EmptySwitchImportsNothingAndImportRescuesAMissingSetup) {
     TempDir dir;
-    writeSetup(dir, "SETUP.KBD", kReserved);
+    writeSetup(dir, "SETUP.KBD", KeyboardType::reserved);
     ProgramResult r = runTalvo(dir, {"SETUP", "/I=", "/B"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.lines(), withBanner({"Setup file is SETUP.KBD", "", "Programming ok.", ""}));

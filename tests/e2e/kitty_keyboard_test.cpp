@@ -30,7 +30,7 @@ int count(const std::string& text, std::string_view what) {
 
 // Starts the program and answers its query as kitty does; true when the flags were pushed.
 bool startOnKitty(PtyScreen& screen, const TempDir& dir) {
-    writeSetup(dir, "K.KBD", kCherry);
+    writeSetup(dir, "K.KBD", KeyboardType::cherry);
     screen.start(TALVO_EXE, {"K"}, dir.path(), {{"TALVO_COM1", "sim"}, {"COMSPEC", "/bin/true"}});
     if (!screen.waitForText("Define Keyboard Layout")) return false;
     if (screen.rawOutput().find("\x1b[?u") == std::string::npos) return false;

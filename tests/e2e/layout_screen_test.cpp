@@ -41,7 +41,7 @@ struct LayoutScreen : ::testing::Test {
 };
 
 TEST_F(LayoutScreen, Type2SetupAndACursorMove) {
-    writeSetup(dir, "SHOP.KBD", kPreh, [](KeyboardSetup& s) {
+    writeSetup(dir, "SHOP.KBD", KeyboardType::preh, [](KeyboardSetup& s) {
         s.keyAt(1, 1).lower() =
             "\xF9"
             "Esc\xF9";
@@ -65,7 +65,7 @@ TEST_F(LayoutScreen, Type2SetupAndACursorMove) {
 }
 
 TEST_F(LayoutScreen, Type5SetupWithJoinedCaps) {
-    writeSetup(dir, "CHERRY.KBD", kCherry, [](KeyboardSetup& s) {
+    writeSetup(dir, "CHERRY.KBD", KeyboardType::cherry, [](KeyboardSetup& s) {
         s.keyAt(2, 3).shape = kJoinRight;  // a wide key
         s.keyAt(2, 4).shape = kJoinLeft;
         s.keyAt(2, 3).lower() = "\xF9PrtScr\xF9";
@@ -83,7 +83,7 @@ TEST_F(LayoutScreen, Type5SetupWithJoinedCaps) {
 
 // Shape-move mode: the block goes one cell at a time, onto the right half of a wide key too.
 TEST_F(LayoutScreen, AShapeMovesOntoTheRightHalfOfAWideKey) {
-    writeSetup(dir, "CHERRY.KBD", kCherry, [](KeyboardSetup& s) {
+    writeSetup(dir, "CHERRY.KBD", KeyboardType::cherry, [](KeyboardSetup& s) {
         s.keyAt(3, 1).shape = kJoinRight;
         s.keyAt(3, 2).shape = kJoinLeft;
         s.keyAt(3, 1).lower() = "\xF9Wide\xF9";
@@ -122,7 +122,7 @@ TEST_F(LayoutScreen, AShapeMovesOntoTheRightHalfOfAWideKey) {
 }
 
 TEST_F(LayoutScreen, KeypadPicture) {
-    writeSetup(dir, "PAD.KBD", kSlatePad, [](KeyboardSetup& s) {
+    writeSetup(dir, "PAD.KBD", KeyboardType::slatePad, [](KeyboardSetup& s) {
         s.keyAt(2, 5).lower() =
             "\xF9"
             "7\xF9";

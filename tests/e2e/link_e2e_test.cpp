@@ -28,12 +28,12 @@ std::vector<std::string> fileLines(const std::string& path) {
     return lines;
 }
 
-void writeSetup(const TempDir& dir, std::uint16_t type) {
+void writeSetup(const TempDir& dir, KeyboardType type) {
     KeyboardSetup s;
     s.newSetup();
     s.options.keyboardType = type;
     s.key(1).lower() = keyToken("a");
-    if (type != 0)
+    if (type != KeyboardType::noMacros)
         s.key(2).lower() =
             "\xF9"
             "F1\xF9"
@@ -64,7 +64,7 @@ struct Kbdsim {
 
 TEST(LinkEndToEnd, TypeZeroOverAPseudoTerminalMatchesTheInProcessKeyboard) {
     TempDir dir;
-    writeSetup(dir, 0);
+    writeSetup(dir, KeyboardType::noMacros);
     Kbdsim sim(dir, {"--transcript", dir.file("pty.txt")});
     ASSERT_EQ(sim.path.rfind("/dev/", 0), 0u) << sim.path;
     const auto run = runProgram({TALVO_EXE, "SETUP", "/B"}, {{"TALVO_COM1", sim.path}}, dir.path());
@@ -86,7 +86,7 @@ TEST(LinkEndToEnd, TypeZeroOverAPseudoTerminalMatchesTheInProcessKeyboard) {
 
 TEST(LinkEndToEnd, FullKeyboardOverAPseudoTerminalWithAWrongAnswer) {
     TempDir dir;
-    writeSetup(dir, 5);
+    writeSetup(dir, KeyboardType::cherry);
     Kbdsim sim(dir, {"--transcript", dir.file("pty.txt"), "--nak", "30", "--version", "4"});
     const auto ok =
         runProgram({TALVO_EXE, "SETUP", "/B", "/3"}, {{"TALVO_COM3", sim.path}}, dir.path());
@@ -102,7 +102,7 @@ TEST(LinkEndToEnd, FullKeyboardOverAPseudoTerminalWithAWrongAnswer) {
 
 TEST(LinkEndToEnd, TheKeyboardVanishesInTheMiddle) {
     TempDir dir;
-    writeSetup(dir, 2);
+    writeSetup(dir, KeyboardType::preh);
     Kbdsim sim(dir, {"--transcript", dir.file("pty.txt")});
     ChildProcess talvo({TALVO_EXE, "SETUP", "/B"}, {{"TALVO_COM1", sim.path}}, dir.path());
     for (int i = 0; i < 1000 && fileLines(dir.file("pty.txt")).size() < 20; ++i)
@@ -118,7 +118,7 @@ TEST(LinkEndToEnd, TheKeyboardVanishesInTheMiddle) {
 
 TEST(LinkEndToEnd, AKeptKbdsimDropsTheHalfFrameOfARunThatDied) {
     TempDir dir;
-    writeSetup(dir, 2);
+    writeSetup(dir, KeyboardType::preh);
     Kbdsim sim(dir, {"--keep", "--transcript", dir.file("pty.txt")});
     {
         // A run that dies after the first two bytes of a memory frame.
@@ -142,7 +142,7 @@ TEST(LinkEndToEnd, AKeptKbdsimDropsTheHalfFrameOfARunThatDied) {
 
 TEST(LinkEndToEnd, APortThatDoesNotExist) {
     TempDir dir;
-    writeSetup(dir, 2);
+    writeSetup(dir, KeyboardType::preh);
     const auto run = runProgram({TALVO_EXE, "SETUP", "/B"},
                                 {{"TALVO_COM1", dir.file("no-such-tty")}}, dir.path());
     EXPECT_EQ(run.code, 1);
@@ -151,7 +151,7 @@ TEST(LinkEndToEnd, APortThatDoesNotExist) {
 
 TEST(LinkEndToEnd, KeyboardInterfaceWithTheSimulatedKeyboard) {
     TempDir dir;
-    writeSetup(dir, 2);
+    writeSetup(dir, KeyboardType::preh);
     const auto run = runProgram(
         {TALVO_EXE, "SETUP", "/K", "/B", "/DBG"},
         {{"TALVO_KBD", "sim:corners=300,transcript=" + dir.file("kbd.txt")}}, dir.path());

@@ -64,7 +64,7 @@ TEST(MenuProgramEndToEnd, TheSampleFromTheMenuSendsWhatTheBatchRunSends) {
 TEST(MenuProgramEndToEnd, AKeypadChosenInKeyboardConfigureSendsWhatItsSavedSetupSends) {
     TempDir dir;
     // A Cherry setup with a macro on every key, the keys outside the pad included.
-    writeSetup(dir, "PAD.KBD", kCherry, [](KeyboardSetup& s) {
+    writeSetup(dir, "PAD.KBD", KeyboardType::cherry, [](KeyboardSetup& s) {
         for (KeyEntry& k : s.grid) {
             k.lower() = keyToken("F1") + "1\xF9";
             k.level(KeyLevel::func1) = keyToken("x");
@@ -110,7 +110,7 @@ TEST(MenuProgramEndToEnd, AKeypadChosenInKeyboardConfigureSendsWhatItsSavedSetup
 
 TEST(MenuProgramEndToEnd, TheTranscriptOfASecondRunHoldsThatRunAlone) {
     TempDir dir;
-    writeSetup(dir, "PLAIN.KBD", kNoMacros);
+    writeSetup(dir, "PLAIN.KBD", KeyboardType::noMacros);
     PtyScreen screen;
     screen.start(TALVO_EXE, {"PLAIN"}, dir.path(),
                  {{"TALVO_COM1", "sim:transcript=" + dir.file("menu.txt")}});
@@ -135,7 +135,7 @@ TEST(MenuProgramEndToEnd, TheTranscriptOfASecondRunHoldsThatRunAlone) {
 
 TEST(MenuProgramEndToEnd, AfterARunOverKbdTheKeypadTypeStartsOnComOne) {
     TempDir dir;
-    writeSetup(dir, "SHOP.KBD", kPreh);
+    writeSetup(dir, "SHOP.KBD", KeyboardType::preh);
     PtyScreen screen;
     screen.start(TALVO_EXE, {"SHOP"}, dir.path(),
                  {{"TALVO_COM1", "sim:transcript=" + dir.file("com1.txt")},

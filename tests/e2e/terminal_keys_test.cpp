@@ -23,7 +23,7 @@ struct TerminalKeys : ::testing::Test {
     PtyScreen screen;
 
     void SetUp() override {
-        writeSetup(dir, "X.KBD", kPreh);
+        writeSetup(dir, "X.KBD", KeyboardType::preh);
         screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
         ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
     }

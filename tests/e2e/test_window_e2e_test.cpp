@@ -29,7 +29,7 @@ struct KittyTestWindow : ::testing::Test {
 };
 
 TEST_F(KittyTestWindow, LogsEveryKeyAndClosesWithAltF3AfterAlt) {
-    writeSetup(dir, "X.KBD", kPreh);
+    writeSetup(dir, "X.KBD", KeyboardType::preh);
     screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
     ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
     send(kKittyAnswer);
@@ -67,7 +67,7 @@ TEST_F(KittyTestWindow, LogsEveryKeyAndClosesWithAltF3AfterAlt) {
 // follows what is there.
 TEST(TestWindowEndToEnd, TheLogOutlivesAResize) {
     TempDir dir;
-    writeSetup(dir, "X.KBD", kPreh);
+    writeSetup(dir, "X.KBD", KeyboardType::preh);
     PtyScreen screen;
     screen.start(TALVO_EXE, {"X"}, dir.path(), {{"TALVO_COM1", "sim"}});
     ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();

@@ -44,7 +44,7 @@ TEST(SetupDiff, PairsOfSetups) {
         {"options and stripe reader",
          none,
          [](KeyboardSetup& s) {
-             s.options.keyboardType = kCherry;
+             s.options.keyboardType = KeyboardType::cherry;
              s.options.keyDelayTime = "50";
              s.msr.tracks = 0x03;
              s.msr.trailerKey = token("Tab");

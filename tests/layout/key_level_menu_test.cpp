@@ -88,7 +88,7 @@ TEST(KeyLevelMenu, FuncRolesAndKeysWithTheirOwnCode) {
 }
 
 TEST(KeyLevelMenu, StoringOnAnotherTypeClearsEveryShape) {
-    for (const std::uint16_t type : {kPreh, kCherry}) {
+    for (const KeyboardType type : {KeyboardType::preh, KeyboardType::cherry}) {
         KeyboardSetup s = setupWith("a");
         s.options.keyboardType = type;
         s.keyAt(3, 4).shape = kJoinRight;
@@ -96,7 +96,8 @@ TEST(KeyLevelMenu, StoringOnAnotherTypeClearsEveryShape) {
         ScriptedEditor ed;
         ed.runs = {{kEnter, "b"}};
         applyKeyMenuChoice(s, 3, 4, cmdEditLower, ed.fn());
-        EXPECT_EQ(s.keyAt(3, 5).shape, type == kCherry ? kJoinLeft : 0) << type;
+        EXPECT_EQ(s.keyAt(3, 5).shape, type == KeyboardType::cherry ? kJoinLeft : 0)
+            << typeNumber(type);
     }
 }
 

@@ -17,7 +17,7 @@ struct Join {
 KeyboardSetup cherry(const std::vector<Join>& joins) {
     KeyboardSetup s;
     s.newSetup();
-    s.options.keyboardType = kCherry;
+    s.options.keyboardType = KeyboardType::cherry;
     for (const Join& j : joins)
         s.keyAt(j.row, j.column).shape = j.shape;
     return s;
@@ -108,7 +108,7 @@ TEST(LayoutCursor, ShapeMoveModeCrossesAndLandsOnMultiCellCaps) {
 TEST(LayoutCursor, KeypadKeepsToThePad) {
     KeyboardSetup s;
     s.newSetup();
-    s.options.keyboardType = kSlatePad;
+    s.options.keyboardType = KeyboardType::slatePad;
     s.keypadMode = true;
     EXPECT_EQ(moveCursor(s, {2, 5}, CursorMove::up, 1, false), (Cursor{2, 5}));
     EXPECT_EQ(moveCursor(s, {2, 5}, CursorMove::left, 1, false), (Cursor{2, 5}));

@@ -41,7 +41,7 @@ std::string box(std::string_view pattern) {
 }
 
 TEST_F(LayoutFixture, GridLabelsCursorAndHelpLineOfAType2Setup) {
-    setup().options.keyboardType = kPreh;
+    setup().options.keyboardType = KeyboardType::preh;
     setup().keyAt(1, 1).lower() = token("Esc");
     setup().keyAt(1, 2).lower() = token("F1");
     setup().keyAt(1, 2).repeatLevels = 1;
@@ -67,7 +67,7 @@ TEST_F(LayoutFixture, GridLabelsCursorAndHelpLineOfAType2Setup) {
 }
 
 TEST_F(LayoutFixture, CapsOfAType5SetupAreOneBoxWithTheirLabelCentred) {
-    setup().options.keyboardType = kCherry;
+    setup().options.keyboardType = KeyboardType::cherry;
     auto& s = setup();
     // A wide key at row 2, columns 3-4.
     s.keyAt(2, 3).shape = kJoinRight;
@@ -102,7 +102,7 @@ TEST_F(LayoutFixture, CapsOfAType5SetupAreOneBoxWithTheirLabelCentred) {
 }
 
 TEST_F(LayoutFixture, CursorBlockShowsAsOneArea) {
-    setup().options.keyboardType = kCherry;
+    setup().options.keyboardType = KeyboardType::cherry;
     setup().keyAt(1, 1).shape = 0x0C;
     setup().keyAt(1, 2).shape = 0x14;
     setup().keyAt(2, 1).shape = 0x28;
@@ -170,7 +170,7 @@ TEST_F(LayoutFixture, KeysMoveTheCursorClearKeysAndToggleTheRepeat) {
 }
 
 TEST_F(LayoutFixture, ClicksSelectKeysWithoutSnapping) {
-    setup().options.keyboardType = kCherry;
+    setup().options.keyboardType = KeyboardType::cherry;
     setup().keyAt(3, 3).shape = kJoinRight;
     setup().keyAt(3, 4).shape = kJoinLeft;
     open();
@@ -187,7 +187,7 @@ TEST_F(LayoutFixture, ClicksSelectKeysWithoutSnapping) {
 }
 
 TEST_F(LayoutFixture, KeypadPicture) {
-    setup().options.keyboardType = kSlatePad;
+    setup().options.keyboardType = KeyboardType::slatePad;
     setup().keypadMode = true;
     setup().keyAt(2, 5).lower() = token("7");
     open();

@@ -13,7 +13,7 @@ struct ShapeEditing : LayoutFixture {
     ScriptedUi ui;
     ShapeEditing() {
         t.ctx.ui = &ui;
-        setup().options.keyboardType = kCherry;
+        setup().options.keyboardType = KeyboardType::cherry;
     }
 };
 
@@ -94,7 +94,7 @@ TEST_F(ShapeEditing, NoLeavesTheGridAndTheSameShapeAsksNothing) {
 }
 
 TEST_F(ShapeEditing, F9DoesNothingOnOtherTypes) {
-    setup().options.keyboardType = kPreh;
+    setup().options.keyboardType = KeyboardType::preh;
     open();
     press(tui::kbF9);
     EXPECT_FALSE(view().shapeMoveMode());

@@ -25,7 +25,7 @@ bool inside(const Rect& ink, const Rect& box) {
 KeyboardSetup crowdedSetup() {
     KeyboardSetup s;
     s.newSetup();
-    s.options.keyboardType = kCherry;
+    s.options.keyboardType = KeyboardType::cherry;
     const std::string sixty(60, 'W');
     for (int n = 1; n <= kKeyCount; ++n) {
         KeyEntry& k = s.key(n);

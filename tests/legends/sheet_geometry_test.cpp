@@ -9,11 +9,11 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-KeyboardSetup setupOfType(std::uint16_t type) {
+KeyboardSetup setupOfType(KeyboardType type) {
     KeyboardSetup s;
     s.newSetup();
     s.options.keyboardType = type;
-    s.keypadMode = type == kSlatePad;
+    s.keypadMode = type == KeyboardType::slatePad;
     return s;
 }
 
@@ -37,7 +37,7 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
     };
     struct Case {
         const char* what;
-        std::uint16_t type;
+        KeyboardType type;
         Paper paper;
         double pitch;
         bool landscape;
@@ -48,7 +48,7 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
     };
     const Case cases[] = {
         {"84 keys on A4",
-         kPreh,
+         KeyboardType::preh,
          Paper::a4,
          19.05,
          true,
@@ -57,7 +57,7 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
          84,
          {{1, 1, {35.2, 47.325, 17.05, 17.05}}, {7, 12, {244.75, 161.625, 17.05, 17.05}}}},
         {"84 keys on Letter",
-         kNoMacros,
+         KeyboardType::noMacros,
          Paper::letter,
          19.05,
          true,
@@ -66,7 +66,7 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
          84,
          {{1, 1, {26.4, 50.275, 17.05, 17.05}}}},
         {"a small pitch fits upright",
-         kPreh,
+         KeyboardType::preh,
          Paper::a4,
          12,
          false,
@@ -75,7 +75,7 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
          84,
          {{2, 3, {33 + 24 + 1, 28 + 86.5 + 12 + 1, 10, 10}}}},
         {"the keypad: rows 2 to 5, columns 5 to 8",
-         kSlatePad,
+         KeyboardType::slatePad,
          Paper::a4,
          19.05,
          false,
@@ -99,11 +99,12 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
             expectRect(b->box, p.box, c.what);
         }
     }
-    EXPECT_EQ(boxAt(sheetLayout(setupOfType(kSlatePad), Paper::a4, 19.05), 1, 5), nullptr);
+    EXPECT_EQ(boxAt(sheetLayout(setupOfType(KeyboardType::slatePad), Paper::a4, 19.05), 1, 5),
+              nullptr);
 }
 
 TEST(SheetGeometry, TallWideAndBigCapsAreOneBox) {
-    KeyboardSetup s = setupOfType(kCherry);
+    KeyboardSetup s = setupOfType(KeyboardType::cherry);
     const auto join = [&](int row, int column, std::uint8_t shape) {
         s.keyAt(row, column).shape = shape;
     };
@@ -122,7 +123,7 @@ TEST(SheetGeometry, TallWideAndBigCapsAreOneBox) {
     EXPECT_NE(boxAt(sheet, 6, 6), nullptr);
 
     // The same joins on another type are ignored.
-    s.options.keyboardType = kPreh;
+    s.options.keyboardType = KeyboardType::preh;
     EXPECT_EQ(sheetLayout(s, Paper::a4, 19.05).boxes.size(), 84u);
 }
 
@@ -132,7 +133,7 @@ TEST(SheetGeometry, AnyShapeBytesCoverEachCellOnce) {
                                               0x20, 0x28, 0x30, 0x24, 0x18, 0x3C};
     std::uint32_t seed = 12345;
     for (int round = 0; round < 300; ++round) {
-        KeyboardSetup s = setupOfType(kCherry);
+        KeyboardSetup s = setupOfType(KeyboardType::cherry);
         for (auto& k : s.grid) {
             seed = seed * 1103515245u + 12345u;
             k.shape = kBytes[(seed >> 16) % std::size(kBytes)];
@@ -152,7 +153,7 @@ TEST(SheetGeometry, AnyShapeBytesCoverEachCellOnce) {
 }
 
 TEST(SheetGeometry, CutMarksLineUpWithTheBoxEdgesOutsideTheGrid) {
-    const SheetLayout sheet = sheetLayout(setupOfType(kPreh), Paper::a4, 19.05);
+    const SheetLayout sheet = sheetLayout(setupOfType(KeyboardType::preh), Paper::a4, 19.05);
     ASSERT_EQ(sheet.cutMarks.size(), 12u * 4 + 7u * 4);
     const Rect& g = sheet.grid;
     const Rect page{kSheetMargin, kSheetMargin, sheet.pageWidth - 2 * kSheetMargin,
@@ -174,16 +175,19 @@ TEST(SheetGeometry, CutMarksLineUpWithTheBoxEdgesOutsideTheGrid) {
 
 TEST(SheetGeometry, PitchesThatDoNotFit) {
     struct Case {
-        std::uint16_t type;
+        KeyboardType type;
         Paper paper;
         double pitch;
         bool fits;
     };
     const Case cases[] = {
-        {kPreh, Paper::a4, 21.8, true},     {kPreh, Paper::a4, 21.9, false},
-        {kPreh, Paper::letter, 20.0, true}, {kPreh, Paper::letter, 20.5, false},
-        {kSlatePad, Paper::a4, 40.0, true}, {kPreh, Paper::a4, 2.0, false},
-        {kPreh, Paper::a4, 0.0, false},
+        {KeyboardType::preh, Paper::a4, 21.8, true},
+        {KeyboardType::preh, Paper::a4, 21.9, false},
+        {KeyboardType::preh, Paper::letter, 20.0, true},
+        {KeyboardType::preh, Paper::letter, 20.5, false},
+        {KeyboardType::slatePad, Paper::a4, 40.0, true},
+        {KeyboardType::preh, Paper::a4, 2.0, false},
+        {KeyboardType::preh, Paper::a4, 0.0, false},
     };
     for (const Case& c : cases) {
         const SheetLayout sheet = sheetLayout(setupOfType(c.type), c.paper, c.pitch);
@@ -192,7 +196,7 @@ TEST(SheetGeometry, PitchesThatDoNotFit) {
             EXPECT_TRUE(sheet.boxes.empty());
         }
     }
-    EXPECT_EQ(sheetLayout(setupOfType(kPreh), Paper::a4, 22).error,
+    EXPECT_EQ(sheetLayout(setupOfType(KeyboardType::preh), Paper::a4, 22).error,
               "the keys at a pitch of 22.00 mm need 264.00 x 154.00 mm, more than the page holds");
 }
 

@@ -27,7 +27,7 @@ Bytes entryOf(const FullImage& im, std::uint8_t matrix) {
 }
 
 TEST(FullImage, NewSetupOptionsStripeKeysAndPadTable) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     const FullImage im = buildFullImage(s);
     EXPECT_FALSE(im.overflow);
     EXPECT_EQ(im.next, 204);
@@ -51,7 +51,7 @@ TEST(FullImage, OptionFlagsPerType) {
     };
     const Case cases[] = {{2, 1, 0, 0x8A}, {5, 0, 1, 0x95}, {4, 1, 1, 0x93}, {2, 7, 2, 0x8A}};
     for (const auto& c : cases) {
-        KeyboardSetup s = newSetupOfType(c.type);
+        KeyboardSetup s = newSetupOfType(keyboardTypeOf(c.type));
         s.options.keyClick = c.click;
         s.msr.options = c.msrOptions;
         s.msr.tracks = 0x10F;
@@ -122,7 +122,7 @@ TEST(FullImage, MacroBlocks) {
          211},
     };
     for (const auto& c : cases) {
-        KeyboardSetup s = newSetupOfType(2);
+        KeyboardSetup s = newSetupOfType(KeyboardType::preh);
         KeyEntry& k = s.key(1);
         k.lower() = c.lower;
         k.level(KeyLevel::func1) = c.func1;
@@ -147,7 +147,7 @@ TEST(FullImage, BlockAddressesSkipLowBytesZeroAndEighty) {
         {0x1A3, 0x1A3, {0x23, 0x92}},
         {0x7FF - 3, 0x7FC, {0x7C, 0xF2}},
     };
-    const TokenCoder coder(newSetupOfType(2));
+    const TokenCoder coder(newSetupOfType(KeyboardType::preh));
     for (const auto& c : cases) {
         FullImage im;
         im.next = c.p;
@@ -159,7 +159,7 @@ TEST(FullImage, BlockAddressesSkipLowBytesZeroAndEighty) {
 }
 
 TEST(FullImage, PlainKeysAndFunctionKeys) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     s.key(1).lower() = def("a");
     s.key(1).repeatLevels = 1;
     s.key(2).lower() = "Func1";
@@ -181,7 +181,7 @@ TEST(FullImage, PlainKeysAndFunctionKeys) {
 }
 
 TEST(FullImage, ToggleKeyRuleChangesTheSetup) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     s.key(1).lower() = "Func1Tgl";
     s.key(2).lower() = def("[Shft]");
     s.key(2).level(KeyLevel::func1) = def("x");
@@ -197,7 +197,7 @@ TEST(FullImage, ToggleKeyRuleChangesTheSetup) {
     EXPECT_FALSE(s.key(4).level(KeyLevel::func1).empty());
     EXPECT_EQ(entryOf(im, matrixNumber(2, false)), (Bytes{0x12, 0x00}));
 
-    KeyboardSetup without = newSetupOfType(2);
+    KeyboardSetup without = newSetupOfType(KeyboardType::preh);
     without.key(2).lower() = def("[Shft]");
     without.key(2).level(KeyLevel::func1) = def("x");
     buildFullImage(without);
@@ -205,7 +205,7 @@ TEST(FullImage, ToggleKeyRuleChangesTheSetup) {
 }
 
 TEST(FullImage, PadTable) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     s.key(1).lower() = def("[Pad 7]");
     s.key(2).lower() = def("0");
     s.key(3).lower() = keyToken("\x11\xC4\xD9");
@@ -222,7 +222,7 @@ TEST(FullImage, PadTable) {
 }
 
 TEST(FullImage, KeypadSharesMatrixNumbers) {
-    KeyboardSetup s = newSetupOfType(4);
+    KeyboardSetup s = newSetupOfType(KeyboardType::slatePad);
     s.key(keyNumber(2, 5)).lower() = def("[Pad 7]");
     s.key(keyNumber(3, 6)).lower() = def("ab");
     const FullImage im = buildFullImage(s);
@@ -236,7 +236,7 @@ TEST(FullImage, KeypadSharesMatrixNumbers) {
 
 TEST(FullImage, AKeypadGetsItsOtherKeysAsTheSavedSetupHoldsThem) {
     // A full keyboard's setup with macros everywhere, then made a keypad in Keyboard Configure.
-    KeyboardSetup s = newSetupOfType(5);
+    KeyboardSetup s = newSetupOfType(KeyboardType::cherry);
     for (KeyEntry& k : s.grid) {
         k.lower() = def("ab");
         k.level(KeyLevel::func1) = def("x");
@@ -244,7 +244,7 @@ TEST(FullImage, AKeypadGetsItsOtherKeysAsTheSavedSetupHoldsThem) {
     }
     s.key(1).lower() = "Func1Tgl";  // a toggle key the keypad does not have
     s.keyAt(2, 5).lower() = def("[Shft]");
-    s.options.keyboardType = kSlatePad;
+    s.options.keyboardType = KeyboardType::slatePad;
     s.keypadMode = true;
     const KeyboardSetup before = s;
 
@@ -271,7 +271,7 @@ TEST(FullImage, AKeypadGetsItsOtherKeysAsTheSavedSetupHoldsThem) {
 }
 
 TEST(FullImage, OverflowAtTheLastAddressNeverWritesOutside) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     const DefinitionText full = def("abcdefghijklmnopqrstuvwxyz1234");
     for (int n = 1; n <= kKeyCount; ++n) {
         for (auto& d : s.key(n).definition)

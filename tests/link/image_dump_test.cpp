@@ -24,7 +24,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(ImageDump, FullImageAsBytes) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     s.key(1).lower() = def("[F1]12");
     const ImageDump d = dumpMemoryImage(s);
     EXPECT_FALSE(d.overflow);
@@ -38,18 +38,18 @@ TEST(ImageDump, FullImageAsBytes) {
 }
 
 TEST(ImageDump, ReducedImageAsWordsAndTypeOverride) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     s.key(1).lower() = def("[F1]12");
-    const auto l = lines(dumpMemoryImage(s, 1).text);
+    const auto l = lines(dumpMemoryImage(s, KeyboardType::reducedMacros).text);
     EXPECT_EQ(l[0], "Keyboard type 1 (Reduced Macros): 256-word image, P = 107 (06Bh)");
     EXPECT_EQ(l[1], "001: 0000 0000 0000 6702 0000 0000 0000 0086");
     EXPECT_EQ(l[14], "069: 1600 1E02 0000");
     EXPECT_EQ(l.back(), "end: FF FF FF");
-    EXPECT_EQ(s.options.keyboardType, 2);  // the setup is left as it was
+    EXPECT_EQ(s.options.keyboardType, KeyboardType::preh);  // the setup is left as it was
 }
 
 TEST(ImageDump, FramesOfTypeZeroAndTheOtherOutcomes) {
-    KeyboardSetup s = newSetupOfType(0);
+    KeyboardSetup s = newSetupOfType(KeyboardType::noMacros);
     s.key(1).lower() = def("a");
     auto l = lines(dumpMemoryImage(s).text);
     ASSERT_EQ(l.size(), 90u);
@@ -63,9 +63,10 @@ TEST(ImageDump, FramesOfTypeZeroAndTheOtherOutcomes) {
     EXPECT_TRUE(refused.refused);
     EXPECT_EQ(lines(refused.text).back(), " Layout contains MACROS !!");
 
-    EXPECT_EQ(dumpMemoryImage(s, 3).text, "Keyboard type 3 (Reserved): nothing is programmed\n");
+    EXPECT_EQ(dumpMemoryImage(s, KeyboardType::reserved).text,
+              "Keyboard type 3 (Reserved): nothing is programmed\n");
 
-    KeyboardSetup big = newSetupOfType(5);
+    KeyboardSetup big = newSetupOfType(KeyboardType::cherry);
     for (int n = 1; n <= kKeyCount; ++n)
         big.key(n).lower() = def("abcdefghijklmnopqrstuvwxyz1234");
     const ImageDump over = dumpMemoryImage(big);
@@ -73,13 +74,13 @@ TEST(ImageDump, FramesOfTypeZeroAndTheOtherOutcomes) {
     l = lines(over.text);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[1], "Macros exceeded available space.");
-    EXPECT_TRUE(dumpMemoryImage(big, 1).overflow);
+    EXPECT_TRUE(dumpMemoryImage(big, KeyboardType::reducedMacros).overflow);
 }
 
 TEST(ImageDump, KeypadTypeEmptiesTheKeysOutsideThePad) {
-    KeyboardSetup s = newSetupOfType(2);
+    KeyboardSetup s = newSetupOfType(KeyboardType::preh);
     s.key(1).lower() = def("ab");  // outside the pad
-    const auto l = lines(dumpMemoryImage(s, 4).text);
+    const auto l = lines(dumpMemoryImage(s, KeyboardType::slatePad).text);
     EXPECT_EQ(l[0], "Keyboard type 4 (Slate 4X4 Pad): 2048-byte image, P = 204 (0CCh)");
     EXPECT_EQ(l[1].substr(5 + 15 * 3, 2), "92");  // address 16: 80h, 4 x 4, key click
 }

@@ -13,11 +13,11 @@ inline std::string def(std::string_view bracket) {
     return bracketToDefinition(bracket, 0).value_or(std::string());
 }
 
-inline KeyboardSetup newSetupOfType(std::uint16_t type) {
+inline KeyboardSetup newSetupOfType(KeyboardType type) {
     KeyboardSetup s;
     s.newSetup();
     s.options.keyboardType = type;
-    s.keypadMode = type == 4;
+    s.keypadMode = type == KeyboardType::slatePad;
     if (s.keypadMode) s.applyKeypadRule();
     return s;
 }

@@ -22,7 +22,7 @@ Words wordsAt(const ReducedImage& im, int from, int count) {
 }
 
 TEST(ReducedImage, NewSetupOptionsAndStripeKeys) {
-    const ReducedImage im = buildReducedImage(newSetupOfType(1));
+    const ReducedImage im = buildReducedImage(newSetupOfType(KeyboardType::reducedMacros));
     EXPECT_FALSE(im.overflow);
     EXPECT_EQ(im.next, 103);
     EXPECT_EQ(im.at(8), 0x0086);
@@ -80,7 +80,7 @@ TEST(ReducedImage, MacroBlocksAtTheStartOfTheMacroArea) {
          107},
     };
     for (const auto& c : cases) {
-        KeyboardSetup s = newSetupOfType(1);
+        KeyboardSetup s = newSetupOfType(KeyboardType::reducedMacros);
         KeyEntry& k = s.key(1);
         k.lower() = c.lower;
         k.level(KeyLevel::func1) = c.func1;
@@ -93,7 +93,7 @@ TEST(ReducedImage, MacroBlocksAtTheStartOfTheMacroArea) {
 }
 
 TEST(ReducedImage, PlainKeys) {
-    KeyboardSetup s = newSetupOfType(1);
+    KeyboardSetup s = newSetupOfType(KeyboardType::reducedMacros);
     s.key(1).lower() = def("a");
     s.key(2).lower() = def("[Delay]");
     s.key(3).lower() = def("[Func2]");
@@ -114,7 +114,7 @@ TEST(ReducedImage, PlainKeys) {
 }
 
 TEST(ReducedImage, PadTableLaterKeyWins) {
-    KeyboardSetup s = newSetupOfType(1);
+    KeyboardSetup s = newSetupOfType(KeyboardType::reducedMacros);
     s.key(1).lower() = def("1");
     s.key(2).lower() = def("1");                      // entry 2: the later key
     s.key(3).lower() = def("[Pad 0]");                // entry 1, keypad
@@ -129,7 +129,7 @@ TEST(ReducedImage, PadTableLaterKeyWins) {
 }
 
 TEST(ReducedImage, OverflowStopsAtTheKeyAndNeverWritesOutside) {
-    KeyboardSetup s = newSetupOfType(1);
+    KeyboardSetup s = newSetupOfType(KeyboardType::reducedMacros);
     DefinitionText full = def("abcdefghijklmnopqrstuvwxyz1234");  // 30 tokens, cut to 60 bytes
     ASSERT_EQ(full.size(), 60u);
     for (int n = 1; n <= kKeyCount; ++n) {
@@ -147,7 +147,7 @@ TEST(ReducedImage, OverflowStopsAtTheKeyAndNeverWritesOutside) {
 
 TEST(ReducedImage, FitsJustBelowTheLimit) {
     // Each key [a][b]: block of 3 words. 50 keys: 103 + 150 = 253 < 255.
-    KeyboardSetup s = newSetupOfType(1);
+    KeyboardSetup s = newSetupOfType(KeyboardType::reducedMacros);
     s.msr.separatorKey.clear();
     s.msr.trailerKey.clear();
     for (int n = 1; n <= 50; ++n)

@@ -55,7 +55,7 @@ TEST(SelectLink, PortTheBiosDoesNotKnow) {
 
 TEST(SelectLink, TheSendUsingDialog) {
     struct Case {
-        std::uint16_t type;
+        KeyboardType type;
         std::uint8_t link;
         std::uint8_t commandLinePort;
         std::optional<int> answer;
@@ -64,16 +64,16 @@ TEST(SelectLink, TheSendUsingDialog) {
         const char* asked;
     };
     const Case cases[] = {
-        {2, 1, 0, 2, true, 3, "choosePort 0 kbd"},
-        {5, 4, 0, 4, true, 5, "choosePort 3 kbd"},
-        {1, 2, 0, 0, true, 1, "choosePort 1"},
-        {4, 1, 0, std::nullopt, false, 1, "choosePort 0"},
-        {2, 5, 3, std::nullopt, false, 5, "choosePort 4 kbd"},
+        {KeyboardType::preh, 1, 0, 2, true, 3, "choosePort 0 kbd"},
+        {KeyboardType::cherry, 4, 0, 4, true, 5, "choosePort 3 kbd"},
+        {KeyboardType::reducedMacros, 2, 0, 0, true, 1, "choosePort 1"},
+        {KeyboardType::slatePad, 1, 0, std::nullopt, false, 1, "choosePort 0"},
+        {KeyboardType::preh, 5, 3, std::nullopt, false, 5, "choosePort 4 kbd"},
         // KBD not offered: the command line's port where the dialog has it, else COM1.
-        {0, 5, 5, std::nullopt, false, 5, "choosePort 0"},
-        {4, 5, 0, 0, true, 1, "choosePort 0"},
-        {4, 5, 3, 2, true, 3, "choosePort 2"},
-        {1, 5, 5, 0, true, 1, "choosePort 0"},
+        {KeyboardType::noMacros, 5, 5, std::nullopt, false, 5, "choosePort 0"},
+        {KeyboardType::slatePad, 5, 0, 0, true, 1, "choosePort 0"},
+        {KeyboardType::slatePad, 5, 3, 2, true, 3, "choosePort 2"},
+        {KeyboardType::reducedMacros, 5, 5, 0, true, 1, "choosePort 0"},
     };
     for (const auto& cs : cases) {
         LinkContext c;

@@ -9,7 +9,7 @@ namespace talvo::test {
 namespace {
 
 TEST_F(UiFixture, StartUpShowsMenusTitleAndTheLayoutWindow) {
-    writeSetup("SHOP.KBD", kCherry);
+    writeSetup("SHOP.KBD", KeyboardType::cherry);
     snap();
     quit();
     EXPECT_EQ(run({"shop"}), 0);
@@ -49,7 +49,7 @@ TEST_F(UiFixture, MissingSetupIsReportedInABoxAndNewRenamesTheSetup) {
 }
 
 TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
-    writeSetup("S.KBD", kPreh, [](KeyboardSetup& s) {
+    writeSetup("S.KBD", KeyboardType::preh, [](KeyboardSetup& s) {
         s.keyAt(2, 2).shape = kJoinRight;
         s.keyAt(2, 3).shape = kJoinLeft;
     });
@@ -66,7 +66,8 @@ TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
 }
 
 TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
-    writeSetup("S.KBD", kPreh, [](KeyboardSetup& s) { s.keyAt(7, 12).shape = kJoinAbove; });
+    writeSetup("S.KBD", KeyboardType::preh,
+               [](KeyboardSetup& s) { s.keyAt(7, 12).shape = kJoinAbove; });
     vt.key(tui::kbEnter);  // Yes
     snap();
     vt.key(tui::kbEnter);  // OK

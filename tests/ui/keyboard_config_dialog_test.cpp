@@ -33,7 +33,8 @@ TEST(KeyboardConfigDialog, EveryControlShowsItsFieldAndGivesItBack) {
     };
     const Row rows[] = {
         {0, Rect(3, 3, 34, 9), hcKeyboardType,
-         [](const KeyboardOptions& o) -> DataValue { return o.keyboardType; }, std::uint16_t{4}},
+         [](const KeyboardOptions& o) -> DataValue { return typeNumber(o.keyboardType); },
+         std::uint16_t{4}},
         {1, Rect(3, 11, 34, 13), hcKeyClick,
          [](const KeyboardOptions& o) -> DataValue { return o.keyClick; }, std::uint16_t{1}},
         {2, Rect(27, 14, 32, 15), hcMacroPlayDelay,
@@ -46,7 +47,7 @@ TEST(KeyboardConfigDialog, EveryControlShowsItsFieldAndGivesItBack) {
          [](const KeyboardOptions& o) -> DataValue { return o.language; }, std::uint16_t{3}},
     };
     KeyboardOptions in;
-    in.keyboardType = kCherry;
+    in.keyboardType = KeyboardType::cherry;
     in.keyClick = 0;
     in.macroPlayDelay = "12";
     in.keyDelayTime = "x7";  // any text is kept as typed
@@ -101,9 +102,9 @@ TEST_F(KeyboardConfigure, TheTitleFollowsEveryKeyboardType) {
                             "Reserved       ", "Slate 4X4 Pad  ", "ORVEK-E/Cherry "};
     for (std::size_t type = 0; type <= 5; ++type) {
         EXPECT_TRUE(titleShows(type, titles[type])) << snaps[type][24];
-        EXPECT_EQ(keypad[type], type == kSlatePad) << type;
+        EXPECT_EQ(keypad[type], type == typeNumber(KeyboardType::slatePad)) << type;
     }
-    EXPECT_EQ(t.ctx.setup.options.keyboardType, kCherry);
+    EXPECT_EQ(t.ctx.setup.options.keyboardType, KeyboardType::cherry);
 }
 
 TEST_F(KeyboardConfigure, DelaysTakeThreeCharactersAtMost) {
@@ -137,7 +138,7 @@ TEST_F(KeyboardConfigure, CancelAndEscChangeNothing) {
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
-    EXPECT_EQ(t.ctx.setup.options.keyboardType, kPreh);
+    EXPECT_EQ(t.ctx.setup.options.keyboardType, KeyboardType::preh);
     EXPECT_EQ(t.ctx.setup.options.macroPlayDelay, "5");
     EXPECT_FALSE(t.ctx.setup.keypadMode);
     EXPECT_TRUE(titleShows(0, "ORVEK-E/Preh   "));

@@ -28,7 +28,7 @@ bool shows(const Screen& rows, std::string_view text) {
 void someKeys(KeyboardSetup& s) {
     s.keyAt(2, 5).lower() = keyToken("a");
     s.keyAt(3, 6).lower() = keyToken("Enter");
-    if (s.options.keyboardType != kNoMacros) {
+    if (s.options.keyboardType != KeyboardType::noMacros) {
         s.keyAt(2, 6).lower() = keyToken("F1") + keyToken("1").substr(1) + keyToken("2").substr(1);
         s.keyAt(2, 6).level(KeyLevel::func1) = keyToken("x");
     }
@@ -48,7 +48,7 @@ struct MenuProgram : UiFixture {
 };
 
 struct TypeCase {
-    std::uint16_t type;
+    KeyboardType type;
     bool keyboardInterface;
 };
 
@@ -94,14 +94,17 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuProgram, EveryType,
-                         ::testing::Values(TypeCase{kNoMacros, false},
-                                           TypeCase{kReducedMacros, false}, TypeCase{kPreh, false},
-                                           TypeCase{kSlatePad, false}, TypeCase{kCherry, false},
-                                           TypeCase{kPreh, true}, TypeCase{kCherry, true}));
+                         ::testing::Values(TypeCase{KeyboardType::noMacros, false},
+                                           TypeCase{KeyboardType::reducedMacros, false},
+                                           TypeCase{KeyboardType::preh, false},
+                                           TypeCase{KeyboardType::slatePad, false},
+                                           TypeCase{KeyboardType::cherry, false},
+                                           TypeCase{KeyboardType::preh, true},
+                                           TypeCase{KeyboardType::cherry, true}));
 
 TEST_F(MenuProgram, PortDialogStartsOnTheLinkAndCancelSendsNothing) {
     // Type 7 is programmed as type 2 and keeps that type, whatever the run's outcome.
-    writeSetup("X.KBD", 7);
+    writeSetup("X.KBD", keyboardTypeOf(7));
     vt.key(tui::kbF10);
     snap();
     vt.key(tui::kbEsc);
@@ -126,12 +129,12 @@ TEST_F(MenuProgram, PortDialogStartsOnTheLinkAndCancelSendsNothing) {
     EXPECT_FALSE(devices.serialOpened);
     EXPECT_TRUE(devices.transcript.empty());
     EXPECT_EQ(t.ctx.options.linkPort, 3);
-    EXPECT_EQ(t.ctx.setup.options.keyboardType, kPreh);
+    EXPECT_EQ(t.ctx.setup.options.keyboardType, KeyboardType::preh);
     EXPECT_TRUE(t.tp.speaker.tones().empty());
 }
 
 TEST_F(MenuProgram, ReservedTypeSendsNothing) {
-    writeSetup("X.KBD", kReserved);
+    writeSetup("X.KBD", KeyboardType::reserved);
     vt.key(tui::kbF10);
     snap();
     quit();
@@ -177,7 +180,7 @@ TEST_P(PortAfterKeyboardInterface, TheKeypadTypeStartsOnAPortItOffers) {
     }
     EXPECT_EQ(t.ctx.options.linkPort, pc.link != 0 ? pc.link : kKeyboardInterfaceLink);
     EXPECT_EQ(devices.serialOpened, pc.link != 0);
-    EXPECT_EQ(t.ctx.setup.options.keyboardType, kSlatePad);
+    EXPECT_EQ(t.ctx.setup.options.keyboardType, KeyboardType::slatePad);
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuProgram, PortAfterKeyboardInterface,
@@ -251,7 +254,7 @@ TEST_F(MenuProgram, KeysAreMarkedInKeyNumberOrderAndTheGridReturnsToNormal) {
 }
 
 TEST_F(MenuProgram, DecliningTheMacroQuestionSendsNothing) {
-    writeSetup("X.KBD", kNoMacros, [](KeyboardSetup& s) {
+    writeSetup("X.KBD", KeyboardType::noMacros, [](KeyboardSetup& s) {
         s.keyAt(1, 1).lower() = keyToken("a") + keyToken("b").substr(1);
     });
     vt.key(tui::kbF10);

@@ -11,9 +11,9 @@ namespace talvo {
 namespace {
 
 TEST(StatusTitle, NameAndTypePadded) {
-    EXPECT_EQ(statusTitleText("C:\\DIR\\SHOP.KBD", 2),
+    EXPECT_EQ(statusTitleText("C:\\DIR\\SHOP.KBD", KeyboardType::preh),
               "TALVO V3.41 \xB3 ~SHOP.KBD    ~ \xB3 ~ORVEK-E/Preh   ~ \xB3");
-    EXPECT_EQ(statusTitleText("/home/u/averylongname.kbd", 9),
+    EXPECT_EQ(statusTitleText("/home/u/averylongname.kbd", keyboardTypeOf(9)),
               "TALVO V3.41 \xB3 ~averylongname.kbd~ \xB3 ~Unknown type   ~ \xB3");
 }
 

@@ -28,7 +28,7 @@ struct UiFixture : ::testing::Test {
     std::vector<std::vector<std::string>> snaps;
 
     UiFixture() {
-        writeSetup("X.KBD", kPreh);  // the setup most tests start on
+        writeSetup("X.KBD", KeyboardType::preh);  // the setup most tests start on
         t.ctx.platform.shell = &interpreter;
         vt.onStarved = [this] {
             std::string screen;
@@ -44,7 +44,7 @@ struct UiFixture : ::testing::Test {
         };
     }
 
-    void writeSetup(const std::string& name, std::uint16_t type,
+    void writeSetup(const std::string& name, KeyboardType type,
                     void (*edit)(KeyboardSetup&) = nullptr) {
         KeyboardSetup s;
         s.newSetup();
