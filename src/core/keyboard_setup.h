@@ -23,6 +23,16 @@ using NumberText = BoundedString<3>;
 using FileNameText = BoundedString<255>;
 
 enum class KeyLevel : std::uint8_t { lower = 1, func1 = 2, func2 = 3 };
+inline constexpr std::array<KeyLevel, 3> kKeyLevels = {KeyLevel::lower, KeyLevel::func1,
+                                                       KeyLevel::func2};
+// The level's number as keys files and the key menu count them (1 Lower, 2 Func1, 3 Func2).
+constexpr int levelNumber(KeyLevel level) {
+    return static_cast<int>(level);
+}
+constexpr std::string_view levelName(KeyLevel level) {
+    constexpr std::string_view kNames[] = {"Lower", "Func1", "Func2"};
+    return kNames[levelNumber(level) - 1];
+}
 
 struct KeyEntry {
     std::uint8_t screenRow = 0;

@@ -33,12 +33,12 @@ void diffKey(std::vector<std::string>& out, int number, const KeyboardSetup& a,
     const KeyEntry& kb = b.key(number);
     const KeyPosition p = keyPosition(number);
     const std::string cell = intToStr(p.row) + "," + intToStr(p.column);
-    for (int level = 0; level < 3; ++level) {
-        const DefinitionText& da = ka.definition[level];
-        const DefinitionText& db = kb.definition[level];
+    for (const KeyLevel level : kKeyLevels) {
+        const DefinitionText& da = ka.level(level);
+        const DefinitionText& db = kb.level(level);
         if (da == db) continue;
         const auto [ta, tb] = definitionTexts(da, a.options.language, db, b.options.language);
-        const std::string where = cell + "," + intToStr(level + 1) + ",";
+        const std::string where = cell + "," + intToStr(levelNumber(level)) + ",";
         if (!da.empty()) removed(out, where + ta);
         if (!db.empty()) added(out, where + tb);
     }

@@ -6,8 +6,6 @@
 namespace talvo {
 namespace {
 
-constexpr const char* kLevelNames[3] = {"Lower", "Func1", "Func2"};
-
 std::string onOff(bool b) {
     return b ? "on" : "off";
 }
@@ -122,10 +120,10 @@ std::vector<std::string> describeSetup(const KeyboardSetup& s) {
         }
         if (k.shape) head += "  " + shapeText(k.shape);
         out.push_back(head);
-        for (int level = 0; level < 3; ++level) {
-            if (k.definition[level].empty()) continue;
-            out.push_back("  " + std::string(kLevelNames[level]) + "  " +
-                          displayDefinition(k.definition[level], lang));
+        for (const KeyLevel level : kKeyLevels) {
+            if (k.level(level).empty()) continue;
+            out.push_back("  " + std::string(levelName(level)) + "  " +
+                          displayDefinition(k.level(level), lang));
         }
     }
     return out;
@@ -136,17 +134,17 @@ KeysExport exportKeysLines(const KeyboardSetup& s) {
     for (int n = 1; n <= kKeyCount; ++n) {
         const KeyEntry& k = s.key(n);
         const KeyPosition p = keyPosition(n);
-        for (int level = 0; level < 3; ++level) {
-            const DefinitionText& d = k.definition[level];
+        for (const KeyLevel level : kKeyLevels) {
+            const DefinitionText& d = k.level(level);
             // Separators without a token between them (the empty keys of old setup files)
             // define nothing, as an empty definition does.
             if (d.empty() || definitionTokens(d).empty()) continue;
             const std::string where =
-                intToStr(p.row) + "," + intToStr(p.column) + "," + intToStr(level + 1);
+                intToStr(p.row) + "," + intToStr(p.column) + "," + intToStr(levelNumber(level));
             if (const auto bracket = definitionToBracket(d, s.options.language)) {
                 out.lines.push_back(where + "," + *bracket);
             } else {
-                out.problems.push_back(where + " (" + kLevelNames[level] +
+                out.problems.push_back(where + " (" + std::string(levelName(level)) +
                                        "): no bracket form writes " + hexBytes(d));
             }
         }
