@@ -71,26 +71,31 @@ TEST_F(KeyCaptureTest, TwoModifiersReleasedOneByOneGiveTheOneStillHeld) {
     EXPECT_EQ(clock.nowMs(), 400u);
 }
 
+// A lone modifier, left and right told apart: the editor's read gives the pseudo-keystroke of
+// its flag bits (left Ctrl and Alt through the second byte alone), the event fetch's capture the
+// same with the first byte's Ctrl or Alt bit kept, both named as the key.
+struct LoneModifier {
+    std::uint8_t first, second;
+    std::uint16_t readCode;     // readEditorKey
+    std::uint16_t captureCode;  // captureModifierKey
+    const char* name;
+};
+constexpr LoneModifier kLoneModifiers[] = {
+    {kLShift, 0, 0xFF02, 0xFF02, "LShft"},
+    {kRShift, 0, 0xFF01, 0xFF01, "RShft"},
+    {kCtrl, kShift2LeftCtrl, 0xFF40, 0xFF44, "LCtrl"},
+    {kCtrl, 0, 0xFF04, 0xFF04, "RCtrl"},
+    {kAlt, kShift2LeftAlt, 0xFF80, 0xFF88, "LAlt"},
+    {kAlt, 0, 0xFF08, 0xFF08, "RAlt"},
+};
+
 TEST_F(KeyCaptureTest, LeftAndRightModifiersApart) {
-    struct Case {
-        std::uint8_t first, second;
-        std::uint16_t code;
-        const char* name;
-    };
-    const Case cases[] = {
-        {kLShift, 0, 0xFF02, "LShft"},
-        {kRShift, 0, 0xFF01, "RShft"},
-        {kCtrl, kShift2LeftCtrl, 0xFF40, "LCtrl"},  // seen through the second byte
-        {kCtrl, 0, 0xFF04, "RCtrl"},
-        {kAlt, kShift2LeftAlt, 0xFF80, "LAlt"},
-        {kAlt, 0, 0xFF08, "RAlt"},
-    };
-    for (const Case& c : cases) {
+    for (const LoneModifier& c : kLoneModifiers) {
         const std::uint64_t t = clock.nowMs();
         flags(t + 50, c.first, c.second);
         flags(t + 120, 0);
         const CapturedKey k = capture.readEditorKey(EditorMode::editing, nullptr);
-        EXPECT_EQ(k.code, c.code) << c.name;
+        EXPECT_EQ(k.code, c.readCode) << c.name;
         EXPECT_EQ(k.name, c.name);
         EXPECT_EQ(clock.nowMs(), t + 120);
     }
@@ -159,30 +164,17 @@ TEST_F(KeyCaptureTest, CaptureFindsNothingWithoutWaiting) {
 }
 
 TEST_F(KeyCaptureTest, CaptureNamesLeftCtrlAndLeftAltAsTheLeftKeys) {
-    struct Case {
-        std::uint8_t first, second;
-        std::uint16_t code;
-        const char* name;
-    };
-    const Case cases[] = {
-        {kLShift, 0, 0xFF02, "LShft"},
-        {kRShift, 0, 0xFF01, "RShft"},
-        {kCtrl, kShift2LeftCtrl, 0xFF44, "LCtrl"},
-        {kCtrl, 0, 0xFF04, "RCtrl"},
-        {kAlt, kShift2LeftAlt, 0xFF88, "LAlt"},
-        {kAlt, 0, 0xFF08, "RAlt"},
-    };
-    for (const Case& c : cases) {
+    for (const LoneModifier& c : kLoneModifiers) {
         const std::uint64_t t = clock.nowMs();
         kb.setShiftFlags(c.first, c.second);  // held when the fetch looks
         flags(t + 100, 0);
         const auto code = capture.captureModifierKey();
         ASSERT_TRUE(code) << c.name;
-        EXPECT_EQ(*code, c.code) << c.name;
+        EXPECT_EQ(*code, c.captureCode) << c.name;
         EXPECT_EQ(capturedKeyName(*code, true), c.name);
         EXPECT_EQ(clock.nowMs(), t + 100);
     }
-    expectSleptOnTheKeyboard(std::size(cases));  // each for its release
+    expectSleptOnTheKeyboard(std::size(kLoneModifiers));  // each for its release
 }
 
 TEST_F(KeyCaptureTest, CaptureGivesTheKeyTypedWhileAModifierIsHeld) {
