@@ -167,7 +167,8 @@ void BM_ProgramScreen(benchmark::State& state) {
         t.tp.dir.write("X.KBD", talvo::encodeSetupFile(setup));
         talvo::StartupParts parts;
         parts.createApplication = [&](talvo::Context& c) {
-            return std::make_unique<talvo::InteractiveProgram>(c, vt, false);
+            return std::make_unique<talvo::InteractiveProgram>(c, vt,
+                                                               talvo::PcKeyboardFrom::context);
         };
         std::size_t bytes = 0;
         int frames = 0;

@@ -20,11 +20,12 @@
 
 namespace talvo {
 
-InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard,
-                                       PcKeyboardBackend backend, ShiftStateSource* console)
+InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal,
+                                       PcKeyboardFrom keyboard, PcKeyboardBackend backend,
+                                       ShiftStateSource* console)
     : ctx_(ctx), app_(terminal, ctx) {
     app_.init();
-    if (terminalKeyboard) {
+    if (keyboard == PcKeyboardFrom::terminal) {
         keyboard_ = std::make_unique<tui::TerminalKeyboard>(terminal, console);
         if (backend) backend_ = backend(*keyboard_);
         previousKeyboard_ = ctx_.platform.keyboard;
@@ -101,11 +102,11 @@ std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx,
                    stderr);
         return nullptr;
     }
-    tui::AnsiTerminal& t = *terminal;
+    tui::AnsiTerminal& screen = *terminal;
     auto holder = std::make_unique<TerminalProgram>(
         std::move(terminal), makeConsoleShiftState(STDIN_FILENO, ctx.clock()));
-    holder->attach(
-        std::make_unique<InteractiveProgram>(ctx, t, true, std::move(backend), holder->console()));
+    holder->attach(std::make_unique<InteractiveProgram>(ctx, screen, PcKeyboardFrom::terminal,
+                                                        std::move(backend), holder->console()));
     return holder;
 }
 

@@ -19,12 +19,16 @@ namespace talvo {
 // terminal's keyboard is the PC keyboard.
 using PcKeyboardBackend = std::function<std::unique_ptr<PcKeyboard>(PcKeyboard& terminalKeys)>;
 
+// Where the program's PC keyboard service reads: the one the context already has (a test's
+// scripted keyboard), or the terminal's own input.
+enum class PcKeyboardFrom { context, terminal };
+
 class InteractiveProgram final : public InteractiveApplication {
   public:
-    // On a terminal the caller keeps alive. With `terminalKeyboard` the PC keyboard service of
-    // the context reads the same terminal input as the framework, with the shift state of
-    // `console` (the Linux console, may be null), under the `backend` when there is one.
-    InteractiveProgram(Context& ctx, tui::Terminal& terminal, bool terminalKeyboard,
+    // On a terminal the caller keeps alive. From the terminal, the PC keyboard service of the
+    // context reads the same terminal input as the framework, with the shift state of `console`
+    // (the Linux console, may be null), under the `backend` when there is one.
+    InteractiveProgram(Context& ctx, tui::Terminal& terminal, PcKeyboardFrom keyboard,
                        PcKeyboardBackend backend = nullptr, ShiftStateSource* console = nullptr);
     ~InteractiveProgram() override;
 

@@ -86,7 +86,7 @@ TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
     vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
     quit();
     parts.createApplication = [&](Context& c) {
-        auto p = std::make_unique<InteractiveProgram>(c, vt, false);
+        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
         program = p.get();
         p->application().dialogs.programKeyboard = [&] { ++programmed; };
         return p;

@@ -151,7 +151,7 @@ TEST_F(KeyboardConfigure, F5AndF10DoNotProgramWhileItIsOpen) {
     vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
     quit();
     parts.createApplication = [&](Context& c) {
-        auto p = std::make_unique<InteractiveProgram>(c, vt, false);
+        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
         program = p.get();
         p->application().dialogs.programKeyboard = [&] { ++programmed; };
         return p;

@@ -142,7 +142,7 @@ TEST_F(MsrDialog, ModeIndicatorAtColumn50OfRows18And19) {
 struct MsrDialogUi : UiFixture {
     MsrDialogUi() {
         parts.createApplication = [this](Context& c) {
-            auto p = std::make_unique<InteractiveProgram>(c, vt, true);
+            auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::terminal);
             program = p.get();
             return p;
         };

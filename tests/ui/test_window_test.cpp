@@ -30,7 +30,7 @@ struct TestWindowUi : UiFixture {
     TestWindowUi() {
         // The PC keyboard service reads the same terminal, as in the real program.
         parts.createApplication = [this](Context& c) {
-            auto p = std::make_unique<InteractiveProgram>(c, vt, true);
+            auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::terminal);
             program = p.get();
             return p;
         };
@@ -184,7 +184,7 @@ TEST_F(TestWindowUi, WaitingForAKeyWakesOnlyToLookAtTheConsole) {
     StillConsole console;
     for (bool onConsole : {false, true}) {
         parts.createApplication = [&](Context& c) {
-            auto p = std::make_unique<InteractiveProgram>(c, vt, true, nullptr,
+            auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::terminal, nullptr,
                                                           onConsole ? &console : nullptr);
             program = p.get();
             return p;

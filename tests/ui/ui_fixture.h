@@ -38,7 +38,7 @@ struct UiFixture : ::testing::Test {
                                      screen);
         };
         parts.createApplication = [this](Context& c) {
-            auto p = std::make_unique<InteractiveProgram>(c, vt, false);
+            auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
             program = p.get();
             return p;
         };
