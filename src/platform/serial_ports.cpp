@@ -31,12 +31,12 @@ std::uint16_t ComPorts::initialise(int port, std::uint8_t parameters) {
     if (port >= 0 && port < 4 && open_) {
         // The device is opened anew, so that one that vanished and came back works again; the
         // old line is closed first, giving the device its settings back.
-        auto& l = lines_[static_cast<std::size_t>(port)];
-        l.reset();
-        l = open_(port, decodeSerialParameters(parameters));
+        auto& serial = lines_[static_cast<std::size_t>(port)];
+        serial.reset();
+        serial = open_(port, decodeSerialParameters(parameters));
         // Bytes still queued from a run that ended in the middle would be taken for the
         // answers of this one.
-        if (l) l->discardInput();
+        if (serial) serial->discardInput();
     }
     return status(port);
 }
@@ -51,25 +51,25 @@ std::uint16_t ComPorts::baseAddress(int port) {
 }
 
 void ComPorts::writeModemControl(int port, std::uint8_t value) {
-    if (SerialLine* l = line(port)) l->setModemLines((value & 1) != 0, (value & 2) != 0);
+    if (SerialLine* serial = line(port)) serial->setModemLines((value & 1) != 0, (value & 2) != 0);
 }
 
 std::uint8_t ComPorts::readData(int port) {
-    SerialLine* l = line(port);
-    if (!l) return 0xFF;
-    return l->receiveNow().value_or(0);
+    SerialLine* serial = line(port);
+    if (!serial) return 0xFF;
+    return serial->receiveNow().value_or(0);
 }
 
 std::uint16_t ComPorts::sendByte(int port, std::uint8_t byte) {
-    SerialLine* l = line(port);
-    if (!l || !l->send(byte)) return statusWord(kLineTimeout, byte);
+    SerialLine* serial = line(port);
+    if (!serial || !serial->send(byte)) return statusWord(kLineTimeout, byte);
     return statusWord(kIdleStatus, byte);
 }
 
 std::uint16_t ComPorts::receiveByte(int port) {
-    SerialLine* l = line(port);
-    if (!l) return statusWord(kLineTimeout, 0);
-    const auto b = l->receive(kReceiveTimeoutMs);
+    SerialLine* serial = line(port);
+    if (!serial) return statusWord(kLineTimeout, 0);
+    const auto b = serial->receive(kReceiveTimeoutMs);
     if (!b) return statusWord(kLineTimeout, 0);
     return statusWord(kIdleStatus, *b);
 }

@@ -43,12 +43,12 @@ void Frame::draw() {
     cFrame = getColor(cFrame);
     cTitle = getColor(cTitle);
     const Attr frameAttr = static_cast<Attr>(cFrame & 0xFF);
-    const Lines& l = active ? kDouble : kSingle;
+    const Lines& lines = active ? kDouble : kSingle;
     const int width = size().x;
     DrawBuffer b(width);
-    b.moveChar(0, l.h, frameAttr, width);
-    b.putChar(0, l.tl);
-    b.putChar(width - 1, l.tr);
+    b.moveChar(0, lines.h, frameAttr, width);
+    b.putChar(0, lines.tl);
+    b.putChar(width - 1, lines.tr);
     int room = width - 10;
     if (w && (w->flags & (wfClose | wfZoom))) room -= 6;
     if (w && w->number > 0 && w->number < 10) {
@@ -77,13 +77,13 @@ void Frame::draw() {
     writeLine(0, 0, width, 1, b);
     DrawBuffer mid(width);
     mid.moveChar(0, ' ', frameAttr, width);
-    mid.putChar(0, l.v);
-    mid.putChar(width - 1, l.v);
+    mid.putChar(0, lines.v);
+    mid.putChar(width - 1, lines.v);
     writeLine(0, 1, width, size().y - 2, mid);
     DrawBuffer bottom(width);
-    bottom.moveChar(0, l.h, frameAttr, width);
-    bottom.putChar(0, l.bl);
-    bottom.putChar(width - 1, l.br);
+    bottom.moveChar(0, lines.h, frameAttr, width);
+    bottom.putChar(0, lines.bl);
+    bottom.putChar(width - 1, lines.br);
     if (active && w && (w->flags & wfGrow)) bottom.moveCStr(width - 2, "~\xC4\xD9~", cFrame);
     writeLine(0, size().y - 1, width, 1, bottom);
 }

@@ -27,9 +27,9 @@ void InputLine::draw() {
     if (canScroll(1)) b.moveChar(size().x - 1, 0x10, mapColor(4), 1);
     if (state & sfSelected) {
         if (canScroll(-1)) b.moveChar(0, 0x11, mapColor(4), 1);
-        const int l = std::max(0, selStart - firstPos),
-                  r = std::min(size().x - 2, selEnd - firstPos);
-        if (l < r) b.moveChar(l + 1, 0, mapColor(3), r - l);
+        const int selLeft = std::max(0, selStart - firstPos),
+                  selRight = std::min(size().x - 2, selEnd - firstPos);
+        if (selLeft < selRight) b.moveChar(selLeft + 1, 0, mapColor(3), selRight - selLeft);
     }
     writeLine(0, 0, size().x, size().y, b);
     setCursor(curPos - firstPos + 1, 0);

@@ -11,12 +11,12 @@ Rect MenuBox::boundsFor(const Rect& within, const Menu& menu) {
     int w = 10, h = 2;
     for (const MenuItem& i : menu.items) {
         if (!i.isSeparator()) {
-            int l = displayLength(i.name) + 6;
+            int itemWidth = displayLength(i.name) + 6;
             if (i.submenu)
-                l += 3;
+                itemWidth += 3;
             else if (!i.param.empty())
-                l += displayLength(i.param) + 2;
-            w = std::max(w, l);
+                itemWidth += displayLength(i.param) + 2;
+            w = std::max(w, itemWidth);
         }
         ++h;
     }

@@ -44,17 +44,17 @@ void StatusLine::draw() {
     if (auto* list = items()) {
         for (const StatusItem& it : *list) {
             if (it.text.empty()) continue;
-            const int l = displayLength(it.text);
-            if (x + l < w) {
+            const int textWidth = displayLength(it.text);
+            if (x + textWidth < w) {
                 const bool on = commandEnabled(it.command);
                 const bool sel = &it == selected_;
                 const std::uint16_t color =
                     on ? (sel ? cSelect : cNormal) : (sel ? cSelDisabled : cNormDisabled);
                 b.moveChar(x, ' ', static_cast<Attr>(color & 0xFF), 1);
                 b.moveCStr(x + 1, it.text, color);
-                b.moveChar(x + l + 1, ' ', static_cast<Attr>(color & 0xFF), 1);
+                b.moveChar(x + textWidth + 1, ' ', static_cast<Attr>(color & 0xFF), 1);
             }
-            x += l + 2;
+            x += textWidth + 2;
         }
     }
     const std::string h = hint(shownCtx_);
