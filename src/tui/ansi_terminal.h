@@ -1,18 +1,19 @@
 // The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad, Alt
 // sent as an Esc prefix and, when the terminal offers it, the kitty keyboard protocol (the modes
-// of platform/terminal_sequences.h); the screen is sent as UTF-8 with
-// only the changed cells, erasing and repeating where the terminal can (told by its answer to
-// the device-attributes query and its TERM name). The terminal is restored on exit, on SIGINT,
-// SIGTERM and SIGHUP, around SIGTSTP/SIGCONT and after a crash signal. A resize ends the wait
-// for input at once. While the terminal is smaller than 80 x 25 it shows a notice instead of the
-// screen and takes no input but Ctrl-C, which leaves the program; one that is too small at
-// start is first asked to grow.
+// of platform/terminal_sequences.h); the screen is sent as UTF-8 with only the changed cells,
+// erasing and repeating where the terminal can (told by its answer to the device-attributes
+// query and its TERM name). The terminal is held by a TerminalOwner (platform/terminal_owner.h):
+// given back on exit, when a signal ends the program, after a crash and around a stop. A resize
+// ends the wait for input at once. While the terminal is smaller than 80 x 25 it shows a notice
+// instead of the screen and takes no input but Ctrl-C, which leaves the program; one that is too
+// small at start is first asked to grow.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/input_decoder.h"
+#include "platform/terminal_owner.h"
 #include "tui/terminal.h"
 
 namespace talvo::tui {
@@ -77,6 +78,7 @@ class AnsiTerminal final : public Terminal {
     bool notice_ = false;
     bool hungUp_ = false;
     bool answered_ = false;
+    bool sizeStale_ = false;  // taken back from a shell: the size may have changed meanwhile
     std::string termName_;
     bool insideTmux_ = false;  // TMUX is set: the program runs in a tmux pane
     Point size_{kMinWidth, kMinHeight};
@@ -84,6 +86,7 @@ class AnsiTerminal final : public Terminal {
     ScreenEncoder encoder_;
     CellBuffer last_;
     CursorState lastCursor_;
+    TerminalOwner owner_;
 };
 
 // The notice shown while the terminal is too small, in lines that fit its width; inside tmux
