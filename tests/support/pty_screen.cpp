@@ -67,7 +67,22 @@ void PtyScreen::start(const std::string& executable, const std::vector<std::stri
 
 void PtyScreen::feed(const char* bytes, std::size_t n) {
     raw_.append(bytes, n);
-    vterm_input_write(vt_, bytes, n);
+    // libvterm takes no character split between two writes: the start of one that the read
+    // cut off waits for the rest.
+    std::string data = std::move(unfinished_);
+    data.append(bytes, n);
+    unfinished_.clear();
+    for (std::size_t back = 1; back <= 3 && back <= data.size(); ++back) {
+        const auto b = static_cast<unsigned char>(data[data.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > back) {
+            unfinished_ = data.substr(data.size() - back);
+            data.resize(data.size() - back);
+        }
+        break;
+    }
+    vterm_input_write(vt_, data.data(), data.size());
 }
 
 void PtyScreen::send(std::string_view bytes) {

@@ -74,6 +74,7 @@ class PtyScreen {
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     std::string raw_;
+    std::string unfinished_;  // the start of a UTF-8 character whose rest has not come yet
 };
 
 }  // namespace talvo::test
