@@ -65,9 +65,15 @@ std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmu
 
 AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t escapeTimeoutMs)
     : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {
-    if (const char* term = std::getenv("TERM")) termName_ = term;
-    const char* tmux = std::getenv("TMUX");
-    insideTmux_ = tmux != nullptr && *tmux != '\0';
+    auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    environment_.term = variable("TERM");
+    environment_.colorTerm = variable("COLORTERM");
+    environment_.colours = variable("TALVO_COLORS");
+    environment_.tmux = !variable("TMUX").empty();
+    environment_.screen = !variable("STY").empty();
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -80,7 +86,13 @@ bool AnsiTerminal::start(bool fullScreen) {
     if (!owner_.take(in_, out_, use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
     decoder_.setLinuxConsole(linuxConsole(in_));
-    writeAll(terminal::kKeyboardQueries);
+    // Until the terminal answers, only its colours are known, from the environment.
+    TerminalFeatures unanswered;
+    unanswered.colours = terminalFeatures(environment_, {}).colours;
+    encoder_.setFeatures(unanswered);
+    const bool askVersion = fullScreen && asksVersion(environment_);
+    decoder_.setVersionAsked(askVersion);
+    writeAll(askVersion ? terminal::kScreenQueries : terminal::kKeyboardQueries);
     started_ = true;
     encoder_.invalidate();
     readSize();
@@ -115,6 +127,12 @@ void AnsiTerminal::stop() {
 
 void AnsiTerminal::writeAll(std::string_view bytes) {
     owner_.write(bytes);
+}
+
+void AnsiTerminal::setFeatures(TerminalFeatures features) {
+    // A screen sent in other colours is sent again in these.
+    if (features.colours != encoder_.features().colours) encoder_.invalidate();
+    encoder_.setFeatures(features);
 }
 
 void AnsiTerminal::readSize() {
@@ -157,7 +175,7 @@ Point AnsiTerminal::size() {
 
 void AnsiTerminal::showNotice() {
     std::string s = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y, insideTmux_);
+    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y, environment_.tmux);
     for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(size_.y); ++i) {
         if (i > 0) s += "\r\n";
         s += lines[i];
@@ -208,10 +226,15 @@ bool AnsiTerminal::takeDecoded() {
                     owner_.pushKittyFlags();
                 }
                 break;
+            case InputKind::terminalVersion:
+                answers = true;
+                break;
             case InputKind::deviceAttributes:
                 answers = true;
                 answered_ = true;
-                encoder_.setFeatures(terminalFeatures(termName_, static_cast<int>(e.value)));
+                decoder_.setVersionAsked(false);
+                setFeatures(terminalFeatures(
+                    environment_, {static_cast<int>(e.value), decoder_.terminalVersion()}));
                 break;
             default:
                 if (fullScreen_ && tooSmall()) {

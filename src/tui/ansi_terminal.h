@@ -15,6 +15,7 @@
 #include "platform/input_decoder.h"
 #include "platform/terminal_owner.h"
 #include "tui/terminal.h"
+#include "tui/terminal_profile.h"
 
 namespace talvo::tui {
 
@@ -45,10 +46,9 @@ class AnsiTerminal final : public Terminal {
     Clock& clock() override { return clock_; }
 
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
-    // The TERM name the output features are chosen by (the environment's by default).
-    void setTerminalName(std::string name) { termName_ = std::move(name); }
-    // Whether the program runs in a tmux pane (the environment's TMUX by default).
-    void setInsideTmux(bool inside) { insideTmux_ = inside; }
+    // The environment the output features are chosen by (the process's by default); set before
+    // start.
+    void setEnvironment(TerminalEnvironment environment) { environment_ = std::move(environment); }
     TerminalFeatures features() const { return encoder_.features(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
@@ -59,6 +59,7 @@ class AnsiTerminal final : public Terminal {
     // Takes in a resize or a redraw request; true when the size changed.
     bool takeSignals();
     void readSize();
+    void setFeatures(TerminalFeatures features);
     bool tooSmall() const { return size_.x < kMinWidth || size_.y < kMinHeight; }
     void showNotice();
     // Waits a moment for the answer to the device-attributes query, which tells the features.
@@ -79,8 +80,7 @@ class AnsiTerminal final : public Terminal {
     bool hungUp_ = false;
     bool answered_ = false;
     bool sizeStale_ = false;  // taken back from a shell: the size may have changed meanwhile
-    std::string termName_;
-    bool insideTmux_ = false;  // TMUX is set: the program runs in a tmux pane
+    TerminalEnvironment environment_;
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
