@@ -4,7 +4,10 @@
 // get. bench/run-interactive measures the built program in a pseudo-terminal.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/keyboard_setup.h"
@@ -23,6 +26,7 @@
 #include "tui/input_line.h"
 #include "tui/key_codes.h"
 #include "tui/menu_box.h"
+#include "tui/terminal_profile.h"
 #include "tui/virtual_terminal.h"
 
 namespace {
@@ -204,19 +208,68 @@ void BM_ProgramScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramScreen)->Unit(benchmark::kMicrosecond);
 
-// The whole screen sent once (start-up, resume), with and without erasing and repeating.
+// The terminals the first screen is measured for, as the program tells them.
+struct TerminalCase {
+    const char* name;
+    TerminalEnvironment environment;
+    TerminalAnswers answers;
+};
+const TerminalCase kTerminals[] = {
+    {"xterm", {.term = "xterm-256color"}, {64, ""}},
+    {"tmux", {.term = "tmux-256color", .tmux = true}, {1, "tmux 3.3a"}},
+    {"linux console", {.term = "linux"}, {6, ""}},
+    {"GNU screen", {.term = "screen", .screen = true}, {1, ""}},
+    {"kitty, 24-bit", {.term = "xterm-kitty", .colorTerm = "truecolor"}, {62, ""}},
+};
+
+// The interactive program on the bundled sample, on a virtual terminal with `features`: the
+// screen once its layout window shows, and the bytes sent until then (the menu bar, desktop and
+// status line that show before the start-up pause included).
+struct FirstScreen {
+    CellBuffer cells;
+    std::size_t bytes = 0;
+};
+FirstScreen firstScreen(TerminalFeatures features) {
+    std::ifstream in(TALVO_SOURCE_DIR "/examples/SAMPLE.KBD", std::ios::binary);
+    const std::string sample((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    talvo::test::TestContext t{false};
+    VirtualTerminal vt{t.tp.clock};
+    vt.setFeatures(features);
+    t.tp.dir.write("SAMPLE.KBD", sample);
+    talvo::StartupParts parts;
+    parts.createApplication = [&](talvo::Context& c) {
+        return std::make_unique<talvo::InteractiveProgram>(c, vt, talvo::PcKeyboardFrom::context);
+    };
+    FirstScreen first;
+    vt.action([&] {
+        first.cells = vt.cells();
+        first.bytes = vt.bytesSent();
+    });
+    vt.keys({kbAltX, kbEnter});
+    talvo::runTalvo(t.ctx, {"SAMPLE"}, parts);
+    return first;
+}
+
+// The first screen of the sample, its layout window, sent whole (as at start-up, after a
+// resume or a resize) to each terminal with what it takes; `with_desktop_bytes` counts all the
+// program sends until the layout window shows (goal inside tmux: under 4.5 KB).
 void BM_FullScreen(benchmark::State& state) {
-    CellBuffer cells(80, 25, Cell{0xB0, 0x71});
+    const TerminalCase& terminal = kTerminals[state.range(0)];
+    const TerminalFeatures features = terminalFeatures(terminal.environment, terminal.answers);
+    const FirstScreen first = firstScreen(features);
     std::size_t bytes = 0;
     for (auto _ : state) {
         ScreenEncoder enc;
-        enc.setFeatures({state.range(0) != 0, state.range(0) != 0});
-        bytes = enc.encode(cells, {}).size();
+        enc.setFeatures(features);
+        bytes = enc.encode(first.cells, {}).size();
         benchmark::DoNotOptimize(bytes);
     }
+    state.SetLabel(terminal.name);
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes));
+    state.counters["with_desktop_bytes"] = benchmark::Counter(static_cast<double>(first.bytes));
 }
-BENCHMARK(BM_FullScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreen)->DenseRange(0, std::size(kTerminals) - 1)->Unit(benchmark::kMicrosecond);
 
 // Decoding terminal input.
 void BM_DecodeInput(benchmark::State& state) {

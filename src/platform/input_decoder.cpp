@@ -338,7 +338,34 @@ InputDecoder::Parse InputDecoder::parseEscape(std::size_t& pos, bool final) {
         return r;
     }
     if (static_cast<unsigned char>(c) == kEscByte) return parseEscEsc(pos, final);
+    if (c == 'P') {
+        const Parse r = parseVersionAnswer(pos, final);
+        if (r != Parse::invalid) return r;
+    }
     return parseAltPrefixed(pos, final);
+}
+
+// The answer to XTVERSION, a device control string: "Esc P > | text Esc \". Esc P followed by
+// anything else is Alt-P (invalid here); an answer cut short is dropped whole, so that none of
+// it reads as keys.
+InputDecoder::Parse InputDecoder::parseVersionAnswer(std::size_t& pos, bool final) {
+    const std::size_t n = buffer_.size();
+    const std::size_t text = pos + 4;
+    const bool prefixSoFar = pos + 2 >= n || (buffer_[pos + 2] == '>' && pos + 3 >= n);
+    if (prefixSoFar) return versionAsked_ && !final ? Parse::incomplete : Parse::invalid;
+    if (buffer_[pos + 2] != '>' || buffer_[pos + 3] != '|') return Parse::invalid;
+    const std::size_t end = buffer_.find("\x1b\\", text);
+    if (end == std::string::npos) {
+        if (!final && n - pos <= kMaxSequence) return Parse::incomplete;
+        pos = n;
+        return Parse::done;
+    }
+    version_ = buffer_.substr(text, end - text);
+    InputEvent e;
+    e.kind = InputKind::terminalVersion;
+    events_.push_back(e);
+    pos = end + 2;
+    return Parse::done;
 }
 
 // Esc, then another Esc. Followed by a whole key sequence it is that key with Alt (rxvt's

@@ -38,6 +38,12 @@ class InputDecoder {
     // The bytes come from the Linux console, whose application keypad sends Esc O l, S, R
     // and Q for keypad +, -, * and /.
     void setLinuxConsole(bool on) { linuxConsole_ = on; }
+    // The terminal was asked for its version (XTVERSION): until its answer has come, an Esc P
+    // at the end of what came waits for the rest, which may be the answer, instead of being
+    // Alt-P at once.
+    void setVersionAsked(bool on) { versionAsked_ = on; }
+    // The text of the last XTVERSION answer ("tmux 3.3a").
+    const std::string& terminalVersion() const { return version_; }
 
     std::uint8_t shiftFlags() const { return flags_; }
     std::uint8_t shiftFlags2() const { return flags2_; }
@@ -68,6 +74,7 @@ class InputDecoder {
     Parse parseEscape(std::size_t& pos, bool final);
     Parse parseEscEsc(std::size_t& pos, bool final);
     Parse parseAltPrefixed(std::size_t& pos, bool final);
+    Parse parseVersionAnswer(std::size_t& pos, bool final);
     Parse parseCsi(std::size_t start, std::size_t& pos, std::uint8_t extraMods);
     Parse parseSs3(std::size_t start, std::size_t& pos, std::uint8_t extraMods);
     Parse parseX10Mouse(std::size_t& pos);
@@ -101,6 +108,8 @@ class InputDecoder {
     std::deque<InputEvent> events_;
     bool kitty_ = false;
     bool linuxConsole_ = false;
+    bool versionAsked_ = false;
+    std::string version_;
     std::uint8_t flags_ = 0;
     std::uint8_t flags2_ = 0;
     std::uint8_t held_ = 0;  // kitty: which of the six modifier keys are down

@@ -15,7 +15,8 @@ inline constexpr std::uint8_t kMouseMiddle = 0x04;
 
 enum class KeyAction : std::uint8_t { press, repeat, release };
 enum class MouseAction : std::uint8_t { press, release, move, wheelUp, wheelDown };
-enum class InputKind : std::uint8_t { key, mouse, kittyFlags, deviceAttributes };
+// terminalVersion: the answer to XTVERSION, its text in InputDecoder::terminalVersion().
+enum class InputKind : std::uint8_t { key, mouse, kittyFlags, deviceAttributes, terminalVersion };
 
 struct KeyInput {
     // The key word; 0 for a press the BIOS delivers no keystroke for (a lone modifier or lock

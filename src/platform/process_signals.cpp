@@ -3,50 +3,114 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace talvo {
 namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kSlots = 8;
 
-// What the handler reaches: plain storage and lock-free atomics only.
-struct Slot {
+// A serial line to put back into its settings.
+struct RestoreSlot {
     std::atomic<int> fd{-1};
     termios settings{};
 };
-Slot gSlots[kSlots];
-std::atomic<bool> gInstalled{false};
-struct sigaction gPrevious[NSIG];
 
-void onEndSignal(int sig) {
-    for (Slot& s : gSlots) {
-        const int fd = s.fd.load(std::memory_order_acquire);
-        if (fd >= 0) ::tcsetattr(fd, TCSANOW, &s.settings);
+// What the handlers reach: plain storage and lock-free atomics only.
+struct HandlerState {
+    std::atomic<bool> installed{false};
+    std::atomic<TerminalSignalHandler> terminal{nullptr};
+    RestoreSlot slots[kSlots];
+    struct sigaction previous[NSIG] {};
+};
+HandlerState handlers;
+
+void tellTerminal(TerminalSignal what) {
+    if (const TerminalSignalHandler handler = handlers.terminal.load()) handler(what);
+}
+
+void onEnd(int sig, siginfo_t* info, void* context) {
+    tellTerminal(TerminalSignal::end);
+    for (RestoreSlot& slot : handlers.slots) {
+        const int fd = slot.fd.load(std::memory_order_acquire);
+        if (fd >= 0) ::tcsetattr(fd, TCSANOW, &slot.settings);
     }
-    const struct sigaction& before = gPrevious[sig];
-    if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL &&
-        before.sa_handler != SIG_IGN) {
+    const struct sigaction& before = handlers.previous[sig];
+    if (before.sa_flags & SA_SIGINFO) {
+        if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
         before.sa_handler(sig);
     }
-    // End by the signal itself: it is delivered once this handler returns.
+    // End by the signal itself: it is delivered once this handler returns (a fault again when
+    // its instruction runs again).
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
 
+void setHandler(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    ::sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(sig, &action, previous);
+}
+
+void onStop(int) {
+    const int savedErrno = errno;
+    tellTerminal(TerminalSignal::stop);
+    // Stop here, as the default action would: the signal is blocked while its handler runs, so
+    // it is let through once the default action is back.
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    ::sigemptyset(&set);
+    ::sigaddset(&set, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(SIGTSTP);
+    // Continued: ready for the next stop, and the terminal taken again.
+    setHandler(SIGTSTP, onStop, 0, nullptr);
+    tellTerminal(TerminalSignal::resume);
+    errno = savedErrno;
+}
+
+void onContinue(int) {
+    const int savedErrno = errno;
+    tellTerminal(TerminalSignal::continued);
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    const int savedErrno = errno;
+    tellTerminal(TerminalSignal::resize);
+    errno = savedErrno;
+}
+
+bool ignored(int sig) {
+    struct sigaction current {};
+    ::sigaction(sig, nullptr, &current);
+    return !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
+}
+
 void install() {
-    if (gInstalled.exchange(true)) return;
-    for (int sig : kEndSignals) {
-        struct sigaction current {};
-        ::sigaction(sig, nullptr, &current);
-        if (current.sa_handler == SIG_IGN && !(current.sa_flags & SA_SIGINFO)) continue;
-        struct sigaction sa {};
-        sa.sa_handler = onEndSignal;
-        ::sigemptyset(&sa.sa_mask);
+    if (handlers.installed.exchange(true)) return;
+    auto ending = [](int sig) {
+        struct sigaction action {};
+        action.sa_sigaction = onEnd;
+        ::sigemptyset(&action.sa_mask);
+        // One ending at a time: a second end signal waits for the first to finish.
         for (int other : kEndSignals)
-            ::sigaddset(&sa.sa_mask, other);
-        ::sigaction(sig, &sa, &gPrevious[sig]);
-    }
+            ::sigaddset(&action.sa_mask, other);
+        action.sa_flags = SA_SIGINFO;
+        ::sigaction(sig, &action, &handlers.previous[sig]);
+    };
+    for (int sig : kEndSignals)
+        if (!ignored(sig)) ending(sig);
+    for (int sig : kCrashSignals)
+        ending(sig);
+    if (!ignored(SIGTSTP)) setHandler(SIGTSTP, onStop, 0, nullptr);
+    setHandler(SIGCONT, onContinue, SA_RESTART, nullptr);
+    setHandler(SIGWINCH, onResize, SA_RESTART, nullptr);
 }
 
 }  // namespace
@@ -67,31 +131,22 @@ void defaultWriteSignals() {
 int restoreOnSignal(int fd, const termios& settings) {
     install();
     for (int i = 0; i < kSlots; ++i) {
-        Slot& s = gSlots[i];
-        if (s.fd.load() >= 0) continue;
-        s.settings = settings;
+        RestoreSlot& slot = handlers.slots[i];
+        if (slot.fd.load() >= 0) continue;
+        slot.settings = settings;
         int expected = -1;
-        if (s.fd.compare_exchange_strong(expected, fd, std::memory_order_release)) return i;
+        if (slot.fd.compare_exchange_strong(expected, fd, std::memory_order_release)) return i;
     }
     return -1;
 }
 
 void stopRestoreOnSignal(int slot) {
-    if (slot >= 0 && slot < kSlots) gSlots[slot].fd.store(-1, std::memory_order_release);
+    if (slot >= 0 && slot < kSlots) handlers.slots[slot].fd.store(-1, std::memory_order_release);
 }
 
-void stopHereAndRearm(void (*handler)(int)) {
-    ::signal(SIGTSTP, SIG_DFL);
-    // The signal is blocked while its handler runs: let it through, so that it stops us here.
-    sigset_t set;
-    ::sigemptyset(&set);
-    ::sigaddset(&set, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    ::raise(SIGTSTP);
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    ::sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGTSTP, &sa, nullptr);
+void handleTerminalSignals(TerminalSignalHandler handler) {
+    install();
+    handlers.terminal.store(handler);
 }
 
 }  // namespace talvo

@@ -1,7 +1,12 @@
-// The signals the program takes care of itself. Writes to a closed pipe or past the file-size
-// limit fail with an error (which the program reports or, where it may, ignores) instead of
-// ending it; a terminal device the program has put into its own modes (a serial line) gets its
-// previous settings back when a signal ends the program.
+// The process's signals, with one set of handlers for the whole program. Writes to a closed
+// pipe or past the file-size limit fail with an error (which the program reports or, where it
+// may, ignores) instead of ending it. A signal that ends the program (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) or a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) first gives back what the
+// program has taken: the terminal it holds and the serial lines it has put into its own
+// settings. Then the handler that was there before runs (a sanitizer's report, say), and the
+// program ends by the signal. An end signal the program was started ignoring stays ignored. A
+// stop (SIGTSTP) gives the terminal back first and takes it again once the program continues;
+// SIGCONT and SIGWINCH are passed to the terminal's holder.
 #pragma once
 
 #include <termios.h>
@@ -15,15 +20,24 @@ void ignoreFileSizeLimit();
 // In a child about to run another program: those two back to their default action.
 void defaultWriteSignals();
 
-// While registered, `settings` are put back on `fd` when SIGINT, SIGTERM, SIGHUP or SIGQUIT
-// ends the program (a signal the program was started ignoring stays ignored); the program then
-// ends by that signal. A handler that was there before runs after the restore. Returns a slot
-// for the unregistration, -1 when all slots are taken.
+// While registered, `settings` are put back on `fd` when a signal ends the program. Returns a
+// slot for the unregistration, -1 when all slots are taken.
 int restoreOnSignal(int fd, const termios& settings);
 void stopRestoreOnSignal(int slot);
 
-// For a SIGTSTP handler that has given the terminal back: stops the process here, and once it
-// is continued installs `handler` again for the next stop. Safe in a signal handler.
-void stopHereAndRearm(void (*handler)(int));
+// What a signal asks of the terminal's holder.
+enum class TerminalSignal {
+    end,        // the program ends: give the terminal back
+    stop,       // SIGTSTP: give it back, the program stops next
+    resume,     // continued after that stop: take it again
+    continued,  // SIGCONT, after any stop (also SIGSTOP from outside)
+    resize,     // SIGWINCH
+};
+// Called in a signal handler: only async-signal-safe work.
+using TerminalSignalHandler = void (*)(TerminalSignal);
+
+// Sends the terminal's signals to `handler` (nullptr: no terminal is held), the process's
+// handlers installed first if they are not yet.
+void handleTerminalSignals(TerminalSignalHandler handler);
 
 }  // namespace talvo

@@ -2,11 +2,9 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +12,6 @@
 
 #include "platform/console_shift_state.h"
 #include "platform/key_codes.h"
-#include "platform/process_signals.h"
 #include "platform/terminal_sequences.h"
 
 namespace talvo {
@@ -24,75 +21,6 @@ namespace {
 // not reach the shell after the program.
 constexpr int kAnswerWaitMs = 200;
 constexpr int kReadSliceMs = 1000;
-
-// What the signal handlers need, in storage they can reach without locks.
-struct SignalState {
-    std::atomic<bool> active{false};
-    std::atomic<bool> kitty{false};
-    int fd = -1;
-    termios saved{};
-    termios keys{};
-    struct sigaction previous[NSIG] {};
-};
-SignalState g;
-
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                   SIGBUS, SIGFPE,  SIGILL, SIGABRT};
-
-void writeRaw(std::string_view s) {
-    while (!s.empty()) {
-        const ssize_t w = ::write(g.fd, s.data(), s.size());
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        s.remove_prefix(static_cast<std::size_t>(w));
-    }
-}
-
-void giveBack(int when) {
-    if (g.kitty.load()) writeRaw(terminal::kKittyPop);
-    writeRaw(terminal::leaveModes(terminal::TerminalUse::keyboardOnly));
-    ::tcsetattr(g.fd, when, &g.saved);
-}
-
-void takeAgain() {
-    ::tcsetattr(g.fd, TCSANOW, &g.keys);
-    writeRaw(terminal::enterModes(terminal::TerminalUse::keyboardOnly));
-    if (g.kitty.load()) writeRaw(terminal::kKittyPush);
-}
-
-void onFatal(int sig) {
-    if (g.active.exchange(false)) giveBack(TCSANOW);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-void onStop(int) {
-    const int saved = errno;
-    if (g.active.load()) giveBack(TCSANOW);
-    stopHereAndRearm(onStop);
-    // Continued: take the keyboard again.
-    if (g.active.load()) takeAgain();
-    errno = saved;
-}
-
-void onContinue(int) {
-    const int saved = errno;
-    // Stopped from outside (SIGSTOP): the shell may have changed the terminal modes.
-    if (g.active.load()) ::tcsetattr(g.fd, TCSANOW, &g.keys);
-    errno = saved;
-}
-
-void install(int sig, void (*handler)(int)) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    ::sigemptyset(&sa.sa_mask);
-    sa.sa_flags = sig == SIGCONT ? SA_RESTART : 0;
-    ::sigaction(sig, &sa, &g.previous[sig]);
-}
-
-void uninstall(int sig) {
-    ::sigaction(sig, &g.previous[sig], nullptr);
-}
 
 bool linuxConsoleTerm() {
     const char* term = std::getenv("TERM");
@@ -110,25 +38,11 @@ TerminalPcKeyboard::~TerminalPcKeyboard() {
 bool TerminalPcKeyboard::start() {
     if (started_) return usable_;
     started_ = true;
-    termios t{};
-    if (g.active.load() || ::isatty(fd_) != 1 || ::tcgetattr(fd_, &t) != 0) return false;
-    g.fd = fd_;
-    g.saved = t;
-    t.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    g.keys = t;
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0) return false;
-    g.kitty = false;
-    g.active = true;
-    for (int sig : kRestoreSignals)
-        install(sig, onFatal);
-    install(SIGTSTP, onStop);
-    install(SIGCONT, onContinue);
+    if (!owner_.take(fd_, fd_, terminal::TerminalUse::keyboardOnly, TerminalInput::keys))
+        return false;
     console_ = makeConsoleShiftState(fd_, clock_);
     decoder_.setLinuxConsole(console_ != nullptr || linuxConsoleTerm());
-    writeRaw(terminal::enterModes(terminal::TerminalUse::keyboardOnly));
-    writeRaw(terminal::kKeyboardQueries);
+    owner_.write(terminal::kKeyboardQueries);
     usable_ = true;
     return true;
 }
@@ -142,11 +56,7 @@ void TerminalPcKeyboard::stop() {
         if (now >= end) break;
         pump(static_cast<int>(end - now));
     }
-    if (g.active.exchange(false)) giveBack(TCSAFLUSH);
-    for (int sig : kRestoreSignals)
-        uninstall(sig);
-    uninstall(SIGTSTP);
-    uninstall(SIGCONT);
+    owner_.giveBack();
     usable_ = false;
 }
 
@@ -157,8 +67,7 @@ void TerminalPcKeyboard::takeEvents() {
             case InputKind::kittyFlags:
                 if (!decoder_.kittyMode()) {
                     decoder_.setKittyMode(true);
-                    g.kitty = true;
-                    writeRaw(terminal::kKittyPush);
+                    owner_.pushKittyFlags();
                 }
                 break;
             case InputKind::deviceAttributes:

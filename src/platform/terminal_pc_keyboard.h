@@ -2,9 +2,9 @@
 // backend: typed bytes become keystroke words through the input decoder, the same words the
 // interactive program reads (the keypad in application mode, Alt as an Esc prefix, the kitty
 // keyboard protocol where the terminal offers it, the Linux console's shift state on a virtual
-// console); typematic commands go nowhere. On first use the terminal is put into a non-canonical,
-// non-echoing mode (signals stay on) and asked for the kitty protocol; its settings and keyboard
-// modes are given back at the end, on a signal, after a crash and around a stop (SIGTSTP, SIGCONT).
+// console); typematic commands go nowhere. On first use the terminal is taken for its keys (no
+// echo, no line editing, signals stay on; platform/terminal_owner.h) and asked for the kitty
+// protocol; it is given back at the end, on a signal, after a crash and around a stop.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "platform/input_decoder.h"
 #include "platform/pc_keyboard.h"
 #include "platform/shift_state.h"
+#include "platform/terminal_owner.h"
 
 namespace talvo {
 
@@ -51,6 +52,7 @@ class TerminalPcKeyboard final : public PcKeyboard {
     bool started_ = false;
     bool usable_ = false;
     bool answered_ = false;  // the device attributes came: no answer is on its way any more
+    TerminalOwner owner_;
     InputDecoder decoder_;
     std::unique_ptr<ShiftStateSource> console_;
     std::deque<std::uint16_t> keys_;

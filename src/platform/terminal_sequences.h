@@ -45,6 +45,9 @@ constexpr std::string_view leaveModes(TerminalUse use) {
 
 // "CSI ? u" asks for the kitty flags in force; "CSI c" for the device attributes.
 inline constexpr char kKeyboardQueries[] = "\x1b[?u\x1b[c";
+// The same with "CSI > 0 q" (XTVERSION) between them, which asks the terminal for its name and
+// version; sent only where the answer can tell what the rest cannot.
+inline constexpr char kScreenQueries[] = "\x1b[?u\x1b[>0q\x1b[c";
 // Pushes disambiguate (1), event types (2) and all keys as escape codes (8).
 inline constexpr char kKittyPush[] = "\x1b[>11u";
 inline constexpr char kKittyPop[] = "\x1b[<u";

@@ -1,140 +1,33 @@
 #include "tui/ansi_terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
-#include "platform/process_signals.h"
 #include "platform/terminal_sequences.h"
 #include "tui/key_codes.h"
 
 namespace talvo::tui {
 namespace {
 
-using terminal::enterModes;
-using terminal::kKittyPop;
-using terminal::kKittyPush;
-using terminal::leaveModes;
 using terminal::TerminalUse;
 // How long the start waits for the terminal's answer to the queries, and for a terminal asked
 // to grow to do it.
 constexpr std::uint32_t kAnswerWaitMs = 200;
 constexpr std::uint32_t kGrowWaitMs = 300;
 
-// What the signal handlers need, in storage they can reach without locks.
-struct SignalState {
-    std::atomic<bool> active{false};
-    std::atomic<bool> kitty{false};
-    bool fullScreen = true;
-    int in = -1;
-    int out = -1;
-    termios saved{};
-    termios raw{};
-    int wakeRead = -1;
-    int wakeWrite = -1;
-    std::atomic<bool> resized{false};
-    std::atomic<bool> redraw{false};
-    struct sigaction previous[32]{};
-};
-SignalState g;
-
-constexpr int kRestoreSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                   SIGBUS, SIGFPE,  SIGILL, SIGABRT};
-
-void rawWrite(const char* s, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(g.out, s, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        s += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
-TerminalUse use() {
-    return g.fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
-}
-
-void leaveTerminal() {
-    if (g.kitty.load()) rawWrite(kKittyPop, std::strlen(kKittyPop));
-    const std::string_view leave = leaveModes(use());
-    rawWrite(leave.data(), leave.size());
-    ::tcsetattr(g.in, TCSAFLUSH, &g.saved);
-}
-
-void enterTerminal() {
-    ::tcsetattr(g.in, TCSAFLUSH, &g.raw);
-    const std::string_view enter = enterModes(use());
-    rawWrite(enter.data(), enter.size());
-    if (g.kitty.load()) rawWrite(kKittyPush, std::strlen(kKittyPush));
-}
-
-void wake() {
-    if (g.wakeWrite >= 0) {
-        const char b = 1;
-        [[maybe_unused]] const ssize_t w = ::write(g.wakeWrite, &b, 1);
-    }
-}
-
-void onRestoreSignal(int sig) {
-    if (g.active.exchange(false)) leaveTerminal();
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-}
-
-void onStop(int) {
-    const int saved = errno;
-    if (g.active.load()) leaveTerminal();
-    stopHereAndRearm(onStop);
-    // Continued: take the terminal again and have everything redrawn.
-    if (g.active.load()) {
-        enterTerminal();
-        g.redraw = true;
-        wake();
-    }
-    errno = saved;
-}
-
-void onContinue(int) {
-    const int saved = errno;
-    // Stopped from outside (SIGSTOP): the shell may have changed the terminal modes.
-    if (g.active.load()) {
-        ::tcsetattr(g.in, TCSANOW, &g.raw);
-        g.redraw = true;
-        wake();
-    }
-    errno = saved;
-}
-
-void onResize(int) {
-    const int saved = errno;
-    g.resized = true;
-    wake();
-    errno = saved;
-}
-
 // The Linux console sends its own application-keypad sequences.
 bool linuxConsole(int fd) {
     const char* term = std::getenv("TERM");
     return queryConsoleKeyboard(fd).has_value() || (term && std::strcmp(term, "linux") == 0);
-}
-
-void install(int sig, void (*handler)(int)) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    ::sigemptyset(&sa.sa_mask);
-    sa.sa_flags = (sig == SIGWINCH || sig == SIGCONT) ? SA_RESTART : 0;
-    ::sigaction(sig, &sa, &g.previous[sig]);
 }
 
 }  // namespace
@@ -172,9 +65,15 @@ std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmu
 
 AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t escapeTimeoutMs)
     : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {
-    if (const char* term = std::getenv("TERM")) termName_ = term;
-    const char* tmux = std::getenv("TMUX");
-    insideTmux_ = tmux != nullptr && *tmux != '\0';
+    auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    environment_.term = variable("TERM");
+    environment_.colorTerm = variable("COLORTERM");
+    environment_.colours = variable("TALVO_COLORS");
+    environment_.tmux = !variable("TMUX").empty();
+    environment_.screen = !variable("STY").empty();
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -182,32 +81,18 @@ AnsiTerminal::~AnsiTerminal() {
 }
 
 bool AnsiTerminal::start(bool fullScreen) {
-    if (started_ || g.active.load()) return false;
-    g.fullScreen = fullScreen;
+    if (started_) return false;
+    const TerminalUse use = fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
+    if (!owner_.take(in_, out_, use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
-    if (!::isatty(in_) || !::isatty(out_)) return false;
-    if (::tcgetattr(in_, &g.saved) != 0) return false;
-    g.in = in_;
-    g.out = out_;
-    g.raw = g.saved;
-    ::cfmakeraw(&g.raw);
-    if (!fullScreen) g.raw.c_oflag |= OPOST | ONLCR;  // the console's line ends stay as they are
-    g.raw.c_cc[VMIN] = 1;
-    g.raw.c_cc[VTIME] = 0;
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    g.wakeRead = pipeFds[0];
-    g.wakeWrite = pipeFds[1];
-    g.kitty = false;
-    g.active = true;
-    for (int sig : kRestoreSignals)
-        install(sig, onRestoreSignal);
-    install(SIGTSTP, onStop);
-    install(SIGCONT, onContinue);
-    install(SIGWINCH, onResize);
     decoder_.setLinuxConsole(linuxConsole(in_));
-    enterTerminal();
-    writeAll(terminal::kKeyboardQueries);
+    // Until the terminal answers, only its colours are known, from the environment.
+    TerminalFeatures unanswered;
+    unanswered.colours = terminalFeatures(environment_, {}).colours;
+    encoder_.setFeatures(unanswered);
+    const bool askVersion = fullScreen && asksVersion(environment_);
+    decoder_.setVersionAsked(askVersion);
+    writeAll(askVersion ? terminal::kScreenQueries : terminal::kKeyboardQueries);
     started_ = true;
     encoder_.invalidate();
     readSize();
@@ -237,32 +122,17 @@ void AnsiTerminal::askToGrow() {
 void AnsiTerminal::stop() {
     if (!started_) return;
     started_ = false;
-    if (g.active.exchange(false)) leaveTerminal();
-    for (int sig : kRestoreSignals)
-        ::sigaction(sig, &g.previous[sig], nullptr);
-    ::sigaction(SIGTSTP, &g.previous[SIGTSTP], nullptr);
-    ::sigaction(SIGCONT, &g.previous[SIGCONT], nullptr);
-    ::sigaction(SIGWINCH, &g.previous[SIGWINCH], nullptr);
-    ::close(g.wakeRead);
-    ::close(g.wakeWrite);
-    g.wakeRead = g.wakeWrite = -1;
+    owner_.giveBack();
 }
 
 void AnsiTerminal::writeAll(std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        const ssize_t w = ::write(out_, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno == EAGAIN) {
-            pollfd pfd{out_, POLLOUT, 0};
-            ::poll(&pfd, 1, 100);
-            continue;
-        }
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
+    owner_.write(bytes);
+}
+
+void AnsiTerminal::setFeatures(TerminalFeatures features) {
+    // A screen sent in other colours is sent again in these.
+    if (features.colours != encoder_.features().colours) encoder_.invalidate();
+    encoder_.setFeatures(features);
 }
 
 void AnsiTerminal::readSize() {
@@ -273,7 +143,8 @@ void AnsiTerminal::readSize() {
 
 bool AnsiTerminal::takeSignals() {
     bool changed = false;
-    if (g.resized.exchange(false)) {
+    const TerminalNews news = owner_.news();
+    if (news.resized || std::exchange(sizeStale_, false)) {
         const Point before = size_;
         readSize();
         changed = size_ != before;
@@ -289,7 +160,7 @@ bool AnsiTerminal::takeSignals() {
                 present(last_, lastCursor_);
         }
     }
-    if (g.redraw.exchange(false)) {
+    if (news.redraw) {
         encoder_.invalidate();
         notice_ = false;
         if (last_.width() > 0) present(last_, lastCursor_);
@@ -304,7 +175,7 @@ Point AnsiTerminal::size() {
 
 void AnsiTerminal::showNotice() {
     std::string s = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y, insideTmux_);
+    const std::vector<std::string> lines = smallScreenNotice(size_.x, size_.y, environment_.tmux);
     for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(size_.y); ++i) {
         if (i > 0) s += "\r\n";
         s += lines[i];
@@ -352,14 +223,18 @@ bool AnsiTerminal::takeDecoded() {
                 answers = true;
                 if (!decoder_.kittyMode()) {
                     decoder_.setKittyMode(true);
-                    g.kitty = true;
-                    writeAll(kKittyPush);
+                    owner_.pushKittyFlags();
                 }
+                break;
+            case InputKind::terminalVersion:
+                answers = true;
                 break;
             case InputKind::deviceAttributes:
                 answers = true;
                 answered_ = true;
-                encoder_.setFeatures(terminalFeatures(termName_, static_cast<int>(e.value)));
+                decoder_.setVersionAsked(false);
+                setFeatures(terminalFeatures(
+                    environment_, {static_cast<int>(e.value), decoder_.terminalVersion()}));
                 break;
             default:
                 if (fullScreen_ && tooSmall()) {
@@ -405,13 +280,9 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
         }
         if (wait != 0) beforeWait();
         // After a hang-up only the wake-up pipe is waited on, so the wait still sleeps.
-        pollfd fds[2] = {{hungUp_ ? -1 : in_, POLLIN, 0}, {g.wakeRead, POLLIN, 0}};
+        pollfd fds[2] = {{hungUp_ ? -1 : in_, POLLIN, 0}, {owner_.wakeFd(), POLLIN, 0}};
         const int r = ::poll(fds, 2, wait);
-        if (r > 0 && (fds[1].revents & POLLIN)) {
-            char drain[64];
-            while (::read(g.wakeRead, drain, sizeof drain) > 0) {
-            }
-        }
+        if (r > 0 && (fds[1].revents & POLLIN)) owner_.woken();
         if (r > 0 && (fds[0].revents & POLLIN)) readInput();
         if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
             return false;
@@ -427,16 +298,14 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
 void AnsiTerminal::suspend() {
     if (!started_ || suspended_) return;
     suspended_ = true;
-    g.active = false;
-    leaveTerminal();
+    owner_.lend();
 }
 
 void AnsiTerminal::resume() {
     if (!started_ || !suspended_) return;
     suspended_ = false;
-    enterTerminal();
-    g.active = true;
-    g.resized = true;
+    owner_.takeBack();
+    sizeStale_ = true;
     encoder_.invalidate();
 }
 

@@ -1,19 +1,21 @@
 // The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad, Alt
 // sent as an Esc prefix and, when the terminal offers it, the kitty keyboard protocol (the modes
-// of platform/terminal_sequences.h); the screen is sent as UTF-8 with
-// only the changed cells, erasing and repeating where the terminal can (told by its answer to
-// the device-attributes query and its TERM name). The terminal is restored on exit, on SIGINT,
-// SIGTERM and SIGHUP, around SIGTSTP/SIGCONT and after a crash signal. A resize ends the wait
-// for input at once. While the terminal is smaller than 80 x 25 it shows a notice instead of the
-// screen and takes no input but Ctrl-C, which leaves the program; one that is too small at
-// start is first asked to grow.
+// of platform/terminal_sequences.h); the screen is sent as UTF-8 with only the changed cells,
+// erasing and repeating where the terminal can (told by its answer to the device-attributes
+// query and its TERM name). The terminal is held by a TerminalOwner (platform/terminal_owner.h):
+// given back on exit, when a signal ends the program, after a crash and around a stop. A resize
+// ends the wait for input at once. While the terminal is smaller than 80 x 25 it shows a notice
+// instead of the screen and takes no input but Ctrl-C, which leaves the program; one that is too
+// small at start is first asked to grow.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/input_decoder.h"
+#include "platform/terminal_owner.h"
 #include "tui/terminal.h"
+#include "tui/terminal_profile.h"
 
 namespace talvo::tui {
 
@@ -44,10 +46,9 @@ class AnsiTerminal final : public Terminal {
     Clock& clock() override { return clock_; }
 
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
-    // The TERM name the output features are chosen by (the environment's by default).
-    void setTerminalName(std::string name) { termName_ = std::move(name); }
-    // Whether the program runs in a tmux pane (the environment's TMUX by default).
-    void setInsideTmux(bool inside) { insideTmux_ = inside; }
+    // The environment the output features are chosen by (the process's by default); set before
+    // start.
+    void setEnvironment(TerminalEnvironment environment) { environment_ = std::move(environment); }
     TerminalFeatures features() const { return encoder_.features(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
@@ -58,6 +59,7 @@ class AnsiTerminal final : public Terminal {
     // Takes in a resize or a redraw request; true when the size changed.
     bool takeSignals();
     void readSize();
+    void setFeatures(TerminalFeatures features);
     bool tooSmall() const { return size_.x < kMinWidth || size_.y < kMinHeight; }
     void showNotice();
     // Waits a moment for the answer to the device-attributes query, which tells the features.
@@ -77,13 +79,14 @@ class AnsiTerminal final : public Terminal {
     bool notice_ = false;
     bool hungUp_ = false;
     bool answered_ = false;
-    std::string termName_;
-    bool insideTmux_ = false;  // TMUX is set: the program runs in a tmux pane
+    bool sizeStale_ = false;  // taken back from a shell: the size may have changed meanwhile
+    TerminalEnvironment environment_;
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
     CellBuffer last_;
     CursorState lastCursor_;
+    TerminalOwner owner_;
 };
 
 // The notice shown while the terminal is too small, in lines that fit its width; inside tmux

@@ -1,18 +1,16 @@
 #include "tui/screen_encoder.h"
 
 #include "platform/cp437.h"
+#include "tui/vga_colours.h"
 
 namespace talvo::tui {
 namespace {
 
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-int fgCode(Attr a) {
-    const int fg = a & 0x0F;
-    return (fg >= 8 ? 90 : 30) + kAnsi[fg & 7];
+int foreground(Attr a) {
+    return a & 0x0F;
 }
-int bgCode(Attr a) {
-    return 40 + kAnsi[(a >> 4) & 7];
+int background(Attr a) {
+    return (a >> 4) & 0x07;
 }
 
 void appendNumber(std::string& out, int n) {
@@ -21,27 +19,29 @@ void appendNumber(std::string& out, int n) {
 
 }  // namespace
 
-std::string sgrParameters(Attr attr) {
-    std::string s = std::to_string(fgCode(attr)) + ";" + std::to_string(bgCode(attr));
+std::string sgrParameters(Attr attr, ColourDepth depth) {
+    std::string s =
+        sgrForeground(foreground(attr), depth) + ";" + sgrBackground(background(attr), depth);
     if (attr & 0x80) s += ";5";
     return s;
 }
 
 void ScreenEncoder::setAttr(std::string& out, Attr attr) {
     if (attrKnown_ && attr == attr_) return;
+    const ColourDepth depth = features_.colours;
     out += "\x1b[";
     if (!attrKnown_) {
-        out += "0;" + sgrParameters(attr);
+        out += "0;" + sgrParameters(attr, depth);
     } else {
         bool first = true;
-        auto part = [&](int code) {
+        auto part = [&](const std::string& parameters) {
             if (!first) out += ';';
-            appendNumber(out, code);
+            out += parameters;
             first = false;
         };
-        if (fgCode(attr) != fgCode(attr_)) part(fgCode(attr));
-        if (bgCode(attr) != bgCode(attr_)) part(bgCode(attr));
-        if ((attr & 0x80) != (attr_ & 0x80)) part(attr & 0x80 ? 5 : 25);
+        if (foreground(attr) != foreground(attr_)) part(sgrForeground(foreground(attr), depth));
+        if (background(attr) != background(attr_)) part(sgrBackground(background(attr), depth));
+        if ((attr & 0x80) != (attr_ & 0x80)) part(attr & 0x80 ? "5" : "25");
     }
     out += 'm';
     attr_ = attr;
@@ -123,7 +123,7 @@ int ScreenEncoder::writeRun(std::string& out, int x, int y, Cell c, int count, b
     std::string glyph;
     cp437::appendUtf8(glyph, c.ch);
     out += glyph;
-    if (count > 1 && features_.repeat) {
+    if (count > 1 && features_.repeat && (c.ch < 0x80 || !features_.repeatsAsciiOnly)) {
         const std::string rep = "\x1b[" + std::to_string(count - 1) + "b";
         if (rep.size() < glyph.size() * static_cast<std::size_t>(count - 1)) {
             out += rep;
@@ -185,19 +185,6 @@ std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cur
     cursor_ = cursor;
     cursorKnown_ = true;
     return out;
-}
-
-TerminalFeatures terminalFeatures(std::string_view term, int deviceClass) {
-    auto startsWith = [&](std::string_view prefix) {
-        return term.substr(0, prefix.size()) == prefix;
-    };
-    if (startsWith("linux")) return {true, false};
-    static constexpr std::string_view kXtermLike[] = {
-        "xterm",     "rxvt",    "vte",   "gnome",   "konsole", "kitty", "foot",
-        "alacritty", "wezterm", "iterm", "contour", "mintty",  "st-",   "putty"};
-    for (std::string_view p : kXtermLike)
-        if (startsWith(p)) return {true, deviceClass >= 62};
-    return {};
 }
 
 }  // namespace talvo::tui

@@ -1,7 +1,8 @@
 // Turns a screen of cells into the bytes an ANSI terminal needs to show it, sending only the
 // cells that differ from what the terminal shows already, with the shortest cursor moves and
-// only the colour changes that are needed. Runs of blanks are erased and runs of one character
-// repeated where the terminal can do it. Pure: the terminal backends write what it returns.
+// only the colour changes that are needed, in the colours the terminal takes. Runs of blanks are
+// erased and runs of one character repeated where the terminal can do it. Pure: the terminal
+// backends write what it returns.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "tui/cell_buffer.h"
+#include "tui/terminal_profile.h"
 
 namespace talvo::tui {
 
@@ -19,23 +21,6 @@ struct CursorState {
     bool block = false;  // insert-mode shape; otherwise the underline
     friend bool operator==(const CursorState&, const CursorState&) = default;
 };
-
-// What a terminal does beyond writing characters, moving the cursor and setting colours.
-struct TerminalFeatures {
-    // Erase to the end of the line (EL) and erase n characters (ECH), filling with the current
-    // background colour.
-    bool erase = false;
-    // Repeat the last character n times (REP).
-    bool repeat = false;
-    friend bool operator==(const TerminalFeatures&, const TerminalFeatures&) = default;
-};
-
-// The features of a terminal known by its TERM name and the first parameter of its answer to
-// the primary device-attributes query (62 and up: a VT220 or later; 0: no answer). REP is
-// trusted only from a terminal that claims a VT220 or later, because terminals that borrow
-// xterm's name without its features answer as VT100s; the Linux console has no REP, and
-// screen and tmux entries have neither erase with colour nor REP.
-TerminalFeatures terminalFeatures(std::string_view term, int deviceClass);
 
 class ScreenEncoder {
   public:
@@ -68,6 +53,6 @@ class ScreenEncoder {
 };
 
 // The SGR parameters (without "Esc [" and "m") for a PC attribute.
-std::string sgrParameters(Attr attr);
+std::string sgrParameters(Attr attr, ColourDepth depth = ColourDepth::ansi16);
 
 }  // namespace talvo::tui

@@ -9,7 +9,7 @@ namespace talvo::tui {
 
 VirtualTerminal::VirtualTerminal(VirtualClock& clock, int width, int height)
     : clock_(clock), size_{width, height}, cells_(width, height) {
-    encoder_.setFeatures({true, true});
+    encoder_.setFeatures({true, true, ColourDepth::xterm256});
 }
 
 void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor) {

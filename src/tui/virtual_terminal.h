@@ -64,7 +64,7 @@ class VirtualTerminal final : public Terminal {
         size_ = {width, height};
         resized_ = true;
     }
-    // The features the byte counts assume (by default a terminal that has them all).
+    // The features the byte counts assume (by default xterm's: erase, repeat, 256 colours).
     void setFeatures(TerminalFeatures features) { encoder_.setFeatures(features); }
 
     // What the screen shows.

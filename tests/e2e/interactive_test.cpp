@@ -158,6 +158,34 @@ TEST_F(Interactive, EachKeyPressReachesTheTerminalInOneWrite) {
     quit();
 }
 
+// The menu bar's light grey as each way of sending colours gives it, chosen by the environment.
+TEST(InteractiveColours, TheVgaColoursInTheDepthTheTerminalTakes) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        const char* grey;  // the SGR parameters of the light grey background
+    };
+    const Case cases[] = {
+        {{}, "48;5;248"},  // TERM=xterm-256color
+        {{{"COLORTERM", "truecolor"}}, "48;2;170;170;170"},
+        {{{"TALVO_COLORS", "16"}, {"COLORTERM", "truecolor"}}, ";47m"},
+        {{{"TERM", "linux"}}, ";47m"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeSetup(dir, "X.KBD", KeyboardType::preh);
+        PtyScreen screen;
+        std::map<std::string, std::string> environment = c.environment;
+        environment["TALVO_COM1"] = "sim";
+        screen.start(TALVO_EXE, {"X"}, dir.path(), environment);
+        ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+        EXPECT_NE(screen.rawOutput().find(c.grey), std::string::npos) << c.grey;
+        EXPECT_EQ(screen.cell(0, 6).bg, 7) << c.grey;  // light grey, with red hot letters
+        EXPECT_EQ(screen.cell(0, 5).fg, 1) << c.grey;
+        screen.signal(SIGTERM);
+        screen.waitExit();
+    }
+}
+
 TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
     for (const auto& [rows, cols] : {std::pair{20, 60}, std::pair{24, 80}}) {
         TempDir dir;

@@ -75,9 +75,21 @@ TEST(KittyTerminal, PoppedWhenASignalOrACrashEndsTheProgram) {
         PtyScreen screen;
         ASSERT_TRUE(startOnKitty(screen, dir)) << sig << screen.text();
         screen.signal(sig);
-        EXPECT_EQ(screen.waitExit(), 128 + sig) << sig;
+        const int code = screen.waitExit();
         EXPECT_TRUE(poppedLast(screen)) << sig;
-        EXPECT_NE(screen.rawOutput().rfind("\x1b[?1049l"), std::string::npos) << sig;
+        const std::string& out = screen.rawOutput();
+        const auto left = out.rfind("\x1b[?1049l");
+        EXPECT_NE(left, std::string::npos) << sig;
+#if defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer's handler for the fault, which ran before the program's, runs
+        // after it: its report comes on the terminal given back, and it ends the program.
+        if (sig == SIGSEGV) {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(out.find("AddressSanitizer", left), std::string::npos);
+            continue;
+        }
+#endif
+        EXPECT_EQ(code, 128 + sig) << sig;
     }
 }
 

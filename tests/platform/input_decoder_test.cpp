@@ -349,5 +349,47 @@ TEST(InputDecoder, TerminalAnswersAreReported) {
     EXPECT_EQ(e.kind, InputKind::deviceAttributes);
 }
 
+// The answer to XTVERSION begins as Alt-P does: while the answer may come, an Esc P that ends
+// a read waits for the rest; otherwise it is Alt-P at once.
+TEST(InputDecoder, TheVersionAnswerIsToldFromAltP) {
+    struct Step {
+        const char* bytes;
+        std::uint64_t atMs;
+    };
+    struct VersionCase {
+        bool asked;
+        std::vector<Step> steps;
+        const char* version;  // the answer taken
+        std::vector<std::uint16_t> keys;
+    };
+    const VersionCase cases[] = {
+        {true, {{"\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", 0}}, "tmux 3.3a", {}},
+        {true, {{"\x1bP", 0}, {">|tmux 3.3a\x1b\\", 5}}, "tmux 3.3a", {}},
+        {true, {{"\x1bP>", 0}, {"|XTerm(388)\x1b\\a", 5}}, "XTerm(388)", {'a'}},
+        {true, {{"\x1bP", 0}}, "", {kbAltP}},    // Alt-P after all, once the time-out passed
+        {true, {{"\x1bP>|tmux 3", 0}}, "", {}},  // cut short: dropped whole
+        {false, {{"\x1bP", 0}, {"a", 5}}, "", {kbAltP, 'a'}},  // nothing asked: Alt-P at once
+        {false, {{"\x1bPx", 0}}, "", {kbAltP, 'x'}},
+    };
+    for (const VersionCase& c : cases) {
+        InputDecoder d;
+        d.setVersionAsked(c.asked);
+        std::vector<std::uint16_t> keys;
+        for (const Step& step : c.steps) {
+            d.feed(step.bytes, step.atMs);
+            for (std::uint16_t k : keyWords(d))
+                keys.push_back(k);
+        }
+        d.expire(1000);
+        for (std::uint16_t k : keyWords(d))
+            keys.push_back(k);
+        EXPECT_EQ(d.terminalVersion(), c.version) << c.steps[0].bytes;
+        std::vector<std::uint16_t> want;
+        for (std::uint16_t k : c.keys)
+            want.push_back(k < 0x100 ? charKeyCode(static_cast<std::uint8_t>(k), 0) : k);
+        EXPECT_EQ(keys, want) << c.steps[0].bytes;
+    }
+}
+
 }  // namespace
 }  // namespace talvo

@@ -2,9 +2,6 @@
 // interactive program, and the terminal's keyboard modes given back at the end.
 #include "platform/terminal_pc_keyboard.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,35 +11,12 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "support/pty_pair.h"
 
 namespace talvo {
 namespace {
 
-struct Pty {
-    int master = -1, slave = -1;
-    Pty() {
-        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-        ::fcntl(master, F_SETFL, O_NONBLOCK);
-    }
-    ~Pty() {
-        ::close(master);
-        ::close(slave);
-    }
-    std::string drain() {
-        std::string out;
-        char buf[1024];
-        pollfd p{master, POLLIN, 0};
-        while (::poll(&p, 1, 20) > 0) {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0) break;
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        return out;
-    }
-    void type(std::string_view s) {
-        ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
-    }
-};
+using test::PtyPair;
 
 std::vector<std::uint16_t> readAll(TerminalPcKeyboard& kbd) {
     std::vector<std::uint16_t> words;
@@ -52,7 +26,7 @@ std::vector<std::uint16_t> readAll(TerminalPcKeyboard& kbd) {
 }
 
 TEST(TerminalPcKeyboard, KeyWordsAndTheKittyProtocolOnATerminal) {
-    Pty pty;
+    PtyPair pty;
     RealClock clock;
     {
         TerminalPcKeyboard kbd(pty.slave, clock);

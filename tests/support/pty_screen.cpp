@@ -25,13 +25,39 @@ void answerTerminal(const char* bytes, std::size_t len, void* user) {
         auto n = ::write(fd, bytes, len);
 }
 
+// The xterm-256 colours nearest to the VGA ones, in the ANSI order.
+constexpr int kVga256[16] = {16,  124, 34, 130, 19, 127, 37, 248,
+                             240, 203, 83, 227, 63, 207, 87, 231};
+
 int colourIndex(const VTermColor& c, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    for (int i = 0; i < 16; ++i) {
+        if (VTERM_COLOR_IS_INDEXED(&c) && (c.indexed.idx == i || c.indexed.idx == kVga256[i]))
+            return i;
+        const std::uint32_t rgb = PtyScreen::kVgaPalette[static_cast<std::size_t>(i)];
+        if (VTERM_COLOR_IS_RGB(&c) && c.rgb.red == (rgb >> 16) &&
+            c.rgb.green == ((rgb >> 8) & 0xFF) && c.rgb.blue == (rgb & 0xFF))
+            return i;
+    }
     return -2;
 }
 
+std::uint32_t shown(const VTermScreen* screen, VTermColor c) {
+    vterm_screen_convert_color_to_rgb(screen, &c);
+    return static_cast<std::uint32_t>(c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue);
+}
+
 }  // namespace
+
+const std::array<std::uint32_t, 16> PtyScreen::kVgaPalette = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+const std::array<std::uint32_t, 16> PtyScreen::kXtermPalette = {
+    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const std::array<std::uint32_t, 16> PtyScreen::kKittyPalette = {
+    0x000000, 0xCC0403, 0x19CB00, 0xCECB00, 0x0D73CC, 0xCB1ED1, 0x0DCDCD, 0xDDDDDD,
+    0x767676, 0xF2201F, 0x23FD00, 0xFFFD00, 0x1A8FFF, 0xFD28FF, 0x14FFFF, 0xFFFFFF};
 
 PtyScreen::PtyScreen(int rows, int cols) : rows_(rows), cols_(cols) {
     vt_ = vterm_new(rows, cols);
@@ -59,7 +85,10 @@ void PtyScreen::start(const std::string& executable, const std::vector<std::stri
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
+        // An xterm, whatever terminal the tests run in.
         ::setenv("TERM", "xterm-256color", 1);
+        for (const char* name : {"COLORTERM", "TALVO_COLORS", "TMUX", "STY"})
+            ::unsetenv(name);
         execInChild(executable, args, workingDirectory, environment);
     }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -67,7 +96,22 @@ void PtyScreen::start(const std::string& executable, const std::vector<std::stri
 
 void PtyScreen::feed(const char* bytes, std::size_t n) {
     raw_.append(bytes, n);
-    vterm_input_write(vt_, bytes, n);
+    // libvterm takes no character split between two writes: the start of one that the read
+    // cut off waits for the rest.
+    std::string data = std::move(unfinished_);
+    data.append(bytes, n);
+    unfinished_.clear();
+    for (std::size_t back = 1; back <= 3 && back <= data.size(); ++back) {
+        const auto b = static_cast<unsigned char>(data[data.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > back) {
+            unfinished_ = data.substr(data.size() - back);
+            data.resize(data.size() - back);
+        }
+        break;
+    }
+    vterm_input_write(vt_, data.data(), data.size());
 }
 
 void PtyScreen::send(std::string_view bytes) {
@@ -140,6 +184,8 @@ PtyScreen::Cell PtyScreen::cell(int row, int col) const {
     out.bg = colourIndex(c.bg, false);
     out.blink = c.attrs.blink;
     out.bold = c.attrs.bold;
+    out.fgRgb = shown(screen_, c.fg);
+    out.bgRgb = shown(screen_, c.bg);
     return out;
 }
 
@@ -155,6 +201,17 @@ std::string PtyScreen::text() const {
     for (int row = 0; row < rows_; ++row)
         s += line(row) + "\n";
     return s;
+}
+
+void PtyScreen::setPalette(const std::array<std::uint32_t, 16>& palette) {
+    VTermState* state = vterm_obtain_state(vt_);
+    for (int i = 0; i < 16; ++i) {
+        const std::uint32_t rgb = palette[static_cast<std::size_t>(i)];
+        VTermColor c;
+        vterm_color_rgb(&c, static_cast<std::uint8_t>(rgb >> 16),
+                        static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb));
+        vterm_state_set_palette_color(state, i, &c);
+    }
 }
 
 void PtyScreen::resize(int rows, int cols) {

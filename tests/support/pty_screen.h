@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,16 +47,28 @@ class PtyScreen {
 
     struct Cell {
         std::string text;  // UTF-8
-        int fg = -1;       // palette index 0 to 15, -1 the default colour
+        // Palette index 0 to 15 in the ANSI order, also where the program sent that VGA colour
+        // as its xterm-256 index or its RGB value; -1 the default colour, -2 any other.
+        int fg = -1;
         int bg = -1;
         bool blink = false;
         bool bold = false;
+        // What the terminal shows, 0xRRGGBB, with the palette below for the 16 colours.
+        std::uint32_t fgRgb = 0;
+        std::uint32_t bgRgb = 0;
     };
     Cell cell(int row, int col) const;
     std::string line(int row) const;  // UTF-8, trailing blanks kept
     std::string text() const;         // every line, joined with '\n'
     int rows() const { return rows_; }
     int cols() const { return cols_; }
+
+    // The terminal's own 16 colours (0xRRGGBB, ANSI order), as a terminal's theme sets them.
+    void setPalette(const std::array<std::uint32_t, 16>& palette);
+    // The VGA colours in the ANSI order, and two terminals' default palettes.
+    static const std::array<std::uint32_t, 16> kVgaPalette;
+    static const std::array<std::uint32_t, 16> kXtermPalette;
+    static const std::array<std::uint32_t, 16> kKittyPalette;
 
     void resize(int rows, int cols);
     void signal(int sig);
@@ -74,6 +88,7 @@ class PtyScreen {
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     std::string raw_;
+    std::string unfinished_;  // the start of a UTF-8 character whose rest has not come yet
 };
 
 }  // namespace talvo::test

@@ -25,11 +25,13 @@ namespace talvo::tui {
 namespace {
 
 // A pseudo-terminal with a terminal at the far end: it keeps what the program writes and answers
-// the device-attributes query as `attributes` says (nothing when empty); asked to grow, it does
-// when `grows` is set, and tells the program by SIGWINCH as a terminal's kernel would.
+// the device-attributes query as `attributes` says (nothing when empty), and XTVERSION with
+// `version` (nothing when empty); asked to grow, it does when `grows` is set, and tells the
+// program by SIGWINCH as a terminal's kernel would.
 struct Pty {
     int master = -1, slave = -1;
     std::string attributes = "\x1b[?64;1;2c";
+    std::string version;
     std::atomic<bool> grows{false};
 
     explicit Pty(int cols = 80, int rows = 25) {
@@ -84,6 +86,8 @@ struct Pty {
                 std::lock_guard<std::mutex> lock(m_);
                 out_ += got;
             }
+            if (got.find("\x1b[>0q") != std::string::npos && !version.empty())
+                type("\x1bP>|" + version + "\x1b\\");
             if (got.find("\x1b[c") != std::string::npos && !attributes.empty()) type(attributes);
             if (got.find("\x1b[8;") != std::string::npos && grows) resize(80, 25);
         }
@@ -110,6 +114,7 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
     RealClock clock;
     {
         AnsiTerminal t(clock, pty.slave, pty.slave, 20);
+        t.setEnvironment({.term = "xterm"});  // the 16 colours
         ASSERT_TRUE(t.start());
         termios raw{};
         ::tcgetattr(pty.slave, &raw);
@@ -156,30 +161,47 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
 }
 
 TEST(AnsiTerminal, ScreensUseTheFeaturesTheTerminalAnswersWith) {
+    using enum ColourDepth;
     struct Case {
+        TerminalEnvironment environment;
         const char* attributes;
-        const char* term;
+        const char* version;  // the answer to XTVERSION, when asked
+        bool asksVersion;
         TerminalFeatures want;
     };
     const Case cases[] = {
-        {"\x1b[?64;1;2c", "xterm-256color", {true, true}},
-        {"\x1b[?1;2c", "xterm-256color", {true, false}},
-        {"", "xterm-256color", {false, false}},  // no answer yet: nothing but plain cells
-        {"\x1b[?6c", "linux", {true, false}},
+        {{.term = "xterm-256color"}, "\x1b[?64;1;2c", "", false, {true, true, xterm256}},
+        {{.term = "xterm-256color"}, "\x1b[?1;2c", "", false, {true, false, xterm256}},
+        // No answer yet: nothing but plain cells, in the colours the environment tells.
+        {{.term = "xterm-256color"}, "", "", false, {false, false, xterm256}},
+        {{.term = "xterm-kitty", .colorTerm = "truecolor"},
+         "\x1b[?62;22c",
+         "",
+         false,
+         {true, true, rgb}},
+        {{.term = "linux"}, "\x1b[?6c", "", false, {true, false, ansi16}},
+        // TERM=screen: tmux told by its answer, or by TMUX; GNU screen by STY.
+        {{.term = "screen"}, "\x1b[?1;2c", "tmux 3.3a", true, {true, true, xterm256, true}},
+        {{.term = "screen", .tmux = true}, "\x1b[?1;2c", "", false, {true, true, xterm256, true}},
+        {{.term = "screen", .screen = true}, "\x1b[?1;2c", "", false, {false, false, ansi16}},
+        {{.term = "screen"}, "\x1b[?1;2c", "", true, {false, false, ansi16}},
     };
     for (const Case& c : cases) {
         Pty pty;
         pty.attributes = c.attributes;
+        pty.version = c.version;
         RealClock clock;
         AnsiTerminal t(clock, pty.slave, pty.slave);
-        t.setTerminalName(c.term);
+        t.setEnvironment(c.environment);
         ASSERT_TRUE(t.start());
-        EXPECT_EQ(t.features(), c.want) << c.term << " " << c.attributes + 1;
-        pty.drain();
+        const std::string& name = c.environment.term;
+        EXPECT_EQ(t.features(), c.want) << name << " " << c.attributes + 1;
+        EXPECT_EQ(pty.drain().find("\x1b[>0q") != std::string::npos, c.asksVersion) << name;
         CellBuffer cells(80, 25, Cell{0xB0, 0x71});
         t.present(cells, {});
         const bool repeated = pty.drain().find("\xe2\x96\x91\x1b[79b") != std::string::npos;
-        EXPECT_EQ(repeated, c.want.repeat) << c.term;
+        // tmux repeats no character outside ASCII.
+        EXPECT_EQ(repeated, c.want.repeat && !c.want.repeatsAsciiOnly) << name;
     }
 }
 
@@ -187,7 +209,7 @@ TEST(AnsiTerminal, AResizeEndsTheWaitAndNoOldFrameIsSentAtTheNewSize) {
     Pty pty;
     RealClock clock;
     AnsiTerminal t(clock, pty.slave, pty.slave);
-    t.setTerminalName("vt100");  // plain cells, so that the test can read them
+    t.setEnvironment({.term = "vt100"});  // plain cells, so that the test can read them
     ASSERT_TRUE(t.start());
     CellBuffer cells(80, 25, Cell{'x', 0x07});
     t.present(cells, {});
@@ -235,8 +257,7 @@ TEST(AnsiTerminal, ATooSmallTerminalIsAskedToGrowAndShowsANoticeUntilItDoes) {
         pty.grows = grows;
         RealClock clock;
         AnsiTerminal t(clock, pty.slave, pty.slave);
-        t.setTerminalName("vt100");
-        t.setInsideTmux(false);  // also when the tests run in tmux
+        t.setEnvironment({.term = "vt100"});  // not in tmux, also when the tests run in tmux
         ASSERT_TRUE(t.start());
         EXPECT_NE(pty.drain().find("\x1b[8;25;80t"), std::string::npos);
         CellBuffer cells(80, 25, Cell{'x', 0x07});

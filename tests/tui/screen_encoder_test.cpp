@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include <vterm.h>
 
 #include "platform/cp437.h"
+#include "tui/vga_colours.h"
 
 namespace talvo::tui {
 namespace {
@@ -57,13 +60,36 @@ TEST(ScreenEncoder, ErasesBlanksAndRepeatsRunsWhereTheTerminalCan) {
     for (int i = 0; i < 80; ++i)
         glyphs += "\xe2\x96\x91";
     EXPECT_EQ(plain.encode(row, {}), "\x1b[H\x1b[0;34;47m" + glyphs + "\x1b[?25l");
+    // A terminal that repeats only ASCII (tmux): the glyphs written out, letters repeated.
+    ScreenEncoder ascii;
+    ascii.setFeatures({true, true, ColourDepth::ansi16, true});
+    EXPECT_EQ(ascii.encode(row, {}), "\x1b[H\x1b[0;34;47m" + glyphs + "\x1b[?25l");
+    row.fill(Rect(0, 0, 80, 1), Cell{'x', 0x71});
+    EXPECT_EQ(ascii.encode(row, {}), "\rx\x1b[79b");
+}
+
+// Whether a terminal's colour is VGA colour `vga` as sent in `depth`.
+bool isColour(const VTermColor& c, int vga, ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::ansi16:
+            return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == ansiColour(vga);
+        case ColourDepth::xterm256:
+            return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == nearestXterm256(vgaColour(vga));
+        case ColourDepth::rgb:
+            return VTERM_COLOR_IS_RGB(&c) &&
+                   (Rgb{c.rgb.red, c.rgb.green, c.rgb.blue} == vgaColour(vga));
+    }
+    return false;
 }
 
 // The terminal shows what the cells say, whatever the features: a random screen sequence
 // encoded and played into a terminal emulator gives the same characters and colours.
 TEST(ScreenEncoder, ATerminalShowsExactlyTheCellsWithEveryFeatureSet) {
-    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    const TerminalFeatures sets[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    std::vector<TerminalFeatures> sets;
+    for (ColourDepth depth : {ColourDepth::ansi16, ColourDepth::xterm256, ColourDepth::rgb})
+        for (bool erase : {false, true})
+            for (bool repeat : {false, true})
+                sets.push_back({erase, repeat, depth});
     const std::uint8_t glyphs[] = {' ', ' ', ' ', 0, 'a', 'Z', 0xB0, 0xB1, 0xC4, 0xCD, 0x10, 0xFA};
     const Attr attrs[] = {0x07, 0x1F, 0x1E, 0x70, 0x71, 0x4E, 0x30, 0x8F, 0x78};
     for (const TerminalFeatures& f : sets) {
@@ -94,14 +120,16 @@ TEST(ScreenEncoder, ATerminalShowsExactlyTheCellsWithEveryFeatureSet) {
                     vterm_screen_get_cell(vs, VTermPos{y, x}, &c);
                     const Cell want = screen.at(x, y);
                     const char32_t ch = c.chars[0] ? c.chars[0] : U' ';
-                    ASSERT_EQ(ch, cp437::toUnicode(want.ch))
-                        << "erase " << f.erase << " repeat " << f.repeat << " frame " << frame
-                        << " at " << x << "," << y;
-                    ASSERT_EQ(c.bg.indexed.idx, kAnsi[(want.attr >> 4) & 7]) << x << "," << y;
+                    const std::string where = "erase " + std::to_string(f.erase) + " repeat " +
+                                              std::to_string(f.repeat) + " colours " +
+                                              std::to_string(static_cast<int>(f.colours)) +
+                                              " frame " + std::to_string(frame) + " at " +
+                                              std::to_string(x) + "," + std::to_string(y);
+                    ASSERT_EQ(ch, cp437::toUnicode(want.ch)) << where;
+                    ASSERT_TRUE(isColour(c.bg, (want.attr >> 4) & 7, f.colours)) << where;
                     if (want.ch != ' ' && want.ch != 0) {
-                        ASSERT_EQ(c.fg.indexed.idx, (want.attr & 8) + kAnsi[want.attr & 7])
-                            << x << "," << y;
-                        ASSERT_EQ(c.attrs.blink != 0, (want.attr & 0x80) != 0) << x << "," << y;
+                        ASSERT_TRUE(isColour(c.fg, want.attr & 0x0F, f.colours)) << where;
+                        ASSERT_EQ(c.attrs.blink != 0, (want.attr & 0x80) != 0) << where;
                     }
                 }
             }
@@ -115,34 +143,33 @@ TEST(ScreenEncoder, ATerminalShowsExactlyTheCellsWithEveryFeatureSet) {
     }
 }
 
-TEST(ScreenEncoder, SgrForEveryColour) {
-    EXPECT_EQ(sgrParameters(0x07), "37;40");
-    EXPECT_EQ(sgrParameters(0x70), "30;47");
-    EXPECT_EQ(sgrParameters(0x4E), "93;41");
-    EXPECT_EQ(sgrParameters(0x08), "90;40");
-    EXPECT_EQ(sgrParameters(0xCF), "97;41;5");
-}
-
-TEST(TerminalFeatures, ByNameAndDeviceClass) {
+TEST(ScreenEncoder, SgrForEveryColourDepth) {
     struct Case {
-        const char* term;
-        int deviceClass;
-        TerminalFeatures want;
+        Attr attr;
+        ColourDepth depth;
+        const char* want;
     };
     const Case cases[] = {
-        {"xterm-256color", 64, {true, true}},  // xterm
-        {"xterm-256color", 65, {true, true}},  // VTE
-        {"xterm-kitty", 62, {true, true}},    {"foot", 62, {true, true}},
-        {"xterm-256color", 1, {true, false}},  // calls itself xterm, answers as a VT100
-        {"xterm-256color", 0, {true, false}},  // no answer
-        {"linux", 6, {true, false}},           // the Linux console: no REP
-        {"linux", 62, {true, false}},         {"tmux-256color", 62, {false, false}},
-        {"screen", 1, {false, false}},        {"vt100", 1, {false, false}},
-        {"dumb", 0, {false, false}},          {"", 64, {false, false}},
+        {0x07, ColourDepth::ansi16, "37;40"},
+        {0x70, ColourDepth::ansi16, "30;47"},
+        {0x4E, ColourDepth::ansi16, "93;41"},
+        {0x08, ColourDepth::ansi16, "90;40"},
+        {0xCF, ColourDepth::ansi16, "97;41;5"},
+        {0x7F, ColourDepth::xterm256, "38;5;231;48;5;248"},  // white on light grey
+        {0x1E, ColourDepth::xterm256, "38;5;227;48;5;19"},   // yellow on blue
+        {0xE8, ColourDepth::xterm256, "38;5;240;48;5;130;5"},
+        {0x7F, ColourDepth::rgb, "38;2;255;255;255;48;2;170;170;170"},
+        {0x3E, ColourDepth::rgb, "38;2;255;255;85;48;2;0;170;170"},  // yellow on cyan
     };
     for (const Case& c : cases)
-        EXPECT_EQ(terminalFeatures(c.term, c.deviceClass), c.want)
-            << c.term << " " << c.deviceClass;
+        EXPECT_EQ(sgrParameters(c.attr, c.depth), c.want) << static_cast<int>(c.attr);
+    // A change is one short sequence with only what changed.
+    ScreenEncoder enc;
+    enc.setFeatures({true, true, ColourDepth::xterm256});
+    CellBuffer screen(80, 1, Cell{'x', 0x1E});
+    enc.encode(screen, {});
+    screen.at(0, 0) = Cell{'y', 0x1F};
+    EXPECT_EQ(enc.encode(screen, {}), "\r\x1b[38;5;231my");
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "tui/terminal_profile.h"
+
+#include <string_view>
+
+namespace talvo::tui {
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Terminals that take xterm's sequences, by the TERM names they set.
+constexpr std::string_view kXtermLike[] = {"xterm",   "rxvt",   "vte",       "gnome",   "konsole",
+                                           "kitty",   "foot",   "alacritty", "wezterm", "iterm",
+                                           "contour", "mintty", "st-",       "putty"};
+
+ColourDepth colourDepth(const TerminalEnvironment& env, TerminalKind kind) {
+    if (env.colours == "16") return ColourDepth::ansi16;
+    if (env.colours == "256") return ColourDepth::xterm256;
+    if (env.colours == "24bit") return ColourDepth::rgb;
+    // The Linux console shoehorns other colours into its 16 (which are the VGA colours).
+    if (kind == TerminalKind::linuxConsole) return ColourDepth::ansi16;
+    const bool names256 = env.term.find("256col") != std::string::npos;
+    // GNU screen passes on the COLORTERM of the terminal it runs in, and takes no 24-bit colour.
+    if (kind == TerminalKind::gnuScreen)
+        return names256 ? ColourDepth::xterm256 : ColourDepth::ansi16;
+    if (env.colorTerm == "truecolor" || env.colorTerm == "24bit" || endsWith(env.term, "-direct"))
+        return ColourDepth::rgb;
+    // tmux takes the 256 colours whatever TERM its pane has (older ones set "screen").
+    return names256 || kind == TerminalKind::tmux ? ColourDepth::xterm256 : ColourDepth::ansi16;
+}
+
+}  // namespace
+
+TerminalKind terminalKind(const TerminalEnvironment& env, const TerminalAnswers& answers) {
+    if (startsWith(answers.version, "tmux") || startsWith(env.term, "tmux"))
+        return TerminalKind::tmux;
+    // tmux and GNU screen both set TERM=screen: each sets its own variable too, and in screen
+    // inside tmux (or tmux inside screen) both are set.
+    if (startsWith(env.term, "screen"))
+        return env.tmux && !env.screen ? TerminalKind::tmux : TerminalKind::gnuScreen;
+    if (startsWith(env.term, "linux")) return TerminalKind::linuxConsole;
+    for (std::string_view prefix : kXtermLike)
+        if (startsWith(env.term, prefix)) return TerminalKind::xtermLike;
+    return TerminalKind::unknown;
+}
+
+bool asksVersion(const TerminalEnvironment& env) {
+    return startsWith(env.term, "screen") && env.tmux == env.screen;
+}
+
+TerminalFeatures terminalFeatures(const TerminalEnvironment& env, const TerminalAnswers& answers) {
+    const TerminalKind kind = terminalKind(env, answers);
+    TerminalFeatures f;
+    switch (kind) {
+        case TerminalKind::tmux:
+            // Its REP repeats nothing after a character outside ASCII.
+            f.erase = f.repeat = f.repeatsAsciiOnly = true;
+            break;
+        case TerminalKind::linuxConsole:
+            f.erase = true;  // console_codes: EL and ECH, no REP
+            break;
+        case TerminalKind::xtermLike:
+            // REP is trusted only from a terminal that claims a VT220 or later: terminals that
+            // borrow xterm's name without its features answer as VT100s.
+            f.erase = true;
+            f.repeat = answers.deviceClass >= 62;
+            break;
+        case TerminalKind::gnuScreen:
+            // Its EL and ECH erase to the default background unless its "bce" is on (it is off
+            // by default), and it has no REP.
+        case TerminalKind::unknown:
+            break;
+    }
+    f.colours = colourDepth(env, kind);
+    return f;
+}
+
+}  // namespace talvo::tui
