@@ -3,14 +3,25 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
 namespace talvo::test {
 
-PtyPair::PtyPair() {
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+namespace {
+winsize windowSize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    return ws;
+}
+}  // namespace
+
+PtyPair::PtyPair(int cols, int rows) {
+    winsize ws = windowSize(cols, rows);
+    if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0)
         throw std::runtime_error("openpty failed");
     ::fcntl(master, F_SETFL, O_NONBLOCK);
 }
@@ -30,6 +41,11 @@ std::string PtyPair::drain(int quietMs) const {
         out.append(buf, static_cast<std::size_t>(n));
     }
     return out;
+}
+
+void PtyPair::setSize(int cols, int rows) const {
+    const winsize ws = windowSize(cols, rows);
+    ::ioctl(master, TIOCSWINSZ, &ws);
 }
 
 void PtyPair::type(std::string_view bytes) const {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "support/pty_pair.h"
 #include "tui/key_codes.h"
 
 namespace talvo::tui {
@@ -28,25 +29,17 @@ namespace {
 // the device-attributes query as `attributes` says (nothing when empty), and XTVERSION with
 // `version` (nothing when empty); asked to grow, it does when `grows` is set, and tells the
 // program by SIGWINCH as a terminal's kernel would.
-struct Pty {
-    int master = -1, slave = -1;
+struct Pty : test::PtyPair {
     std::string attributes = "\x1b[?64;1;2c";
     std::string version;
     std::atomic<bool> grows{false};
 
-    explicit Pty(int cols = 80, int rows = 25) {
-        winsize ws{};
-        ws.ws_col = static_cast<unsigned short>(cols);
-        ws.ws_row = static_cast<unsigned short>(rows);
-        EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
-        ::fcntl(master, F_SETFL, O_NONBLOCK);
+    explicit Pty(int cols = 80, int rows = 25) : PtyPair(cols, rows) {
         far_ = std::thread([this] { serve(); });
     }
     ~Pty() {
         done_ = true;
         far_.join();
-        ::close(master);
-        ::close(slave);
     }
     // What the program wrote since the last call, once it has gone quiet.
     std::string drain() {
@@ -62,14 +55,8 @@ struct Pty {
             seen = out_.size();
         }
     }
-    void type(std::string_view s) {
-        ASSERT_EQ(::write(master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
-    }
     void resize(int cols, int rows) {
-        winsize ws{};
-        ws.ws_col = static_cast<unsigned short>(cols);
-        ws.ws_row = static_cast<unsigned short>(rows);
-        ::ioctl(master, TIOCSWINSZ, &ws);
+        setSize(cols, rows);
         ::kill(::getpid(), SIGWINCH);
     }
 
