@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/sleep_aim.h"
+
 namespace talvo {
 
 class Clock {
@@ -17,12 +19,16 @@ class Clock {
     virtual void delayMs(std::uint32_t ms) = 0;
 };
 
-// Sleeps precisely: no timer slack, to absolute deadlines.
+// Sleeps precisely: no timer slack, to absolute deadlines, each pause aimed so that it ends as
+// close after its deadline as the system's wake-ups allow.
 class RealClock final : public Clock {
   public:
     RealClock();
     std::uint64_t nowMs() override;
     void delayMs(std::uint32_t ms) override;
+
+  private:
+    SleepAim aim_;
 };
 
 // Test clock. `schedule` registers an action for a virtual time; a wait that reaches that time
