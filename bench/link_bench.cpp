@@ -1,7 +1,8 @@
 // Link benchmarks: building memory images (the fullest that fit, and full setups of real key
-// names), and whole programming runs of the built talvo against the simulated keyboard (kbdsim
-// on a pseudo-terminal, and the in-process keyboard interface), each compared with its floor,
-// the pauses the protocol mandates, and checked frame by frame against what the setup gives.
+// names; goal: under 1 ms, nothing beside a run's seconds), and whole programming runs of the built
+// talvo against the simulated keyboard (kbdsim on a pseudo-terminal, and the in-process keyboard
+// interface), each compared with its floor, the pauses the protocol mandates, and checked frame by
+// frame against what the setup gives.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -139,12 +140,14 @@ void fullImage(benchmark::State& state, const KeyboardSetup& setup) {
     KeyboardSetup s = setup;
     FullImage im = buildFullImage(s);
     if (im.overflow) state.SkipWithError("the setup does not fit");
+    const bench::LoopClock clock;
     for (auto _ : state) {
         s = setup;
         im = buildFullImage(s);
         benchmark::DoNotOptimize(im.bytes.data());
     }
     state.counters["bytes_used"] = im.next - 1;
+    bench::Goals().atMost("time", clock.msPerIteration(state), 1, "ms").report(state);
 }
 
 // The fullest image of single characters and of named keys, close to its 2047 bytes.
@@ -172,11 +175,13 @@ void BM_ReducedImageFullestOfNamedKeys(benchmark::State& state) {
     const KeyboardSetup s = fullestFit(kReducedMacros, kNames, reducedFits);
     ReducedImage im = buildReducedImage(s);
     if (im.overflow) state.SkipWithError("the setup does not fit");
+    const bench::LoopClock clock;
     for (auto _ : state) {
         im = buildReducedImage(s);
         benchmark::DoNotOptimize(im.words.data());
     }
     state.counters["words_used"] = im.next - 1;
+    bench::Goals().atMost("time", clock.msPerIteration(state), 1, "ms").report(state);
 }
 BENCHMARK(BM_ReducedImageFullestOfNamedKeys)->Unit(benchmark::kMicrosecond);
 
