@@ -3,6 +3,8 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 
@@ -38,9 +40,9 @@ RealClock::RealClock() {
 
 void RealClock::delayMs(std::uint32_t ms) {
     if (ms == 0) return;
+    SleepAim& aim = aims_[std::min<std::size_t>(std::bit_width(ms) - 1, aims_.size() - 1)];
     // To a deadline taken now: a signal in between does not stretch or shorten the pause.
-    aim_.pause(monotonicNs() + static_cast<std::int64_t>(ms) * 1'000'000, monotonicNs,
-               sleepUntilNs);
+    aim.pause(monotonicNs() + static_cast<std::int64_t>(ms) * 1'000'000, monotonicNs, sleepUntilNs);
 }
 
 void VirtualClock::schedule(std::uint64_t atMs, std::function<void()> action) {

@@ -1,10 +1,11 @@
 // Aiming a pause at its deadline. A sleeper wakes some tens of microseconds after the time it
 // asked for (the timer, an idle processor waking up, the scheduler), so a pause that sleeps to
 // its deadline ends that much late, and a run of millisecond pauses adds it up. The aim asks to
-// be woken earlier by a lateness that four wake-ups in five exceed, learnt from the wake-ups so
-// far: most pauses then end a little after their deadline, and the one in five that wakes before
-// it sleeps again for the rest (fewer second wake-ups would end the pauses later, more would cost
-// processor time), so that no pause ever ends before its deadline.
+// be woken earlier by a lateness that four wake-ups in five exceed: the first pause sleeps to its
+// deadline and takes its lateness as the aim, and every later one moves it a step. Most pauses
+// then end a little after their deadline, and the one in five that wakes before it sleeps again
+// for the rest (fewer second wake-ups would end the pauses later, more would cost processor
+// time), so that no pause ever ends before its deadline.
 #pragma once
 
 #include <algorithm>
@@ -26,17 +27,21 @@ class SleepAim {
     template <class Now, class SleepUntil>
     void pause(std::int64_t deadlineNs, Now now, SleepUntil sleepUntil) {
         sleepUntil(deadlineNs - leadNs_);
-        const bool early = now() < deadlineNs;
+        const std::int64_t woke = now();
+        if (!aimed_) {
+            aimed_ = true;
+            leadNs_ = std::clamp<std::int64_t>(woke - deadlineNs, 0, kMaxLeadNs);
+            return;  // slept to the deadline itself
+        }
+        const bool early = woke < deadlineNs;
         leadNs_ = early ? std::max<std::int64_t>(leadNs_ - 4 * kStepNs, 0)
                         : std::min(leadNs_ + kStepNs, kMaxLeadNs);
         if (early) sleepUntil(deadlineNs);
     }
 
-    // How much earlier than its deadline the next pause asks to be woken.
-    std::int64_t leadNs() const { return leadNs_; }
-
   private:
     std::int64_t leadNs_ = 0;
+    bool aimed_ = false;
 };
 
 }  // namespace talvo

@@ -24,6 +24,7 @@ struct LateSleeper {
 
 struct PauseFigures {
     std::int64_t earliestNs = 0;  // the earliest end of a pause, from its deadline
+    double firstLateNs = 0;       // how late the 2nd to the 21st pause end, on average
     double meanLateNs = 0;        // how late the pauses end, after the first 250
     double secondSleeps = 0;      // the share of those pauses that slept twice
     int mostSleeps = 0;           // in one pause
@@ -36,7 +37,7 @@ PauseFigures pauses(const std::function<std::int64_t(int)>& late) {
     LateSleeper s{late};
     PauseFigures f;
     f.earliestNs = INT64_MAX;
-    std::int64_t lateSum = 0;
+    std::int64_t lateSum = 0, firstSum = 0;
     int counted = 0, twice = 0;
     for (int i = 0; i < 2000; ++i) {
         const std::int64_t deadline = s.now + (i % 4 == 3 ? 11 : 1) * kMs;
@@ -46,11 +47,13 @@ PauseFigures pauses(const std::function<std::int64_t(int)>& late) {
         const int sleeps = s.sleeps - before;
         f.earliestNs = std::min(f.earliestNs, s.now - deadline);
         f.mostSleeps = std::max(f.mostSleeps, sleeps);
+        if (i >= 1 && i <= 20) firstSum += s.now - deadline;
         if (i < 250) continue;
         lateSum += s.now - deadline;
         twice += sleeps == 2;
         ++counted;
     }
+    f.firstLateNs = static_cast<double>(firstSum) / 20;
     f.meanLateNs = static_cast<double>(lateSum) / counted;
     f.secondSleeps = static_cast<double>(twice) / counted;
     return f;
@@ -96,6 +99,8 @@ TEST(SleepAim, PausesEndCloseToTheirDeadlinesAndOneInFiveSleepsTwice) {
             << c.name << " (plain " << c.plainLateUs << " us)";
         EXPECT_NEAR(f.secondSleeps, 0.2, 0.05) << c.name;
     }
+    // The first pause's lateness is the first aim: the next pauses already end close.
+    EXPECT_LE(pauses([](int) { return 60 * kUs; }).firstLateNs / kUs, 15);
     // However late a busy machine wakes, the lead stays within a fifth of the shortest pause.
     const PauseFigures busy = pauses([](int) { return 3 * kMs; });
     EXPECT_NEAR(busy.meanLateNs, 3 * kMs - SleepAim::kMaxLeadNs, 1.0);
