@@ -45,7 +45,7 @@ class Goals {
 
     static std::string number(double v, const std::string& unit) {
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.4g", v);
+        std::snprintf(buf, sizeof buf, v >= 1e4 ? "%.0f" : "%.4g", v);
         return unit.empty() ? buf : std::string(buf) + " " + unit;
     }
 

@@ -107,12 +107,13 @@ BENCHMARK(BM_LayoutCursorMove)->Unit(benchmark::kMicrosecond);
 
 // A key typed in the definition editor, the way a user's key comes: its bytes through the
 // terminal's input decoder, the terminal keyboard and the key capture, to the redrawn field.
-// Each key is timed from its arrival to the editor waiting for the next one, the time that path
-// waits on the way (on the virtual clock, which moves only when something waits) added, so
-// that a wait in it shows in the figure. Goals: under 100 us per key, no waiting, the field's
-// update under 200 bytes.
+// Each key is timed from its arrival to the screen presented with it. After each key nothing
+// comes for a while, so that a wait on the way (a poll with a time-out, a pause) passes time on
+// the virtual clock; that time is added to the figure, so that such a wait shows. Goals: under
+// 100 us per key, no waiting, the field's update under 200 bytes.
 void BM_EditorKeyEntry(benchmark::State& state) {
     constexpr int kKeys = 10;
+    constexpr std::uint32_t kQuietMs = 100;  // after each key, till the next
     using Steady = std::chrono::steady_clock;
     Screen s;
     s.open();
@@ -121,43 +122,48 @@ void BM_EditorKeyEntry(benchmark::State& state) {
     s.window->view()->editorKeys = &keys;
     KeyEntry& key = s.t.ctx.setup.keyAt(s.t.ctx.currentRow, s.t.ctx.currentColumn);
     const KeyEntry fresh = key;
-    double busyUs = 0, waitedMs = 0, bytes = 0;
+    double busyUs = 0, waitedMs = 0, bytes = 0, iterationUs = 0;
     int timed = 0;
+    // The key on its way: when it came, on both clocks, and the bytes sent before it.
+    bool timing = false;
+    Steady::time_point at;
+    std::uint64_t virtualAt = 0;
+    std::size_t sentAt = 0;
+    s.vt.onPresent = [&](const tui::CellBuffer&) {
+        if (!timing) return;
+        timing = false;
+        const double us = std::chrono::duration<double, std::micro>(Steady::now() - at).count();
+        const auto waited = static_cast<double>(s.t.tp.clock.nowMs() - virtualAt);
+        busyUs += us;
+        waitedMs += waited;
+        iterationUs += us + waited * 1000;
+        bytes += static_cast<double>(s.vt.bytesSent() - sentAt);
+        ++timed;
+    };
     for (auto _ : state) {
         key = fresh;
-        Steady::time_point at;
-        std::uint64_t virtualAt = 0;
-        std::size_t sentAt = 0;
-        double iterationUs = 0;
-        // Each mark is taken by the wait for the next key: it closes the previous key's figure.
-        const auto mark = [&](bool closes) {
-            s.vt.action([&, closes] {
-                if (closes) {
-                    const double us =
-                        std::chrono::duration<double, std::micro>(Steady::now() - at).count();
-                    const auto waited = static_cast<double>(s.t.tp.clock.nowMs() - virtualAt);
-                    busyUs += us;
-                    waitedMs += waited;
-                    iterationUs += us + waited * 1000;
-                    bytes += static_cast<double>(s.vt.bytesSent() - sentAt);
-                    ++timed;
-                }
+        iterationUs = 0;
+        s.vt.type("1");  // the Lower definition, from the key menu
+        for (int i = 0; i < kKeys; ++i) {
+            s.vt.action([&] {
+                timing = true;
                 virtualAt = s.t.tp.clock.nowMs();
                 sentAt = s.vt.bytesSent();
                 at = Steady::now();
             });
-        };
-        s.vt.type("1");  // the Lower definition, from the key menu
-        mark(false);
-        for (int i = 0; i < kKeys; ++i) {
             s.vt.bytes("a");
-            mark(true);
+            s.vt.pause(kQuietMs);
         }
         s.vt.key(tui::kbEsc);
         tui::Event e = tui::Event::key(tui::kbEnter);
         s.app.handleEvent(e);
+        if (!s.vt.scriptDone()) {
+            state.SkipWithError("the editor ended before its keys");
+            break;
+        }
         state.SetIterationTime(iterationUs / kKeys / 1e6);
     }
+    s.vt.onPresent = nullptr;
     const double n = std::max(timed, 1);
     state.counters["busy_us_per_key"] = busyUs / n;
     state.counters["waited_ms_per_key"] = waitedMs / n;
