@@ -1,6 +1,7 @@
 // nameToKeyCode runs for every token of every programming run (goal: under 1 microsecond).
 #include <benchmark/benchmark.h>
 
+#include "goals.h"
 #include "keys/key_code.h"
 
 namespace {
@@ -10,9 +11,11 @@ void BM_NameToKeyCode(benchmark::State& state) {
                                          "#Left", "Open",  "Bogus", "z"};
     const auto language = static_cast<std::uint16_t>(state.range(0));
     std::size_t i = 0;
+    const talvo::bench::LoopClock clock;
     for (auto _ : state) {
         benchmark::DoNotOptimize(talvo::nameToKeyCode(kNames[i++ & 7], language));
     }
+    talvo::bench::Goals().atMost("time", clock.usPerIteration(state), 1, "us").report(state);
 }
 BENCHMARK(BM_NameToKeyCode)->Arg(0)->Arg(6);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/setup_file.h"
+#include "goals.h"
 #include "keys/definition_text.h"
 #include "legends/legend_sheet.h"
 #include "support/temp_dir.h"
@@ -64,12 +65,14 @@ void BM_LegendSheet(benchmark::State& state) {
     options.date = "2024-05-31";
     const auto format = static_cast<SheetFormat>(state.range(0));
     std::size_t bytes = 0;
+    const bench::LoopClock clock;
     for (auto _ : state) {
         const SheetOutput out = renderLegendSheet(setup, options, format);
         bytes = out.bytes.size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    bench::Goals().atMost("time", clock.msPerIteration(state), 100, "ms").report(state);
 }
 BENCHMARK(BM_LegendSheet)
     ->Arg(static_cast<int>(SheetFormat::pdf))

@@ -1,7 +1,8 @@
 // Link benchmarks: building memory images (the fullest that fit, and full setups of real key
-// names), and whole programming runs of the built talvo against the simulated keyboard (kbdsim
-// on a pseudo-terminal, and the in-process keyboard interface), each compared with its floor,
-// the pauses the protocol mandates, and checked frame by frame against what the setup gives.
+// names; goal: under 1 ms, nothing beside a run's seconds), and whole programming runs of the built
+// talvo against the simulated keyboard (kbdsim on a pseudo-terminal, and the in-process keyboard
+// interface), each compared with its floor, the pauses the protocol mandates, and checked frame by
+// frame against what the setup gives.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,17 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/keyboard_setup.h"
 #include "core/setup_file.h"
+#include "goals.h"
 #include "keys/definition_text.h"
 #include "link/full_image.h"
 #include "link/image_common.h"
@@ -136,12 +140,14 @@ void fullImage(benchmark::State& state, const KeyboardSetup& setup) {
     KeyboardSetup s = setup;
     FullImage im = buildFullImage(s);
     if (im.overflow) state.SkipWithError("the setup does not fit");
+    const bench::LoopClock clock;
     for (auto _ : state) {
         s = setup;
         im = buildFullImage(s);
         benchmark::DoNotOptimize(im.bytes.data());
     }
     state.counters["bytes_used"] = im.next - 1;
+    bench::Goals().atMost("time", clock.msPerIteration(state), 1, "ms").report(state);
 }
 
 // The fullest image of single characters and of named keys, close to its 2047 bytes.
@@ -169,15 +175,23 @@ void BM_ReducedImageFullestOfNamedKeys(benchmark::State& state) {
     const KeyboardSetup s = fullestFit(KeyboardType::reducedMacros, kNames, reducedFits);
     ReducedImage im = buildReducedImage(s);
     if (im.overflow) state.SkipWithError("the setup does not fit");
+    const bench::LoopClock clock;
     for (auto _ : state) {
         im = buildReducedImage(s);
         benchmark::DoNotOptimize(im.words.data());
     }
     state.counters["words_used"] = im.next - 1;
+    bench::Goals().atMost("time", clock.msPerIteration(state), 1, "ms").report(state);
 }
 BENCHMARK(BM_ReducedImageFullestOfNamedKeys)->Unit(benchmark::kMicrosecond);
 
 // --- Whole runs ---
+// Goals of a whole run: the wall time within 1.02 x the pauses the protocol mandates (what is
+// over them is start-up, system calls and how late each sleep wakes), and the CPU time under
+// 3 % of the wall time (nothing spins). Runs of up to a few seconds are made several times and
+// reported by their medians (the Time column is the median run's wall time).
+constexpr double kWallPerPausesGoal = 1.02;
+constexpr double kCpuPctGoal = 3;
 
 // The floor of a run: the pauses the protocol mandates, counted from the run's transcript (a
 // pseudo-terminal has no line time). Serial: per frame 1 ms after each byte and 10 ms before the
@@ -325,23 +339,23 @@ pid_t startKbdsim(const Paths& p, const fs::path& dir, std::string& ptyPath) {
     return pid;
 }
 
-// The run's wall time against the pauses it had to make; the transcript must be the expected
-// one, frame by frame.
-void report(benchmark::State& state, const Timing& t, double pauses,
-            const std::vector<std::string>& transcript, const std::vector<std::string>& expected,
-            const fs::path& dir) {
-    state.counters["wall_ms"] = t.wallMs;
-    state.counters["pauses_ms"] = pauses;
-    state.counters["wall_per_pauses"] = pauses > 0 ? t.wallMs / pauses : 0;
-    state.counters["cpu_pct_of_wall"] = t.wallMs > 0 ? 100.0 * t.cpuMs / t.wallMs : 0;
-    state.counters["frames"] = static_cast<double>(transcript.size());
+struct RunFigures {
+    double wallMs = 0, pausesMs = 0, cpuPct = 0;
+    std::size_t frames = 0;
+};
+
+// One whole run's figures; nullopt, with the reason on standard error, when talvo failed or the
+// keyboard did not receive, frame by frame, what the setup gives.
+std::optional<RunFigures> checkedRun(const Timing& t, double pauses,
+                                     const std::vector<std::string>& transcript,
+                                     const std::vector<std::string>& expected,
+                                     const fs::path& dir) {
     if (t.code != 0) {
         std::ifstream in(dir / "talvo-output.txt");
         std::stringstream out;
         out << in.rdbuf();
         std::fprintf(stderr, "talvo ended with %d:\n%s\n", t.code, out.str().c_str());
-        state.SkipWithError("the run failed");
-        return;
+        return std::nullopt;
     }
     if (transcript != expected) {
         std::size_t at = 0;
@@ -351,7 +365,46 @@ void report(benchmark::State& state, const Timing& t, double pauses,
                      at + 1, at < transcript.size() ? transcript[at].c_str() : "(end)",
                      at < expected.size() ? expected[at].c_str() : "(end)", transcript.size(),
                      expected.size());
-        state.SkipWithError("the keyboard did not receive what the setup gives");
+        return std::nullopt;
+    }
+    return RunFigures{t.wallMs, pauses, t.wallMs > 0 ? 100.0 * t.cpuMs / t.wallMs : 0,
+                      transcript.size()};
+}
+
+// `runs` whole runs made by `once`, reported by their medians against the run goals.
+template <class Once>
+void wholeRuns(benchmark::State& state, int runs, Once once) {
+    for (auto _ : state) {
+        std::vector<double> wall, ratio, cpu;
+        RunFigures last;
+        for (int i = 0; i < runs; ++i) {
+            const std::optional<RunFigures> f = once();
+            if (!f) break;
+            last = *f;
+            wall.push_back(f->wallMs);
+            ratio.push_back(f->pausesMs > 0 ? f->wallMs / f->pausesMs : 0);
+            cpu.push_back(f->cpuPct);
+        }
+        if (static_cast<int>(wall.size()) < runs) {
+            state.SkipWithError(
+                "a run failed, or the keyboard did not receive what the setup gives");
+            continue;
+        }
+        state.SetIterationTime(bench::median(wall) / 1000);
+        state.counters["runs"] = runs;
+        state.counters["frames"] = static_cast<double>(last.frames);
+        state.counters["pauses_ms"] = last.pausesMs;
+        state.counters["wall_ms"] = bench::median(wall);
+        state.counters["wall_per_pauses"] = bench::median(ratio);
+        if (runs > 1) {
+            state.counters["wall_per_pauses_min"] = *std::min_element(ratio.begin(), ratio.end());
+            state.counters["wall_per_pauses_max"] = *std::max_element(ratio.begin(), ratio.end());
+        }
+        state.counters["cpu_pct_of_wall"] = bench::median(cpu);
+        bench::Goals()
+            .atMost("wall/pauses", bench::median(ratio), kWallPerPausesGoal)
+            .atMost("CPU", bench::median(cpu), kCpuPctGoal, "%")
+            .report(state);
     }
 }
 
@@ -387,9 +440,11 @@ struct RunDir {
     fs::path path;
 };
 
-void serialRun(benchmark::State& state, const KeyboardSetup* setup, double fixedMs) {
+// A batch run of the setup (the sample where `setup` is null) over kbdsim on a pseudo-terminal;
+// `fixedMs` are the pauses besides the frames'.
+void serialRuns(benchmark::State& state, int runs, const KeyboardSetup* setup, double fixedMs) {
     const Paths p = paths();
-    for (auto _ : state) {
+    wholeRuns(state, runs, [&]() -> std::optional<RunFigures> {
         RunDir dir;
         const fs::path file = dir.path / "SETUP.KBD";
         if (setup) {
@@ -403,30 +458,74 @@ void serialRun(benchmark::State& state, const KeyboardSetup* setup, double fixed
         int status = 0;
         ::waitpid(sim, &status, 0);
         const auto transcript = readLines(dir.path / "kbdsim.txt");
-        report(state, t, pausesMs(transcript, false) + fixedMs, transcript,
-               expectedTranscript(readSetup(file), false), dir.path);
-    }
+        return checkedRun(t, pausesMs(transcript, false) + fixedMs, transcript,
+                          expectedTranscript(readSetup(file), false), dir.path);
+    });
 }
 
-void BM_Type0RunAgainstKbdsim(benchmark::State& state) {
-    KeyboardSetup s = representativeSetup();
+// Every key of a type-0 keyboard defined (one key each: that type takes no macros), and the
+// stripe reader's header and trailer keys: 84 key frames and 5 option frames, about 1.7 s.
+KeyboardSetup fullNoMacroSetup() {
+    static const char* const kKeys[] = {"[F1]",    "[F2]",   "[F3]",  "[F4]",   "[F5]",
+                                        "[F6]",    "[F7]",   "[F8]",  "[F9]",   "[F10]",
+                                        "[Esc]",   "[Tab]",  "[Del]", "[Home]", "[Enter]",
+                                        "[Pad 5]", "[PgUp]", "[Up]",  "a",      "7"};
+    KeyboardSetup s;
+    s.newSetup();
     s.options.keyboardType = KeyboardType::noMacros;
-    for (int n = 1; n <= kKeyCount; ++n) {
-        if (isMacroDefinition(s.key(n).lower())) s.key(n).lower() = def("x");
-    }
-    serialRun(state, &s, 200);  // the pause after the option frames
+    for (int n = 1; n <= kKeyCount; ++n)
+        s.key(n).lower() = def(kKeys[n % std::size(kKeys)]);
+    s.msr.headerKey = def("[F11]");
+    s.msr.trailerKey = def("[Enter]");
+    return s;
 }
-BENCHMARK(BM_Type0RunAgainstKbdsim)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_Type0FullRunAgainstKbdsim(benchmark::State& state) {
+    const KeyboardSetup s = fullNoMacroSetup();
+    serialRuns(state, 5, &s, 200);  // the pause after the option frames
+}
+BENCHMARK(BM_Type0FullRunAgainstKbdsim)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A new type-2 setup: the version query, addresses 1 to 204 and the end frame, about 2.9 s.
+void BM_Type2EmptyRunAgainstKbdsim(benchmark::State& state) {
+    KeyboardSetup s;
+    s.newSetup();
+    serialRuns(state, 5, &s, 0);
+}
+BENCHMARK(BM_Type2EmptyRunAgainstKbdsim)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The bundled sample: 331 frames, about 4.7 s.
 void BM_Type2SampleRunAgainstKbdsim(benchmark::State& state) {
-    serialRun(state, nullptr, 0);
+    serialRuns(state, 3, nullptr, 0);
 }
-BENCHMARK(BM_Type2SampleRunAgainstKbdsim)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Type2SampleRunAgainstKbdsim)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
+// A full type-2 setup of real key names, its macros filling the image: about 1,980 frames and
+// 28 s, made once.
+void BM_Type2FullRunAgainstKbdsim(benchmark::State& state) {
+    const KeyboardSetup s = realisticFullSetup();
+    serialRuns(state, 1, &s, 0);
+}
+BENCHMARK(BM_Type2FullRunAgainstKbdsim)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The sample over the keyboard interface with the in-process simulated keyboard, about 7.7 s,
+// made once.
 void BM_Type2KeyboardInterfaceSimulated(benchmark::State& state) {
     const Paths p = paths();
     constexpr int kCornersMs = 300;
-    for (auto _ : state) {
+    wholeRuns(state, 1, [&]() -> std::optional<RunFigures> {
         RunDir dir;
         const fs::path file = dir.path / "SETUP.KBD";
         writeSampleSetup(p, file);
@@ -438,10 +537,13 @@ void BM_Type2KeyboardInterfaceSimulated(benchmark::State& state) {
         // and the pause before the typematic restore.
         const double fixed = 50 + kCornersMs + 50 + 600;
         const auto lines = readLines(transcript);
-        report(state, t, pausesMs(lines, true) + fixed, lines,
-               expectedTranscript(readSetup(file), true), dir.path);
-    }
+        return checkedRun(t, pausesMs(lines, true) + fixed, lines,
+                          expectedTranscript(readSetup(file), true), dir.path);
+    });
 }
-BENCHMARK(BM_Type2KeyboardInterfaceSimulated)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Type2KeyboardInterfaceSimulated)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,8 @@
 // on the way read off the terminal) and in batch mode (from start to exit). The interactive run
 // has two pauses of its own that batch runs leave out: the keyboard's ROM version stays on the
 // status line for 400 ms, and the completion beep lasts 50 ms. The goal (under 1.05) is for the
-// ratio without them, which is what the screen updates add.
+// ratio without them, which is what the screen updates add. One pair of runs takes about ten
+// seconds; it is made once.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +21,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "goals.h"
 
 extern char** environ;
 
@@ -187,6 +190,10 @@ void BM_SampleFromTheMenuAgainstBatch(benchmark::State& state) {
         state.counters["batch_ms"] = batchMs;
         state.counters["menu_per_batch"] = menuMs / batchMs;
         state.counters["menu_per_batch_net"] = (menuMs - kInteractivePausesMs) / batchMs;
+        talvo::bench::Goals()
+            .atMost("menu/batch without the pauses of its own",
+                    (menuMs - kInteractivePausesMs) / batchMs, 1.05)
+            .report(state);
     }
 }
 BENCHMARK(BM_SampleFromTheMenuAgainstBatch)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Speed and output size of the text-mode framework and of the interactive program's screen:
 // bytes and frames (one write each) sent to the terminal per screen update and time per event,
 // on the virtual terminal, which counts the bytes an ANSI terminal with xterm's features would
-// get. bench/run-interactive measures the built program in a pseudo-terminal.
+// get. bench/run-interactive measures the built program in a pseudo-terminal. Each benchmark
+// states its goals; an event is to be handled and its screen update encoded well within a
+// display frame (goal: under 100 us).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "core/keyboard_setup.h"
 #include "core/setup_file.h"
 #include "core/startup.h"
+#include "goals.h"
 #include "support/test_platform.h"
 #include "ui/interactive_program.h"
 
@@ -54,7 +57,8 @@ Menu keyMenu() {
                  menuItem("~6~. Func 1 Toggle Key", 175)}};
 }
 
-// A key press moving the highlight of a menu box by one item.
+// A key press moving the highlight of a menu box by one item (goal: under 150 bytes, the two
+// items' lines).
 void BM_MenuHighlightMove(benchmark::State& state) {
     talvo::VirtualClock clock;
     VirtualTerminal term(clock);
@@ -64,6 +68,7 @@ void BM_MenuHighlightMove(benchmark::State& state) {
     constexpr int kKeys = 60;
     std::size_t bytes = 0;
     int events = 0;
+    const talvo::bench::LoopClock loop;
     for (auto _ : state) {
         MenuBox box(Rect(28, 6, 55, 14), menu);
         std::size_t start = 0;
@@ -80,11 +85,16 @@ void BM_MenuHighlightMove(benchmark::State& state) {
     // Seconds per event (the time of a key press reaching the box and the screen updated).
     state.counters["time_per_event"] = benchmark::Counter(
         static_cast<double>(events), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    talvo::bench::Goals()
+        .atMost("time per event", loop.usPerIteration(state) / (kKeys + 1), 100, "us")
+        .atMost("bytes per key",
+                static_cast<double>(bytes) / static_cast<double>(state.iterations() * kKeys), 150)
+        .report(state);
 }
 BENCHMARK(BM_MenuHighlightMove)->Unit(benchmark::kMicrosecond);
 
 // Opening and closing a menu box, against what its own area costs: the UTF-8 bytes of the
-// cells the box and its shadow cover, sent once.
+// cells the box and its shadow cover, sent once (goals: each at most that, both under 100 us).
 void BM_MenuOpenClose(benchmark::State& state) {
     talvo::VirtualClock clock;
     VirtualTerminal term(clock);
@@ -94,6 +104,7 @@ void BM_MenuOpenClose(benchmark::State& state) {
     Menu menu = keyMenu();
     const Rect r = MenuBox::boundsFor(Rect(28, 6, 55, 14), menu);
     std::size_t opened = 0, closed = 0, area = 0;
+    const talvo::bench::LoopClock loop;
     for (auto _ : state) {
         const std::size_t before = term.bytesSent();
         std::size_t mid = 0;
@@ -118,10 +129,16 @@ void BM_MenuOpenClose(benchmark::State& state) {
     state.counters["bytes_open"] = benchmark::Counter(static_cast<double>(opened) / n);
     state.counters["bytes_close"] = benchmark::Counter(static_cast<double>(closed) / n);
     state.counters["area_bytes"] = benchmark::Counter(static_cast<double>(area));
+    talvo::bench::Goals()
+        .atMost("time", loop.usPerIteration(state), 100, "us")
+        .atMost("bytes to open", static_cast<double>(opened) / n, static_cast<double>(area))
+        .atMost("bytes to close", static_cast<double>(closed) / n, static_cast<double>(area))
+        .report(state);
 }
 BENCHMARK(BM_MenuOpenClose)->Unit(benchmark::kMicrosecond);
 
-// A typed character reaching the focused input line of a dialog, and the screen updated.
+// A typed character reaching the focused input line of a dialog, and the screen updated (goal:
+// under 50 bytes per key, the character and the cursor).
 void BM_KeyToInputLine(benchmark::State& state) {
     talvo::VirtualClock clock;
     VirtualTerminal term(clock);
@@ -129,6 +146,7 @@ void BM_KeyToInputLine(benchmark::State& state) {
     app.init();
     constexpr int kKeys = 40;
     std::size_t bytes = 0;
+    const talvo::bench::LoopClock loop;
     for (auto _ : state) {
         Dialog d(Rect(0, 0, 60, 10), "Bench");
         d.options |= ofCentered;
@@ -148,20 +166,34 @@ void BM_KeyToInputLine(benchmark::State& state) {
     state.counters["time_per_event"] =
         benchmark::Counter(static_cast<double>(state.iterations() * (kKeys + 1)),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    talvo::bench::Goals()
+        .atMost("time per event", loop.usPerIteration(state) / (kKeys + 1), 100, "us")
+        .atMost("bytes per key",
+                static_cast<double>(bytes) / static_cast<double>(state.iterations() * kKeys), 50)
+        .report(state);
 }
 BENCHMARK(BM_KeyToInputLine)->Unit(benchmark::kMicrosecond);
 
 // The interactive program on a setup, as a user works with it: bytes and frames for the first
 // screen (the layout window included), opening the File menu, moving its highlight, closing
-// it (two Esc), a cursor move in the layout window and a resize to 100 x 30.
+// it (two Esc), a cursor move in the layout window and a resize to 100 x 30. Goals: the first
+// screen in two frames (before the start-up pause and after it) and at most 4.5 KB, the resized
+// screen at most that for its larger area, and one frame per key for everything else.
 void BM_ProgramScreen(benchmark::State& state) {
     struct Figure {
         const char* name;
+        int maxFrames;
+        double maxBytes = 0;  // 0: no goal for the bytes
         std::size_t bytes = 0;
         int frames = 0;
     };
-    std::vector<Figure> figures = {{"first_screen"}, {"menu_open"},   {"highlight_move"},
-                                   {"menu_close"},   {"layout_move"}, {"resize"}};
+    constexpr double kFirstScreenBytes = 4500;
+    std::vector<Figure> figures = {{"first_screen", 2, kFirstScreenBytes},
+                                   {"menu_open", 1},
+                                   {"highlight_move", 1},
+                                   {"menu_close", 2},
+                                   {"layout_move", 1},
+                                   {"resize", 1, kFirstScreenBytes * (100 * 30) / (80 * 25)}};
     for (auto _ : state) {
         talvo::test::TestContext t{false};
         VirtualTerminal vt{t.tp.clock};
@@ -199,12 +231,16 @@ void BM_ProgramScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(talvo::runTalvo(t.ctx, {"X"}, parts));
     }
     const auto n = static_cast<double>(state.iterations());
+    talvo::bench::Goals goals;
     for (const Figure& f : figures) {
-        state.counters[std::string(f.name) + "_bytes"] =
-            benchmark::Counter(static_cast<double>(f.bytes) / n);
-        state.counters[std::string(f.name) + "_frames"] =
-            benchmark::Counter(static_cast<double>(f.frames) / n);
+        const double bytes = static_cast<double>(f.bytes) / n;
+        const double frames = static_cast<double>(f.frames) / n;
+        state.counters[std::string(f.name) + "_bytes"] = benchmark::Counter(bytes);
+        state.counters[std::string(f.name) + "_frames"] = benchmark::Counter(frames);
+        goals.atMost(std::string(f.name) + " frames", frames, f.maxFrames);
+        if (f.maxBytes > 0) goals.atMost(std::string(f.name) + " bytes", bytes, f.maxBytes);
     }
+    goals.report(state);
 }
 BENCHMARK(BM_ProgramScreen)->Unit(benchmark::kMicrosecond);
 
@@ -271,9 +307,11 @@ void BM_FullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreen)->DenseRange(0, std::size(kTerminals) - 1)->Unit(benchmark::kMicrosecond);
 
-// Decoding terminal input.
+// Decoding terminal input (goal: under 0.1 us a byte, 10 MB/s, far beyond any terminal's
+// input).
 void BM_DecodeInput(benchmark::State& state) {
     const std::string bytes = "abc\x1b[A\x1b[1;5P\x1b[<0;10;5M\x1b[<0;10;5m\x1b[97;2u\x1b[57441;2u";
+    const talvo::bench::LoopClock loop;
     for (auto _ : state) {
         talvo::InputDecoder d;
         d.feed(bytes, 0);
@@ -284,6 +322,10 @@ void BM_DecodeInput(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    talvo::bench::Goals()
+        .atMost("time per byte", loop.usPerIteration(state) / static_cast<double>(bytes.size()),
+                0.1, "us")
+        .report(state);
 }
 BENCHMARK(BM_DecodeInput);
 

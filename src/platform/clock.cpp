@@ -3,10 +3,28 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 
 namespace talvo {
+namespace {
+
+std::int64_t monotonicNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+void sleepUntilNs(std::int64_t ns) {
+    const timespec until{static_cast<time_t>(ns / 1'000'000'000),
+                         static_cast<long>(ns % 1'000'000'000)};
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
 
 std::uint64_t RealClock::nowMs() {
     using namespace std::chrono;
@@ -22,17 +40,9 @@ RealClock::RealClock() {
 
 void RealClock::delayMs(std::uint32_t ms) {
     if (ms == 0) return;
+    SleepAim& aim = aims_[std::min<std::size_t>(std::bit_width(ms) - 1, aims_.size() - 1)];
     // To a deadline taken now: a signal in between does not stretch or shorten the pause.
-    timespec deadline{};
-    ::clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += static_cast<time_t>(ms / 1000);
-    deadline.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
-    if (deadline.tv_nsec >= 1000000000L) {
-        deadline.tv_nsec -= 1000000000L;
-        ++deadline.tv_sec;
-    }
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-    }
+    aim.pause(monotonicNs() + static_cast<std::int64_t>(ms) * 1'000'000, monotonicNs, sleepUntilNs);
 }
 
 void VirtualClock::schedule(std::uint64_t atMs, std::function<void()> action) {

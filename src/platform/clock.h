@@ -2,9 +2,12 @@
 // the tests moves only when someone waits, firing scheduled events on the way.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+
+#include "platform/sleep_aim.h"
 
 namespace talvo {
 
@@ -20,12 +23,18 @@ class Clock {
     virtual void delayMs(std::uint32_t ms) = 0;
 };
 
-// Sleeps precisely: no timer slack, to absolute deadlines.
+// Sleeps precisely: no timer slack, to absolute deadlines, each pause aimed so that it ends as
+// close after its deadline as the system's wake-ups allow. A longer sleep wakes later (the
+// processor has gone into a deeper idle state), so pauses are aimed by their length: 1 ms, 2 to
+// 3 ms, 4 to 7 ms, 8 to 15 ms, longer.
 class RealClock final : public Clock {
   public:
     RealClock();
     std::uint64_t nowMs() override;
     void delayMs(std::uint32_t ms) override;
+
+  private:
+    std::array<SleepAim, 5> aims_;
 };
 
 // Test clock. `schedule` registers an action for a virtual time; a wait that reaches that time
