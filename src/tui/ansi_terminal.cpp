@@ -14,8 +14,11 @@
 
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
+#include "platform/cp437.h"
 #include "platform/process_signals.h"
+#include "platform/terminal_clipboard.h"
 #include "platform/terminal_sequences.h"
+#include "platform/tmux_option.h"
 #include "tui/key_codes.h"
 
 namespace talvo::tui {
@@ -175,6 +178,9 @@ AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t esca
     if (const char* term = std::getenv("TERM")) termName_ = term;
     const char* tmux = std::getenv("TMUX");
     insideTmux_ = tmux != nullptr && *tmux != '\0';
+    const char* screen = std::getenv("STY");
+    insideScreen_ = screen != nullptr && *screen != '\0';
+    if (const char* setting = std::getenv("TALVO_CLIPBOARD")) clipboardSetting_ = setting;
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -359,6 +365,7 @@ bool AnsiTerminal::takeDecoded() {
             case InputKind::deviceAttributes:
                 answers = true;
                 answered_ = true;
+                offersClipboard_ = e.clipboardWrites;
                 encoder_.setFeatures(terminalFeatures(termName_, static_cast<int>(e.value)));
                 break;
             default:
@@ -422,6 +429,28 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
             return events_.size() > before;
         }
     }
+}
+
+void AnsiTerminal::copyToClipboard(std::string_view text) {
+    if (!started_ || suspended_ || !fullScreen_) return;
+    if (!clipboard_) {
+        const terminal::ClipboardTerminal t{termName_, offersClipboard_, insideTmux_,
+                                            insideScreen_};
+        clipboard_ = terminal::writesClipboard(
+            terminal::clipboardSetting(clipboardSetting_.empty()
+                                           ? std::nullopt
+                                           : std::optional<std::string_view>(clipboardSetting_)),
+            t, [] { return tmuxServerOption("set-clipboard"); });
+    }
+    if (!*clipboard_) return;
+    std::string utf8;
+    for (const char c : text) {
+        if (c == '\n')
+            utf8 += '\n';
+        else
+            cp437::appendUtf8(utf8, static_cast<unsigned char>(c));
+    }
+    writeAll(terminal::clipboardCopy(utf8));
 }
 
 void AnsiTerminal::suspend() {

@@ -9,6 +9,7 @@
 // start is first asked to grow.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class AnsiTerminal final : public Terminal {
     Clock& clock() override { return clock_; }
 
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
+    // An OSC 52 copy, where TALVO_CLIPBOARD asks for it or the terminal takes it (decided at
+    // the first copy).
+    void copyToClipboard(std::string_view text) override;
     // The TERM name the output features are chosen by (the environment's by default).
     void setTerminalName(std::string name) { termName_ = std::move(name); }
     // Whether the program runs in a tmux pane (the environment's TMUX by default).
@@ -78,7 +82,11 @@ class AnsiTerminal final : public Terminal {
     bool hungUp_ = false;
     bool answered_ = false;
     std::string termName_;
-    bool insideTmux_ = false;  // TMUX is set: the program runs in a tmux pane
+    bool insideTmux_ = false;        // TMUX is set: the program runs in a tmux pane
+    bool insideScreen_ = false;      // STY is set: the program runs in GNU screen
+    bool offersClipboard_ = false;   // the device-attributes answer lists OSC 52 copies
+    std::optional<bool> clipboard_;  // copies are written (once decided)
+    std::string clipboardSetting_;   // TALVO_CLIPBOARD
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;
