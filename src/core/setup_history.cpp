@@ -28,24 +28,21 @@ SetupStep::Settings settingsOf(const KeyboardSetup& setup) {
     return {setup.options, setup.msr, setup.keypadMode};
 }
 
-// Puts one side of a step into the setup; a change of shape makes the views repaint the frame.
+// Puts one side of a step into the setup. Another keyboard type or keypad mode is another
+// picture of the grid, so the views paint theirs anew; a change of shapes they repaint
+// themselves (the frame of the view that undoes it).
 void apply(const SetupStep& step, bool after, KeyboardSetup& setup) {
-    bool shapes = false;
-    for (const SetupStep::KeyChange& k : step.keys) {
-        KeyEntry& key = setup.key(k.number);
-        const KeyEntry& value = after ? k.after : k.before;
-        shapes = shapes || key.shape != value.shape;
-        key = value;
-    }
+    for (const SetupStep::KeyChange& k : step.keys)
+        setup.key(k.number) = after ? k.after : k.before;
     if (step.settings) {
         const SetupStep::Settings* s = after ? &step.settings->after : &step.settings->before;
-        shapes = shapes || setup.options.keyboardType != s->options.keyboardType ||
-                 setup.keypadMode != s->keypadMode;
+        const bool picture = setup.options.keyboardType != s->options.keyboardType ||
+                             setup.keypadMode != s->keypadMode;
         setup.options = s->options;
         setup.msr = s->msr;
         setup.keypadMode = s->keypadMode;
+        if (picture) ++setup.resetCount;
     }
-    if (shapes) ++setup.resetCount;
 }
 
 template <std::size_t N>

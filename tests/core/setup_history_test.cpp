@@ -143,17 +143,25 @@ TEST(SetupHistory, StepsNameTheirKeyAndTheLimitDropsTheOldest) {
     EXPECT_EQ(setup.options.language, before.options.language);
 }
 
-TEST(SetupHistory, AShapeChangeUndoneRepaintsTheFrame) {
+TEST(SetupHistory, AnotherKeyboardTypeUndoneRepaintsTheViews) {
     KeyboardSetup setup = freshSetup();
     SetupHistory history;
-    const KeyboardSetup before = setup;
+    KeyboardSetup before = setup;
     setup.keyAt(3, 1).shape = kJoinRight;
     setup.keyAt(3, 2).shape = kJoinLeft;
     history.record(before, setup);
+    before = setup;
+    setup.options.keyboardType = kSlatePad;
+    setup.keypadMode = true;
+    history.record(before, setup);
+
     const std::uint32_t resets = setup.resetCount;
-    history.undo(setup);
-    EXPECT_NE(setup.resetCount, resets);
+    history.undo(setup);  // the type: another picture of the grid
+    EXPECT_FALSE(setup.keypadMode);
+    EXPECT_EQ(setup.resetCount, resets + 1);
+    history.undo(setup);  // shapes only: the view that undoes them repaints its frame
     EXPECT_EQ(setup.keyAt(3, 2).shape, 0);
+    EXPECT_EQ(setup.resetCount, resets + 1);
 }
 
 }  // namespace
