@@ -42,17 +42,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     const auto lines = readLines(bytes, bytes.size() + 1);
     if (readLines(bytes, chunk) != lines) std::abort();
+    const auto check = [](const KeyboardSetup& s) {
+        for (const KeyEntry& k : s.grid) {
+            for (const auto& d : k.definition) {
+                if (d.size() > 60) std::abort();
+                // Whatever a keys file stores has a bracket form that gives it back.
+                const auto bracket = definitionToBracket(d, s.options.language);
+                if (!bracket || bracketToDefinition(*bracket, s.options.language) != d.str())
+                    std::abort();
+            }
+        }
+    };
+    KeyboardSetup pasted = setup;
     mergeKeysLines(
         setup, lines, [](int line, std::string_view) { return line % 7 != 0; },
         [](int, std::string_view) {});
-    for (const KeyEntry& k : setup.grid) {
-        for (const auto& d : k.definition) {
-            if (d.size() > 60) std::abort();
-            // Whatever a keys file stores has a bracket form that gives it back.
-            const auto bracket = definitionToBracket(d, setup.options.language);
-            if (!bracket || bracketToDefinition(*bracket, setup.options.language) != d.str())
-                std::abort();
-        }
-    }
+    check(setup);
+    // The same bytes pasted into the layout onto some key: a definition alone goes there.
+    const auto pastedLines = pastedKeysLines(bytes, 1 + data[1] % kRows, 1 + data[0] % kColumns);
+    mergeKeysLines(
+        pasted, pastedLines, [](int, std::string_view) { return true; },
+        [](int, std::string_view) {});
+    check(pasted);
     return 0;
 }

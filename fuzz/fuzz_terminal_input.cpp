@@ -29,10 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             now += (data[pos - 1] & 1) ? 60 : 1;
             d.expire(now);
         }
-        d.expire(now + 1000);
+        // Past the longest time-out: that of a paste whose end mark never came.
+        d.expire(now + InputDecoder::kPasteWaitMs + 1000);
         InputEvent e;
         while (d.next(e)) {
             if (e.kind == InputKind::mouse && (e.mouse.x < 0 || e.mouse.y < 0)) std::abort();
+            if (e.kind == InputKind::paste &&
+                (e.text.size() > InputDecoder::kMaxPaste || (e.pasteTooLong && !e.text.empty())))
+                std::abort();
         }
         if (d.deadline()) std::abort();  // nothing may be kept back after the time-out
     }

@@ -11,6 +11,13 @@ const CharSet& delimiters() {
     return set;
 }
 
+// A name that gives a key token: one with a key code, and never with the separator byte in it,
+// which no token can hold (some national tables give F9h a code).
+bool keyName(std::string_view name, std::uint16_t language) {
+    return name.find(kTokenDelimiter) == std::string_view::npos &&
+           !nameToKeyCode(name, language).isNone();
+}
+
 }  // namespace
 
 std::string definitionToken(std::size_t i, std::string_view text) {
@@ -52,14 +59,14 @@ std::optional<std::string> bracketToDefinition(std::string_view bracketText, std
             if (c == '[') {
                 inside = true;
                 pending.clear();
-            } else if (nameToKeyCode(std::string_view(&c, 1), language).isNone()) {
+            } else if (!keyName(std::string_view(&c, 1), language)) {
                 if (!report(BracketError::invalidKeyCharacter)) return std::nullopt;
             } else {
                 appendToken(out, std::string_view(&c, 1));
             }
         } else if (c == ']') {
             inside = false;
-            if (nameToKeyCode(pending, language).isNone()) {
+            if (!keyName(pending, language)) {
                 if (!report(BracketError::invalidKeyName)) return std::nullopt;
             } else {
                 appendToken(out, pending);

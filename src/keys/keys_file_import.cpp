@@ -37,6 +37,21 @@ void reportWarning(Context& ctx, int line, std::string_view what) {
     ctx.ui->messageBoxRect(ScreenRect{20, 7, 60, 18}, text, MessageKind::warning, kButtonOK);
 }
 
+// A bad line in the error box of the message routine: OK goes on, Cancel stops.
+bool reportLineError(Context& ctx, int line, std::string_view what) {
+    const std::string text = "Keys input file error in line " + intToStr(line) + std::string(what);
+    return reportError(ctx, ErrorCode::ownText, text) != cmdCancel;
+}
+
+// A word of a keys-file line's prefix: a whole number, blanks around it allowed.
+bool prefixNumber(std::string_view word) {
+    const std::string w = trimBlanks(word);
+    std::string_view digits = w;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+        digits.remove_prefix(1);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
@@ -109,12 +124,42 @@ bool importKeysFile(Context& ctx) {
     }
     return mergeKeysLines(
         ctx.setup, [&] { return reader->next(); },
-        [&](int line, std::string_view what) {
-            const std::string text =
-                "Keys input file error in line " + intToStr(line) + std::string(what);
-            return reportError(ctx, ErrorCode::ownText, text) != cmdCancel;
-        },
+        [&](int line, std::string_view what) { return reportLineError(ctx, line, what); },
         [&](int line, std::string_view what) { reportWarning(ctx, line, what); });
+}
+
+std::vector<std::string> pastedKeysLines(std::string_view text, int row, int column) {
+    std::vector<std::string> lines = splitTextLines(text);
+    std::string* only = nullptr;
+    for (std::string& line : lines) {
+        if (trimBlanks(line).empty()) continue;
+        if (only) return lines;  // several lines: a keys file
+        only = &line;
+    }
+    const CharSet comma{','};
+    if (only && !(prefixNumber(wordN(1, *only, comma)) && prefixNumber(wordN(2, *only, comma)) &&
+                  prefixNumber(wordN(3, *only, comma)))) {
+        *only = intToStr(row) + "," + intToStr(column) + ",1," + *only;
+    }
+    return lines;
+}
+
+bool mergePastedKeys(Context& ctx, const std::vector<std::string>& lines) {
+    KeyboardSetup merged = ctx.setup;
+    bool bad = false;
+    std::vector<std::pair<int, std::string>> warnings;
+    const bool finished = mergeKeysLines(
+        merged, lines,
+        [&](int line, std::string_view what) {
+            bad = true;
+            return reportLineError(ctx, line, what);
+        },
+        [&](int line, std::string_view what) { warnings.emplace_back(line, what); });
+    if (bad || !finished) return false;
+    ctx.setup.grid = merged.grid;
+    for (const auto& [line, what] : warnings)
+        reportWarning(ctx, line, what);
+    return true;
 }
 
 std::string keysErrorWords(std::string_view what) {

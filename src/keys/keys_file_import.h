@@ -36,6 +36,16 @@ bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
 // when the file could not be opened or the user stopped the import.
 bool importKeysFile(Context& ctx);
 
+// Text pasted into the layout (CP437), as keys-file lines. When it is one definition alone,
+// without a "row,col,level," prefix, that is the Lower definition of the key at (row, column).
+std::vector<std::string> pastedKeysLines(std::string_view text, int row, int column);
+
+// Merges pasted keys-file lines into the setup all or nothing: every bad line is reported in the
+// keys file's error box (Cancel there stops the checks) and then nothing changes; when every
+// line is good they are merged, and a definition cut to fit is reported afterwards as the
+// import reports it. True when merged.
+bool mergePastedKeys(Context& ctx, const std::vector<std::string>& lines);
+
 // The words of an error or warning without its line breaks and marks: "Row not in range".
 std::string keysErrorWords(std::string_view what);
 

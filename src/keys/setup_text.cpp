@@ -129,26 +129,40 @@ std::vector<std::string> describeSetup(const KeyboardSetup& s) {
     return out;
 }
 
+namespace {
+
+void appendKeyLines(const KeyboardSetup& s, int row, int column, KeysExport& out) {
+    const KeyEntry& k = s.keyAt(row, column);
+    for (const KeyLevel level : kKeyLevels) {
+        const DefinitionText& d = k.level(level);
+        // Separators without a token between them (the empty keys of old setup files) define
+        // nothing, as an empty definition does.
+        if (d.empty() || definitionTokens(d).empty()) continue;
+        const std::string where =
+            intToStr(row) + "," + intToStr(column) + "," + intToStr(levelNumber(level));
+        if (const auto bracket = definitionToBracket(d, s.options.language)) {
+            out.lines.push_back(where + "," + *bracket);
+        } else {
+            out.problems.push_back(where + " (" + std::string(levelName(level)) +
+                                   "): no bracket form writes " + hexBytes(d));
+        }
+    }
+}
+
+}  // namespace
+
 KeysExport exportKeysLines(const KeyboardSetup& s) {
     KeysExport out;
     for (int n = 1; n <= kKeyCount; ++n) {
-        const KeyEntry& k = s.key(n);
         const KeyPosition p = keyPosition(n);
-        for (const KeyLevel level : kKeyLevels) {
-            const DefinitionText& d = k.level(level);
-            // Separators without a token between them (the empty keys of old setup files)
-            // define nothing, as an empty definition does.
-            if (d.empty() || definitionTokens(d).empty()) continue;
-            const std::string where =
-                intToStr(p.row) + "," + intToStr(p.column) + "," + intToStr(levelNumber(level));
-            if (const auto bracket = definitionToBracket(d, s.options.language)) {
-                out.lines.push_back(where + "," + *bracket);
-            } else {
-                out.problems.push_back(where + " (" + std::string(levelName(level)) +
-                                       "): no bracket form writes " + hexBytes(d));
-            }
-        }
+        appendKeyLines(s, p.row, p.column, out);
     }
+    return out;
+}
+
+KeysExport exportKeyLines(const KeyboardSetup& s, int row, int column) {
+    KeysExport out;
+    appendKeyLines(s, row, column, out);
     return out;
 }
 

@@ -39,6 +39,8 @@ struct KeysExport {
     std::vector<std::string> problems;  // definitions the bracket form cannot write
 };
 KeysExport exportKeysLines(const KeyboardSetup& setup);
+// The lines of the one key at (row, column).
+KeysExport exportKeyLines(const KeyboardSetup& setup, int row, int column);
 
 std::string hexBytes(std::string_view bytes);
 std::string_view languageName(std::uint16_t language);

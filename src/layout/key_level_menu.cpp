@@ -45,15 +45,16 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
             changed = true;
             if (edit.endKey == tui::kbUp && level > 1) --level;
             if (edit.endKey == tui::kbDown && level < 3) ++level;
-            if (stored) stored();
         }
         if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbEsc) break;
+        if (changed && stored) stored();
     }
     // Editing a key of another type that has join bits clears every key's shape.
     if (changed && !keyboardTypeTraits(setup.options.keyboardType).keyShapes && key.shape != 0) {
         for (KeyEntry& k : setup.grid)
             k.shape = 0;
     }
+    if (changed && stored) stored();  // the last store, with the shapes it cleared
     return true;
 }
 

@@ -20,8 +20,9 @@ struct LevelEdit {
 };
 // Runs the editor on `text` for a level (1 Lower, 2 Func1, 3 Func2).
 using LevelEditor = std::function<LevelEdit(std::string_view text, int level)>;
-// Told each time an editor's text has been stored, before the next editor opens, so that the
-// screen beneath shows the definition as it now is.
+// Told each time an editor's text has been stored (before the next editor opens, and after the
+// shapes an Enter clears), so that the screen beneath shows the definition as it now is and the
+// store counts as one change.
 using LevelStored = std::function<void()>;
 
 // Applies a choice of the menu (cmdEditLower ... cmdMakeFunc1Toggle) to the key at (row,

@@ -7,8 +7,12 @@
 #include "core/key_shape.h"
 #include "core/setup_load_save.h"
 #include "editor/key_definition_editor.h"
+#include "keys/keys_file_import.h"
+#include "keys/setup_text.h"
+#include "layout/key_copy.h"
 #include "layout/key_level_menu.h"
 #include "layout/shape_menu.h"
+#include "platform/pc_keyboard.h"
 #include "tui/application.h"
 #include "tui/key_codes.h"
 
@@ -25,6 +29,8 @@ bool passesView(std::uint16_t command) {
            command == cmdTestWindow;
 }
 
+const char* const kPasteTooLong = "\rPasted text too long !!\r\rNothing was changed.";
+
 // The grey cursor and editing keys as the keypad's (character E0h becomes 00h).
 std::uint16_t plainKeyWord(std::uint16_t code) {
     return (code & 0xFF) == 0xE0 ? static_cast<std::uint16_t>(code & 0xFF00) : code;
@@ -40,6 +46,7 @@ LayoutView::LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
     disableCommand(cmdDefineLayout);
     menu_.redraw();
     options |= tui::ofSelectable;
+    eventMask |= tui::evPaste;
 }
 
 LayoutView::~LayoutView() {
@@ -150,7 +157,91 @@ void LayoutView::openKeyMenu() {
         drawView();
         app->flushScreen();
     };
-    runKeyLevelMenu(ctx_.setup, cursor_.row, cursor_.column, *app, edit, stored);
+    // Each definition stored is one change; what the menu does besides (a Func role, the
+    // repeat flag the editor toggles) is one more.
+    KeyboardSetup before = ctx_.setup;
+    const auto storedOne = [&] {
+        record(before);
+        before = ctx_.setup;
+        stored();
+    };
+    runKeyLevelMenu(ctx_.setup, cursor_.row, cursor_.column, *app, edit, storedOne);
+    record(before);
+}
+
+void LayoutView::record(const KeyboardSetup& before) {
+    if (editing) editing->record(before, cursorKeyNumber());
+}
+
+void LayoutView::clearCursorKey() {
+    const KeyboardSetup before = ctx_.setup;
+    clearKeyCap(ctx_.setup, cursor_.row, cursor_.column);
+    record(before);
+}
+
+void LayoutView::walkHistory(bool forward) {
+    const std::optional<int> focus = forward ? editing->redo() : editing->undo();
+    if (!focus) return;
+    if (*focus != 0) {
+        const KeyPosition p = keyPosition(*focus);
+        cursor_ = snapToOrigin(ctx_.setup, {p.row, p.column});
+    }
+    redraw(true);  // the step may have changed shapes
+}
+
+void LayoutView::copyCursorKey() {
+    editing->copied = copyKey(ctx_.setup, cursor_.row, cursor_.column);
+    // The system clipboard gets the key as keys-file lines.
+    const Cursor origin = snapToOrigin(ctx_.setup, cursor_);
+    std::string text;
+    for (const std::string& line : exportKeyLines(ctx_.setup, origin.row, origin.column).lines)
+        text += line + "\n";
+    tui::Application* app = application();
+    if (app && !text.empty()) app->terminal().copyToClipboard(text);
+}
+
+void LayoutView::pasteCopiedKey() {
+    if (!editing->copied) return;
+    const KeyboardSetup before = ctx_.setup;
+    const int origin = pasteKey(ctx_.setup, cursor_.row, cursor_.column, *editing->copied);
+    if (origin != 0) editing->record(before, origin);
+    redraw();
+}
+
+void LayoutView::pasteText(const tui::PasteData& paste) {
+    if (paste.tooLong) {
+        if (ctx_.ui) ctx_.ui->messageBox(kPasteTooLong, MessageKind::error, kButtonOK);
+        return;
+    }
+    // A definition alone goes to the cursor key's Lower level, keys-file lines where they say.
+    const Cursor origin = snapToOrigin(ctx_.setup, cursor_);
+    const std::vector<std::string> lines = pastedKeysLines(paste.text, origin.row, origin.column);
+    const KeyboardSetup before = ctx_.setup;
+    if (!mergePastedKeys(ctx_, lines)) return;
+    if (editing) editing->record(before);
+    redraw();
+}
+
+bool LayoutView::editingKey(std::uint16_t key, bool shifted) {
+    const bool undoKey = key == tui::kbCtrlZ || key == tui::kbCtrlY;
+    const bool copyKeys = key == tui::kbCtrlC || key == tui::kbCtrlIns;
+    const bool cutKeys = key == tui::kbCtrlX || (key == tui::kbDel && shifted);
+    const bool pasteKeys = key == tui::kbCtrlV || (key == tui::kbIns && shifted);
+    if (!undoKey && !copyKeys && !cutKeys && !pasteKeys) return false;
+    // While a shape is moved they do nothing.
+    if (!editing || shapeMoveMode_) return true;
+    if (undoKey) {
+        walkHistory(key == tui::kbCtrlY || shifted);
+    } else if (copyKeys) {
+        copyCursorKey();
+    } else if (cutKeys) {
+        copyCursorKey();
+        clearCursorKey();
+        redraw();
+    } else {
+        pasteCopiedKey();
+    }
+    return true;
 }
 
 void LayoutView::chooseShape() {
@@ -166,8 +257,11 @@ void LayoutView::finishShapeMove() {
     if (keyShape(ctx_.setup, cursor_.row, cursor_.column) != shapeSelection_ && ctx_.ui &&
         ctx_.ui->messageBox(
             "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ",
-            MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes)
+            MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes) {
+        const KeyboardSetup before = ctx_.setup;
         applyShape(ctx_.setup, cursor_.row, cursor_.column, shapeSelection_);
+        record(before);
+    }
     shapeMoveMode_ = false;
     frameDirty_ = true;
 }
@@ -188,6 +282,12 @@ void LayoutView::handleEvent(tui::Event& event) {
             if (!passesView(event.message.command)) clearEvent(event);
             tui::View::handleEvent(event);
             return;
+        case tui::evPaste:
+            // Pasted text never acts as keys; while a shape moves or the keyboard is awaited
+            // it is ignored.
+            if (!ctx_.awaitingProgramMode && !shapeMoveMode_) pasteText(event.paste);
+            clearEvent(event);
+            return;
         default:
             clearEvent(event);
             return;
@@ -197,6 +297,11 @@ void LayoutView::handleEvent(tui::Event& event) {
         return;
     }
     const std::uint16_t key = plainKeyWord(event.keyDown.keyCode);
+    if (editingKey(key, (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0)) {
+        clearEvent(event);
+        tui::View::handleEvent(event);
+        return;
+    }
     bool done = true;
     switch (key) {
         case tui::kbF1:
@@ -226,7 +331,7 @@ void LayoutView::handleEvent(tui::Event& event) {
             putEvent(tui::Event::command(cmdExit));
             break;
         case tui::kbF2:
-            saveSetup(ctx_, WithDialog::no);
+            if (saveSetup(ctx_, WithDialog::no) && editing) editing->saved();
             done = false;  // passes on after the save
             break;
         case tui::kbF9:
@@ -236,16 +341,18 @@ void LayoutView::handleEvent(tui::Event& event) {
             }
             break;
         case tui::kbDel:
-            clearKeyCap(ctx_.setup, cursor_.row, cursor_.column);
+            clearCursorKey();
             redraw();
             break;
         case tui::kbAltR: {
+            const KeyboardSetup before = ctx_.setup;
             KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
             std::string code = k.keyCode.str();
             code.resize(2, '\0');
             code[1] = static_cast<char>(code[1] ^ 0x01);
             k.keyCode = code;
             k.repeatLevels ^= 0x01;
+            record(before);
             redraw();
             break;
         }

@@ -3,6 +3,12 @@
 // the cursor key below the grid, and, while a programming run waits for the keyboard's program
 // mode, the prompt box with the two blinking corner keys. It edits the setup directly.
 //
+// Each change it makes is one step of the application's undo history, which Ctrl-Z and Ctrl-Y
+// (Ctrl-Shift-Z where the terminal tells it apart) walk, the cursor going to the key a step
+// changed. Keys are copied (Ctrl-C, Ctrl-Ins: also to the system clipboard as keys-file lines),
+// cut (Ctrl-X, Shift-Del) and pasted (Ctrl-V, Shift-Ins); text pasted into the terminal is read
+// as keys-file lines.
+//
 // While it exists no second layout window can be opened; when it goes, the commands and menu
 // items the layout window disabled return.
 #pragma once
@@ -13,6 +19,7 @@
 #include "core/context.h"
 #include "editor/key_reader.h"
 #include "layout/layout_cursor.h"
+#include "layout/setup_editing.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
 #include "tui/view.h"
@@ -47,6 +54,9 @@ class LayoutView : public tui::View {
 
     // Where the key definition editor reads its keys; without it Enter and clicks only redraw.
     KeyReader* keyReader = nullptr;
+    // Where the changes are recorded and the copied key is kept; without it nothing is
+    // recorded, and undo, copy and paste do nothing.
+    SetupEditing* editing = nullptr;
 
     // The cursor key, the view's own: a new view starts on the first key (of the pad in keypad
     // mode). Outside shape-move mode the arrow keys land it on a cap's origin; a click may put
@@ -65,6 +75,15 @@ class LayoutView : public tui::View {
     void openKeyMenu();
     void chooseShape();
     void finishShapeMove();
+    // The keys beyond the editor's own: undo, redo, copy, cut and paste. False for any other.
+    bool editingKey(std::uint16_t key, bool shifted);
+    void walkHistory(bool forward);
+    void copyCursorKey();
+    void pasteCopiedKey();
+    void pasteText(const tui::PasteData& paste);
+    void clearCursorKey();
+    void record(const KeyboardSetup& before);
+    int cursorKeyNumber() const { return keyNumber(cursor_.row, cursor_.column); }
     void redraw(bool frameDirty = false);
     bool onScreen() const;
 

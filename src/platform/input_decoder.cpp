@@ -15,6 +15,12 @@ namespace {
 constexpr std::size_t kMaxSequence = 64;  // longer unfinished sequences are dropped as noise
 constexpr unsigned char kEscByte = 0x1B;
 
+// Bracketed paste: the text comes between these marks.
+constexpr std::string_view kPasteStart = "200";  // the parameter of CSI 200 ~
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// The extension number of a device-attributes answer that offers OSC 52 copies.
+constexpr std::string_view kClipboardExtension = "52";
+
 InputDecoder::Params parseParams(std::string_view s) {
     InputDecoder::Params p;
     for (auto& field : p.value)
@@ -237,6 +243,10 @@ void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
     lastFeedMs_ = nowMs;
     std::size_t pos = 0;
     while (pos < buffer_.size()) {
+        if (pasting_) {
+            if (!takePaste(pos)) break;
+            continue;
+        }
         std::size_t p = pos;
         const Parse r = parseOne(p, false);
         if (r == Parse::incomplete) break;
@@ -246,19 +256,75 @@ void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
 }
 
 std::optional<std::uint64_t> InputDecoder::deadline() const {
+    if (pasting_) return lastFeedMs_ + kPasteWaitMs;
     if (buffer_.empty()) return std::nullopt;
     return lastFeedMs_ + escapeTimeoutMs_;
 }
 
 void InputDecoder::expire(std::uint64_t nowMs) {
+    if (pasting_) {
+        // The end mark never came: what came is the paste.
+        if (nowMs < lastFeedMs_ + kPasteWaitMs) return;
+        appendPaste(buffer_);
+        buffer_.clear();
+        endPaste();
+        return;
+    }
     if (buffer_.empty() || nowMs < lastFeedMs_ + escapeTimeoutMs_) return;
     std::size_t pos = 0;
     while (pos < buffer_.size()) {
+        if (pasting_) {
+            // A paste begun by what was held back: the rest is its text so far.
+            appendPaste(std::string_view(buffer_).substr(pos));
+            break;
+        }
         std::size_t p = pos;
         const Parse r = parseOne(p, true);
         pos = r == Parse::done ? p : pos + 1;
     }
     buffer_.clear();
+}
+
+bool InputDecoder::takePaste(std::size_t& pos) {
+    const std::string_view rest = std::string_view(buffer_).substr(pos);
+    const std::size_t end = rest.find(kPasteEnd);
+    if (end != std::string_view::npos) {
+        appendPaste(rest.substr(0, end));
+        pos += end + kPasteEnd.size();
+        endPaste();
+        return true;
+    }
+    // What may be the start of the end mark waits for the next bytes.
+    std::size_t keep = std::min(rest.size(), kPasteEnd.size() - 1);
+    while (keep > 0 && !kPasteEnd.starts_with(rest.substr(rest.size() - keep)))
+        --keep;
+    appendPaste(rest.substr(0, rest.size() - keep));
+    pos = buffer_.size() - keep;
+    return false;
+}
+
+void InputDecoder::appendPaste(std::string_view bytes) {
+    if (pasteTooLong_) return;
+    if (paste_.size() + bytes.size() > kMaxPaste) {
+        pasteTooLong_ = true;
+        std::string().swap(paste_);
+        return;
+    }
+    paste_.append(bytes);
+}
+
+void InputDecoder::endPaste() {
+    InputEvent e;
+    e.kind = InputKind::paste;
+    e.pasteTooLong = pasteTooLong_;
+    // Read as a text file is: UTF-8 where the bytes are, else code page 437.
+    if (!pasteTooLong_) e.text = cp437::decodeTextFile(paste_);
+    e.shiftFlags = eventShift(0);
+    e.shiftFlags2 = flags2_;
+    events_.push_back(std::move(e));
+    std::string().swap(paste_);
+    pasting_ = false;
+    pasteTooLong_ = false;
 }
 
 bool InputDecoder::next(InputEvent& event) {
@@ -519,8 +585,12 @@ void InputDecoder::csiSequence(std::string_view params, char final, std::uint8_t
         if (first == '<' && (final == 'M' || final == 'm')) {
             mouseReport(ps.get(0), ps.get(1, 1), ps.get(2, 1), final == 'm');
         } else {
-            terminalAnswer(first, ps, final);
+            terminalAnswer(first, params.substr(1), final);
         }
+        return;
+    }
+    if (final == '~' && params == kPasteStart) {
+        pasting_ = true;
         return;
     }
     const int rawMods = ps.get(1, 1);
@@ -536,8 +606,9 @@ void InputDecoder::csiSequence(std::string_view params, char final, std::uint8_t
     legacyKey(ps, final, mods, action);
 }
 
-void InputDecoder::terminalAnswer(char mark, const Params& ps, char final) {
+void InputDecoder::terminalAnswer(char mark, std::string_view params, char final) {
     if (mark != '?') return;
+    const Params ps = parseParams(params);
     InputEvent e;
     if (final == 'u') {
         e.kind = InputKind::kittyFlags;
@@ -546,6 +617,14 @@ void InputDecoder::terminalAnswer(char mark, const Params& ps, char final) {
     } else if (final == 'c') {
         e.kind = InputKind::deviceAttributes;
         e.value = static_cast<std::uint32_t>(ps.get(0));
+        // The extensions the terminal offers follow its class, as many as it has.
+        std::string_view rest = params.substr(std::min(params.find(';'), params.size()));
+        while (!rest.empty()) {
+            rest.remove_prefix(1);
+            const std::string_view field = rest.substr(0, rest.find(';'));
+            e.clipboardWrites = e.clipboardWrites || field == kClipboardExtension;
+            rest.remove_prefix(field.size());
+        }
         events_.push_back(e);
     }
 }

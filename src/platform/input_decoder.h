@@ -2,7 +2,8 @@
 // rxvt and the Linux console with their Shift, Ctrl and Alt variants, Alt as an Esc prefix or
 // as the eighth bit of a byte that is not UTF-8, Esc presses joined into one read,
 // SGR (1006) and X10 mouse reports, the kitty keyboard protocol (press, repeat, release, lone
-// modifiers, lock keys, keypad keys) and the terminal's answers to the start-up queries. Keeps
+// modifiers, lock keys, keypad keys), bracketed paste (the text between the marks is one paste
+// event, never keys) and the terminal's answers to the start-up queries. Keeps
 // the BIOS shift-flag bytes up to date. Key words come from the one key-word table
 // (platform/key_words.h). Pure: time comes in with the bytes, so a lone Esc is told from the
 // start of a sequence by a deadline.
@@ -22,6 +23,12 @@ class InputDecoder {
   public:
     // `escapeTimeoutMs`: how long an Esc (or an unfinished sequence) waits for the rest.
     explicit InputDecoder(std::uint32_t escapeTimeoutMs = 50) : escapeTimeoutMs_(escapeTimeoutMs) {}
+
+    // The most a paste holds (bytes as the terminal sends them); a longer one is reported as
+    // too long, without its text.
+    static constexpr std::size_t kMaxPaste = 256 * 1024;
+    // How long a paste whose end mark has not come waits for more before it counts as ended.
+    static constexpr std::uint32_t kPasteWaitMs = 2000;
 
     void feed(std::string_view bytes, std::uint64_t nowMs);
     // Resolves a waiting Esc or unfinished sequence once its deadline has passed.
@@ -78,13 +85,17 @@ class InputDecoder {
     Parse parseCsi(std::size_t start, std::size_t& pos, std::uint8_t extraMods);
     Parse parseSs3(std::size_t start, std::size_t& pos, std::uint8_t extraMods);
     Parse parseX10Mouse(std::size_t& pos);
+    // Inside a paste: takes its text up to the end mark; false when the mark has not come yet.
+    bool takePaste(std::size_t& pos);
+    void appendPaste(std::string_view bytes);
+    void endPaste();
 
     void csiSequence(std::string_view params, char final, std::uint8_t extraMods);
     void legacyKey(const Params& ps, char final, std::uint8_t mods, KeyAction action);
     void tildeKey(int number, std::uint8_t mods, KeyAction action);
     void kittyKey(const Params& ps, std::uint8_t mods, KeyAction action);
     bool kittyModifierOrLock(std::uint32_t number, std::uint8_t mods, KeyAction action);
-    void terminalAnswer(char mark, const Params& ps, char final);
+    void terminalAnswer(char mark, std::string_view params, char final);
     void mouseReport(int b, int x, int y, bool release);
 
     // Where a reported key sits: the main block, the numeric keypad, or a modifier or lock key
@@ -114,6 +125,9 @@ class InputDecoder {
     std::uint8_t flags2_ = 0;
     std::uint8_t held_ = 0;  // kitty: which of the six modifier keys are down
     std::uint8_t mouseButtons_ = 0;
+    bool pasting_ = false;  // between the paste's start and end marks
+    bool pasteTooLong_ = false;
+    std::string paste_;  // the paste's bytes so far
 };
 
 }  // namespace talvo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/key_words.h"
 
@@ -16,7 +17,14 @@ inline constexpr std::uint8_t kMouseMiddle = 0x04;
 enum class KeyAction : std::uint8_t { press, repeat, release };
 enum class MouseAction : std::uint8_t { press, release, move, wheelUp, wheelDown };
 // terminalVersion: the answer to XTVERSION, its text in InputDecoder::terminalVersion().
-enum class InputKind : std::uint8_t { key, mouse, kittyFlags, deviceAttributes, terminalVersion };
+enum class InputKind : std::uint8_t {
+    key,
+    mouse,
+    kittyFlags,
+    deviceAttributes,
+    terminalVersion,
+    paste,
+};
 
 struct KeyInput {
     // The key word; 0 for a press the BIOS delivers no keystroke for (a lone modifier or lock
@@ -43,6 +51,13 @@ struct InputEvent {
     // kittyFlags: the flags the terminal reported; deviceAttributes: the first parameter of
     // the answer (the terminal's class: 1 a VT100, 62 and up a VT220 or later).
     std::uint32_t value = 0;
+    // deviceAttributes: the answer lists extension 52, a clipboard that takes OSC 52 copies.
+    bool clipboardWrites = false;
+    // paste: the text pasted between the terminal's paste marks (CP437; its lines end as the
+    // terminal sent them, mostly with CR). `pasteTooLong`: more came than a paste may hold; the
+    // text is then empty.
+    std::string text;
+    bool pasteTooLong = false;
     // The two BIOS shift-flag bytes as they stand after this event.
     std::uint8_t shiftFlags = 0;
     std::uint8_t shiftFlags2 = 0;

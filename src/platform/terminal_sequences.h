@@ -22,14 +22,15 @@ namespace detail {
 inline constexpr char kEnterKeyboard[] = "\x1b[?1036s\x1b[?1036h\x1b=";
 inline constexpr char kLeaveKeyboard[] = "\x1b>\x1b[?1036r";
 // The whole screen: the keyboard's modes and the alternate screen, no line wrap, SGR mouse
-// reports, the cursor hidden, a cleared screen. Leaving clears the screen and puts the cursor
+// reports, bracketed paste (pasted text comes marked, never as keys), the cursor hidden, a
+// cleared screen. Leaving clears the screen and puts the cursor
 // home before it leaves the alternate screen: where there is none (GNU screen's default), the
 // last frame would stay and the shell's prompt would start in the bottom-right cell.
 inline constexpr char kEnterFullScreen[] =
-    "\x1b[?1036s\x1b[?1036h\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b=\x1b[?25l"
-    "\x1b[0m\x1b[2J";
+    "\x1b[?1036s\x1b[?1036h\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h"
+    "\x1b=\x1b[?25l\x1b[0m\x1b[2J";
 inline constexpr char kLeaveFullScreen[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[H\x1b[2J"
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b>\x1b[?7h\x1b[0m\x1b[0 q\x1b[?25h\x1b[H\x1b[2J"
     "\x1b[?1049l\x1b[?1036r";
 
 }  // namespace detail

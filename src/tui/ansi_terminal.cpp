@@ -12,7 +12,10 @@
 
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
+#include "platform/cp437.h"
+#include "platform/terminal_clipboard.h"
 #include "platform/terminal_sequences.h"
+#include "platform/tmux_option.h"
 #include "tui/key_codes.h"
 
 namespace talvo::tui {
@@ -74,6 +77,7 @@ AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t esca
     environment_.colours = variable("TALVO_COLORS");
     environment_.tmux = !variable("TMUX").empty();
     environment_.screen = !variable("STY").empty();
+    if (const char* setting = std::getenv("TALVO_CLIPBOARD")) clipboardSetting_ = setting;
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -232,6 +236,7 @@ bool AnsiTerminal::takeDecoded() {
             case InputKind::deviceAttributes:
                 answers = true;
                 answered_ = true;
+                offersClipboard_ = e.clipboardWrites;
                 decoder_.setVersionAsked(false);
                 setFeatures(terminalFeatures(
                     environment_, {static_cast<int>(e.value), decoder_.terminalVersion()}));
@@ -293,6 +298,28 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
             return events_.size() > before;
         }
     }
+}
+
+void AnsiTerminal::copyToClipboard(std::string_view text) {
+    if (!started_ || suspended_ || !fullScreen_) return;
+    if (!clipboard_) {
+        const terminal::ClipboardTerminal t{environment_.term, offersClipboard_, environment_.tmux,
+                                            environment_.screen};
+        clipboard_ = terminal::writesClipboard(
+            terminal::clipboardSetting(clipboardSetting_.empty()
+                                           ? std::nullopt
+                                           : std::optional<std::string_view>(clipboardSetting_)),
+            t, [] { return tmuxServerOption("set-clipboard"); });
+    }
+    if (!*clipboard_) return;
+    std::string utf8;
+    for (const char c : text) {
+        if (c == '\n')
+            utf8 += '\n';
+        else
+            cp437::appendUtf8(utf8, static_cast<unsigned char>(c));
+    }
+    writeAll(terminal::clipboardCopy(utf8));
 }
 
 void AnsiTerminal::suspend() {

@@ -9,6 +9,7 @@
 // small at start is first asked to grow.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ class AnsiTerminal final : public Terminal {
     // The environment the output features are chosen by (the process's by default); set before
     // start.
     void setEnvironment(TerminalEnvironment environment) { environment_ = std::move(environment); }
+    // An OSC 52 copy, where TALVO_CLIPBOARD asks for it or the terminal takes it (decided at
+    // the first copy).
+    void copyToClipboard(std::string_view text) override;
     TerminalFeatures features() const { return encoder_.features(); }
     // The input side was closed (no more keys will come).
     bool hungUp() const { return hungUp_; }
@@ -81,6 +85,9 @@ class AnsiTerminal final : public Terminal {
     bool answered_ = false;
     bool sizeStale_ = false;  // taken back from a shell: the size may have changed meanwhile
     TerminalEnvironment environment_;
+    bool offersClipboard_ = false;   // the device-attributes answer lists OSC 52 copies
+    std::optional<bool> clipboard_;  // copies are written (once decided)
+    std::string clipboardSetting_;   // TALVO_CLIPBOARD
     Point size_{kMinWidth, kMinHeight};
     InputDecoder decoder_;
     ScreenEncoder encoder_;

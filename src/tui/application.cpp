@@ -112,6 +112,10 @@ bool Application::convert(const InputEvent& in, Event& out) {
         out.keyDown.keypad = in.key.keypad;
         return true;
     }
+    if (in.kind == InputKind::paste) {
+        out = Event::pasted(in.text, in.pasteTooLong);
+        return true;
+    }
     if (in.kind != InputKind::mouse) return false;
     const std::uint64_t now = terminal_.clock().nowMs();
     out.mouse.where = {in.mouse.x, in.mouse.y};

@@ -9,6 +9,7 @@ InputLine::InputLine(const Rect& bounds, std::size_t aMaxLen, std::unique_ptr<Va
     : View(bounds), maxLen(aMaxLen), validator_(std::move(validator)) {
     state |= sfCursorVis;
     options |= ofSelectable | ofFirstClick;
+    eventMask |= evPaste;
 }
 
 void InputLine::setText(std::string text) {
@@ -79,6 +80,11 @@ void InputLine::handleEvent(Event& event) {
         LineText line{data, curPos, selStart, selEnd, (state & sfCursorIns) != 0};
         if (editLine(line, event.keyDown, maxLen, validator_.get()) == LineKey::ignored) return;
         apply(line);
+        clearEvent(event);
+    } else if (event.what == evPaste) {
+        // Typed as the keys would type it, up to the first line end; a paste too long for the
+        // terminal input types nothing.
+        if (!event.paste.tooLong) typeIn(event.paste.text);
         clearEvent(event);
     }
 }

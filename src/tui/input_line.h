@@ -1,7 +1,7 @@
 // A one-line text field: at most `maxLen` characters, scrolling when the text is wider than
 // the field, a selection (all of the text when the field gets the focus, so typing replaces
-// it), insert and overwrite, and an optional validator. Exchanges one text with the dialog's
-// data record.
+// it), insert and overwrite, and an optional validator. Text pasted into the terminal is typed
+// in while it has the focus. Exchanges one text with the dialog's data record.
 #pragma once
 
 #include <memory>

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "tui/cell_buffer.h"
@@ -47,6 +48,9 @@ class Terminal {
     virtual std::uint8_t shiftFlags2() = 0;
     // The kitty keyboard protocol is on: lone modifier and lock keys are reported.
     virtual bool kittyKeyboard() const { return false; }
+    // Puts text (CP437, lines ended by '\n') on the system clipboard, where the terminal takes
+    // such a copy; elsewhere nothing happens. The clipboard is never read.
+    virtual void copyToClipboard(std::string_view /*text*/) {}
 
     // Hands the terminal back to the shell (for a command interpreter) and takes it again.
     virtual void suspend() = 0;

@@ -42,6 +42,11 @@ ShiftState TerminalKeyboard::current() {
 bool TerminalKeyboard::advance() {
     auto& q = terminal_.events();
     for (auto it = q.begin(); it != q.end();) {
+        if (it->kind == InputKind::paste) {
+            // Keys read one by one have no place for pasted text, and it never acts as keys.
+            it = q.erase(it);
+            continue;
+        }
         if (it->kind != InputKind::key) {
             ++it;
             continue;

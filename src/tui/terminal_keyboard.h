@@ -1,8 +1,9 @@
 // The PC keyboard service read from the terminal: keystroke words and the shift-flag bytes as
 // the input decoder keeps them, from the same input the framework reads, with the Linux
 // console's shift state where the terminal is one. Mouse reports and other input met while
-// looking for a key stay queued for the framework. Reports of lone modifier and lock keys are
-// taken one change of the flags at a time, so a quick tap still shows.
+// looking for a key stay queued for the framework; text pasted meanwhile is dropped. Reports of
+// lone modifier and lock keys are taken one change of the flags at a time, so a quick tap still
+// shows.
 #pragma once
 
 #include "platform/pc_keyboard.h"

@@ -33,6 +33,13 @@ class VirtualTerminal final : public Terminal {
     }
     Clock& clock() override { return clock_; }
     bool kittyKeyboard() const override { return decoder_.kittyMode(); }
+    // Copies are kept: the last one, and how many came.
+    void copyToClipboard(std::string_view text) override {
+        clipboard_ = text;
+        ++copies_;
+    }
+    const std::string& clipboard() const { return clipboard_; }
+    int copies() const { return copies_; }
     // The scripted terminal speaks the kitty keyboard protocol.
     void setKittyKeyboard(bool on) { decoder_.setKittyMode(on); }
 
@@ -105,6 +112,8 @@ class VirtualTerminal final : public Terminal {
     int resumes_ = 0;
     int starved_ = 0;
     bool resized_ = false;
+    std::string clipboard_;
+    int copies_ = 0;
 };
 
 }  // namespace talvo::tui

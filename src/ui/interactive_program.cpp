@@ -61,6 +61,8 @@ InteractiveProgram::~InteractiveProgram() {
 }
 
 void InteractiveProgram::run() {
+    // The setup as loaded is what its file holds, unless a keys file was merged into it.
+    app_.editing().newSetup(ctx_.options.keysFileName.empty());
     app_.flushScreen();  // menu bar, desktop and status line show before the pause
     ctx_.clock().delayMs(250);
     app_.putEvent(tui::Event::command(cmdDefineLayout));

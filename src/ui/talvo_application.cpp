@@ -7,11 +7,13 @@
 #include "core/last_file.h"
 #include "core/messages.h"
 #include "core/setup_load_save.h"
+#include "core/strings.h"
 #include "editor/key_reader.h"
 #include "layout/layout_window.h"
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
+#include "platform/pc_keyboard.h"
 #include "tui/commands.h"
 #include "tui/desktop.h"
 #include "tui/key_codes.h"
@@ -22,7 +24,10 @@ namespace talvo {
 using tui::Event;
 
 TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx)
-    : tui::Application(terminal), ctx_(ctx) {}
+    : tui::Application(terminal), ctx_(ctx), editing_(ctx) {
+    // An undone keyboard type shows in the title.
+    editing_.undone = [this] { updateStatusTitle(); };
+}
 
 TalvoApplication::~TalvoApplication() {
     if (desktop()) {
@@ -151,18 +156,36 @@ void TalvoApplication::handleEvent(Event& event) {
         putEvent(Event::command(cmdClose));
         return;
     }
+    if (event.what == tui::evKeyDown &&
+        (event.keyDown.keyCode == tui::kbCtrlZ || event.keyDown.keyCode == tui::kbCtrlY)) {
+        // On the desktop (the layout window takes these keys itself): the options and the
+        // stripe reader's settings come back as well as keys.
+        const bool shifted = (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0;
+        if (event.keyDown.keyCode == tui::kbCtrlY || shifted)
+            editing_.redo();
+        else
+            editing_.undo();
+        clearEvent(event);
+        return;
+    }
     if (event.what != tui::evCommand) return;
     const std::uint16_t command = event.message.command;
     switch (command) {
         case cmdNew:
+            if (!settleChanges()) break;
             ctx_.setup.newSetup();
+            editing_.newSetup();
             ctx_.setup.setupFileName = kNewSetupName;
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             putEvent(Event::command(cmdDefineLayout));
             break;
         case cmdOpen: {
+            if (!settleChanges()) break;
             const std::uint16_t loaded = loadSetup(ctx_, WithDialog::yes);
+            // Loaded, or begun anew under a name that has no file: another setup. A cancelled
+            // or failed Open leaves the setup, and its history, as they were.
+            if (loaded == cmdOK) editing_.newSetup();
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
@@ -172,10 +195,10 @@ void TalvoApplication::handleEvent(Event& event) {
             break;
         }
         case cmdSave:
-            saveSetup(ctx_, WithDialog::no);
+            if (saveSetup(ctx_, WithDialog::no)) editing_.saved();
             break;
         case cmdSaveAs:
-            saveSetup(ctx_, WithDialog::yes);
+            if (saveSetup(ctx_, WithDialog::yes)) editing_.saved();
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             break;
@@ -186,11 +209,7 @@ void TalvoApplication::handleEvent(Event& event) {
             dosShell();
             break;
         case cmdExit:
-            if (ctx_.ui &&
-                ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::information,
-                                    kButtonYes | kButtonCancel) == cmdYes) {
-                putEvent(Event::command(cmdQuit));
-            }
+            confirmExit();
             break;
         case cmdDefineLayout:
             // The command is disabled while a layout window exists: a posted one (after New
@@ -207,14 +226,21 @@ void TalvoApplication::handleEvent(Event& event) {
         case cmdConfigureKeyboard:
             disableCommand(cmdProgramKeyboard);
             menu_.redraw();
-            if (dialogs.configureKeyboard) dialogs.configureKeyboard();
+            // The dialog's OK is one change.
+            editing_.change(0, [this] {
+                if (dialogs.configureKeyboard) dialogs.configureKeyboard();
+            });
             enableCommand(cmdProgramKeyboard);
             menu_.redraw();
             break;
         case cmdConfigureMsr:
             disableCommand(cmdProgramKeyboard);
             menu_.redraw();
-            if (dialogs.configureMsr) dialogs.configureMsr();
+            // One change, with the key fields it wrote on Enter or Tab: also when the dialog
+            // is cancelled after such a field.
+            editing_.change(0, [this] {
+                if (dialogs.configureMsr) dialogs.configureMsr();
+            });
             enableCommand(cmdProgramKeyboard);
             menu_.redraw();
             break;
@@ -241,8 +267,10 @@ void TalvoApplication::defineLayout() {
                                 MessageKind::confirmation, kButtonYes | kButtonCancel) != cmdYes) {
                 return;
             }
-            for (KeyEntry& k : ctx_.setup.grid)
-                k.shape = 0;
+            editing_.change(0, [this] {
+                for (KeyEntry& k : ctx_.setup.grid)
+                    k.shape = 0;
+            });
             beep(ctx_, 2000, 200);
             ctx_.ui->messageBox("Key Shape definitions cleared!!\r\rUse different name for setup.",
                                 MessageKind::information, kButtonOK);
@@ -251,9 +279,33 @@ void TalvoApplication::defineLayout() {
     openLayoutWindow();
 }
 
+bool TalvoApplication::settleChanges() {
+    if (!editing_.unsaved() || !ctx_.ui) return true;
+    const std::uint16_t answer =
+        ctx_.ui->messageBox("Save changes to " + justFileName(ctx_.setup.setupFileName) + "?",
+                            MessageKind::confirmation, kButtonYes | kButtonNo | kButtonCancel);
+    if (answer == cmdNo) return true;
+    if (answer != cmdYes || !saveSetup(ctx_, WithDialog::no)) return false;
+    editing_.saved();
+    return true;
+}
+
+void TalvoApplication::confirmExit() {
+    if (!ctx_.ui) return;
+    // With changes the save question is the one confirmation: its No leaves without saving,
+    // its Yes saves first, Cancel stays. Without, the quit question as ever.
+    const bool quit =
+        editing_.unsaved()
+            ? settleChanges()
+            : ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::information,
+                                  kButtonYes | kButtonCancel) == cmdYes;
+    if (quit) putEvent(Event::command(cmdQuit));
+}
+
 void TalvoApplication::openLayoutWindow() {
     auto window = std::make_unique<LayoutWindow>(ctx_, menu_);
     window->view()->keyReader = keyReader;
+    window->view()->editing = &editing_;
     window->helpCtx = hcDefineLayout;
     window->options |= tui::ofCentered;
     insertWindow(std::move(window));

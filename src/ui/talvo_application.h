@@ -1,11 +1,14 @@
 // The interactive program: menu bar, status line with the setup's title, desktop, and every
-// command of the menus, the status line and the hot keys.
+// command of the menus, the status line and the hot keys. It keeps the user's changes to the
+// setup (the undo history, which Ctrl-Z and Ctrl-Y walk from the desktop too, and the key last
+// copied), and asks to save them before Exit, New and Open would lose them.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "core/context.h"
+#include "layout/setup_editing.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
 
@@ -51,6 +54,8 @@ class TalvoApplication : public tui::Application {
     KeyReader* keyReader = nullptr;
     // The layout window while it is open.
     LayoutWindow* layoutWindow() const;
+    // The user's changes to the setup.
+    SetupEditing& editing() { return editing_; }
 
   private:
     void defineLayout();
@@ -58,9 +63,14 @@ class TalvoApplication : public tui::Application {
     void helpRequest(tui::Event& event);
     bool capturing() const;
     void dosShell();
+    // With changes not saved, asks "Save changes to X.KBD?": Yes saves, No goes on without,
+    // Cancel stays. True when the command may go on (nothing to save, No, or saved).
+    bool settleChanges();
+    void confirmExit();
 
     Context& ctx_;
     ShellMenu menu_;
+    SetupEditing editing_;
     bool helpInUse_ = false;
     std::string builtTitle_;  // the first status item's text as the status line was built
 };

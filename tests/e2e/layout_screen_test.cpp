@@ -38,6 +38,14 @@ struct LayoutScreen : ::testing::Test {
         screen.send("\r");
         EXPECT_EQ(screen.waitExit(), 0);
     }
+    // After a change: No to the question whether to save it.
+    void quitWithoutSaving(std::string_view file) {
+        screen.send("\x1bx");
+        ASSERT_TRUE(screen.waitForText("Save changes to " + std::string(file) + "?"))
+            << screen.text();
+        screen.send("n");
+        EXPECT_EQ(screen.waitExit(), 0);
+    }
 };
 
 TEST_F(LayoutScreen, Type2SetupAndACursorMove) {
@@ -118,7 +126,7 @@ TEST_F(LayoutScreen, AShapeMovesOntoTheRightHalfOfAWideKey) {
     // Two single keys now: a bar between them, the definitions kept on the left one.
     ASSERT_TRUE(screen.waitFor([&] { return starts(6, " │Wide │     │"); })) << row(6);
     EXPECT_TRUE(starts(20, "  Del-Clear Key")) << row(20);
-    quit();
+    quitWithoutSaving("CHERRY.KBD");
 }
 
 TEST_F(LayoutScreen, KeypadPicture) {

@@ -172,9 +172,9 @@ TEST(MenuProgramEndToEnd, AfterARunOverKbdTheKeypadTypeStartsOnComOne) {
     EXPECT_NE(screen.line(7).find("(COM1) Programming Keys..."), std::string::npos)
         << screen.line(7);
     screen.key("\r");
-    screen.key("\x1bx");  // Alt-X
-    until("Quit ? Are you sure ?");
-    screen.send("\r");
+    screen.key("\x1bx");  // Alt-X: the keyboard type was changed
+    until("Save changes to SHOP.KBD?");
+    screen.send("n");
     EXPECT_EQ(screen.waitExit(), 0);
     const std::string com1 = readFile(dir.file("com1.txt"));
     EXPECT_EQ(com1.substr(0, 4), "VER\n");

@@ -78,6 +78,20 @@ TEST(DefinitionText, BracketForm) {
                             0, [](BracketError) { return false; }));
     // The national table decides which characters are keys.
     EXPECT_EQ(bracketToDefinition("\x82", 5), "\xF9\x82\xF9");
+    // The separator byte is never one, whatever the table says (found by fuzzing).
+    for (std::uint16_t language = 0; language <= 8; ++language) {
+        int chars = 0, names = 0;
+        const auto def = bracketToDefinition("a\xF9[\xF9]", language, [&](BracketError e) {
+            (e == BracketError::invalidKeyCharacter ? chars : names)++;
+            return true;
+        });
+        EXPECT_EQ(def,
+                  "\xF9"
+                  "a\xF9")
+            << language;
+        EXPECT_EQ(chars, 1) << language;
+        EXPECT_EQ(names, 1) << language;
+    }
 }
 
 TEST(DefinitionText, LongTextsAreCutAtTheField) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/setup_file.h"
 #include "keys/definition_text.h"
 #include "support/scripted_ui.h"
 #include "support/test_platform.h"
@@ -154,6 +155,52 @@ TEST(KeysImport, ACutDefinitionIsAWarningThatLetsTheImportGoOn) {
     EXPECT_TRUE(importKeysFile(quiet.ctx));
     EXPECT_EQ(quiet.tp.output, "");
     EXPECT_EQ(quiet.ctx.setup.keyAt(1, 1).lower().size(), 59u);
+}
+
+TEST(KeysPaste, OneDefinitionAloneGoesToTheGivenKeysLowerLevel) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"[F1]abc", {"2,5,1,[F1]abc"}},
+        {"[F1]abc\r\n", {"2,5,1,[F1]abc"}},
+        {"\n a,b \n\n", {"", "2,5,1, a,b ", ""}},  // blanks and commas are keys
+        {"1,2", {"2,5,1,1,2"}},
+        {"1,2,3", {"1,2,3"}},  // a line with its prefix (the text 3)
+        {" 1 , 2 , 3 ,x", {" 1 , 2 , 3 ,x"}},
+        {"-1,2,1,x", {"-1,2,1,x"}},  // a bad row, reported as such
+        {"1,1,1,a\r2,2,2,b", {"1,1,1,a", "2,2,2,b"}},
+        {"a\rb", {"a", "b"}},  // several lines are keys-file lines, each with its prefix
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pastedKeysLines(c.text, 2, 5), c.lines) << c.text;
+}
+
+TEST(KeysPaste, ABadLineChangesNothingAndEveryGoodPasteIsMerged) {
+    TestContext t(false);
+    ScriptedUi ui;
+    t.ctx.ui = &ui;
+    t.ctx.setup.keyAt(1, 1).lower() = "\xF9q\xF9";
+    const KeyboardSetup before = t.ctx.setup;
+    EXPECT_FALSE(mergePastedKeys(t.ctx, {"1,1,1,a", "9,1,1,b", "1,2,1,c"}));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "Error !! Keys input file error in line 2 !!\r\rRow not in range !!\r");
+    EXPECT_EQ(encodeSetupFile(t.ctx.setup), encodeSetupFile(before));
+
+    ui.boxes.clear();
+    ui.answers = {cmdCancel};  // Cancel stops the checks at the first bad line
+    EXPECT_FALSE(mergePastedKeys(t.ctx, {"0,1,1,a", "9,1,1,b"}));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+
+    ui.boxes.clear();
+    EXPECT_TRUE(mergePastedKeys(t.ctx, {"1,1,1,a", "1,2,2," + std::string(31, 'b')}));
+    EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 1).lower()), (Tokens{"a"}));
+    EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 2).level(KeyLevel::func1)), Tokens(29, "b"));
+    ASSERT_EQ(ui.boxes.size(), 1u);  // the cut definition, after the merge
+    EXPECT_EQ(ui.boxes[0].kind, MessageKind::warning);
 }
 
 TEST(KeysImport, Utf8AndCp437FilesBothWorkWithOrWithoutAByteOrderMark) {

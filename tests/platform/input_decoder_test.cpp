@@ -347,6 +347,81 @@ TEST(InputDecoder, TerminalAnswersAreReported) {
     EXPECT_EQ(e.value, 1u);
     ASSERT_TRUE(d.next(e));
     EXPECT_EQ(e.kind, InputKind::deviceAttributes);
+    EXPECT_FALSE(e.clipboardWrites);
+}
+
+TEST(InputDecoder, DeviceAttributesTellWhetherTheClipboardTakesCopies) {
+    const struct {
+        const char* answer;
+        bool clipboard;
+    } cases[] = {
+        {"\x1b[?62;22;52c", true},
+        {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;52c", true},  // more fields than a key has
+        {"\x1b[?52c", false},                                 // a class, not an extension
+        {"\x1b[?62;522;4c", false},
+        {"\x1b[?1;2c", false},
+    };
+    for (const auto& c : cases) {
+        InputDecoder d;
+        d.feed(c.answer, 0);
+        InputEvent e;
+        ASSERT_TRUE(d.next(e)) << c.answer + 1;
+        EXPECT_EQ(e.kind, InputKind::deviceAttributes);
+        EXPECT_EQ(e.clipboardWrites, c.clipboard) << c.answer + 1;
+    }
+}
+
+// What the decoder gives for some bytes: "k" and the key word for keys, "p:" and the text for a
+// paste.
+std::vector<std::string> decodedInput(InputDecoder& d) {
+    std::vector<std::string> out;
+    InputEvent e;
+    while (d.next(e)) {
+        if (e.kind == InputKind::paste)
+            out.push_back(e.pasteTooLong ? "p!" : "p:" + e.text);
+        else if (e.kind == InputKind::key && e.key.code != 0)
+            out.push_back("k" + std::to_string(e.key.code));
+    }
+    return out;
+}
+
+TEST(InputDecoder, APasteIsOneEventAndNothingInItActsAsKeys) {
+    // Esc sequences, control characters and UTF-8 inside the marks are text (CP437), however
+    // the bytes are split into reads.
+    const std::string pasted = "1,1,1,[F1]\r\x1b[A\x1b\x03\xC3\xBC\n";
+    const std::string bytes = "a\x1b[200~" + pasted + "\x1b[201~b";
+    const std::vector<std::string> want = {"k" + std::to_string(0x1E61),
+                                           "p:1,1,1,[F1]\r\x1b[A\x1b\x03\x81\n",
+                                           "k" + std::to_string(0x3062)};
+    for (std::size_t chunk : {bytes.size(), std::size_t{1}, std::size_t{3}, std::size_t{7}}) {
+        InputDecoder d;
+        for (std::size_t at = 0; at < bytes.size(); at += chunk)
+            d.feed(std::string_view(bytes).substr(at, chunk), 0);
+        d.expire(100);
+        EXPECT_EQ(decodedInput(d), want) << "reads of " << chunk;
+    }
+}
+
+TEST(InputDecoder, APasteWithoutItsEndMarkEndsAfterAWait) {
+    InputDecoder d;
+    d.feed("\x1b[200~abc\x1b[20", 1000);
+    EXPECT_EQ(d.deadline(), 1000 + InputDecoder::kPasteWaitMs);
+    d.expire(1000 + InputDecoder::kPasteWaitMs - 1);
+    EXPECT_TRUE(decodedInput(d).empty());  // the lone-Esc time-out does not end it
+    d.expire(1000 + InputDecoder::kPasteWaitMs);
+    EXPECT_EQ(decodedInput(d), (std::vector<std::string>{"p:abc\x1b[20"}));
+    EXPECT_EQ(d.deadline(), std::nullopt);
+    EXPECT_EQ(decodedKeys(d, "x"), (std::vector<std::uint16_t>{0x2D78}));
+}
+
+TEST(InputDecoder, APasteTooLongIsReportedWithoutItsText) {
+    InputDecoder d;
+    d.feed("\x1b[200~", 0);
+    const std::string block(64 * 1024, 'x');
+    for (std::size_t n = 0; n <= InputDecoder::kMaxPaste; n += block.size())
+        d.feed(block, 0);
+    d.feed("\x1b[201~y", 0);
+    EXPECT_EQ(decodedInput(d), (std::vector<std::string>{"p!", "k" + std::to_string(0x1579)}));
 }
 
 // The answer to XTVERSION begins as Alt-P does: while the answer may come, an Esc P that ends

@@ -44,6 +44,13 @@ TEST(TerminalModes, WhatTheProgramSetsItGivesBack) {
     }
 }
 
+TEST(TerminalModes, PastedTextComesMarkedOnTheWholeScreen) {
+    // Bracketed paste: text pasted into the program never arrives as keys. A program that only
+    // reads keys from the console takes no paste.
+    EXPECT_NE(enterModes(TerminalUse::fullScreen).find("\x1b[?2004h"), std::string_view::npos);
+    EXPECT_EQ(enterModes(TerminalUse::keyboardOnly).find("\x1b[?2004h"), std::string_view::npos);
+}
+
 TEST(TerminalModes, LeavingTheScreenClearsItBeforeTheAlternateScreenGoes) {
     // Where the terminal has no alternate screen the last frame would stay, and the shell's
     // prompt would start in the bottom-right cell.

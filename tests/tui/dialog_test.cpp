@@ -141,6 +141,24 @@ TEST_F(TuiTest, InputLineRefusesTypingPastItsLengthAndEdits) {
     EXPECT_EQ(asText(r[1]), "3");
 }
 
+TEST_F(TuiTest, TextPastedIntoTheTerminalIsTypedIntoTheFocusedInputLineOnly) {
+    ConfigDialog c;
+    Record r = sample();
+    term.bytes("\x1b[200~n\x1b[201~");  // on the radio buttons: no hot letter, no key at all
+    term.key(kbAltM);
+    term.bytes("\x1b[200~42\r9\x1b[201~");  // up to the line end, replacing the selection
+    term.action([&] {
+        EXPECT_EQ(c.type->value, 2u);
+        EXPECT_EQ(c.delay->data, "42");
+    });
+    term.key(kbAltD);
+    term.bytes("\x1b[200~7x8\x1b[201~");  // up to the first character the validator refuses
+    term.action([&] { EXPECT_EQ(c.range->data, "7"); });
+    term.key(kbEnter);
+    EXPECT_EQ(app.executeDialog(*c.d, &r), cmdOK);
+    EXPECT_EQ(asText(r[1]), "42");
+}
+
 TEST_F(TuiTest, InputLineScrollsAndSelectsWithTheMouse) {
     Dialog d(Rect(0, 0, 40, 8), "");
     auto* line = d.insert(std::make_unique<InputLine>(Rect(2, 2, 10, 3), 30));

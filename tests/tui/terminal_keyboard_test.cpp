@@ -35,6 +35,15 @@ TEST(TerminalKeyboard, ReadsKeysAndFlagsFromTheTerminalInput) {
     EXPECT_TRUE(kbd.seesModifierAndLockKeys());
 }
 
+TEST(TerminalKeyboard, TextPastedWhileKeysAreReadIsDropped) {
+    VirtualClock clock;
+    VirtualTerminal term(clock);
+    TerminalKeyboard kbd(term);
+    term.bytes("\x1b[200~abc\x1b[201~q");
+    EXPECT_EQ(kbd.readKey(), 0x1071);
+    EXPECT_TRUE(term.events().empty());
+}
+
 TEST(TerminalKeyboard, AQuickTapShowsItsFlagsOneChangeAtATime) {
     // Shift pressed and released, then Num Lock tapped, all in one read: each change still
     // ends one wait, in order, and then the keystroke behind them comes.

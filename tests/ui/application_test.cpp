@@ -72,7 +72,7 @@ TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
     snap();
     vt.key(tui::kbEnter);  // OK
     snap();
-    quit();
+    quitWithoutSaving();
     EXPECT_EQ(run({"S"}), 0);
     EXPECT_EQ(t.ctx.setup.keyAt(7, 12).shape, 0);
     EXPECT_EQ(t.tp.speaker.tones(), (std::vector<RecordingSpeaker::Tone>{{2000, 200}}));

@@ -96,7 +96,7 @@ TEST_F(KeyboardConfigure, TheTitleFollowsEveryKeyboardType) {
         snap();
         vt.action([&] { keypad.push_back(t.ctx.setup.keypadMode); });
     }
-    quit();
+    quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     const char* titles[] = {"No Macros      ", "Reduced Macros ", "ORVEK-E/Preh   ",
                             "Reserved       ", "Slate 4X4 Pad  ", "ORVEK-E/Cherry "};
@@ -114,7 +114,7 @@ TEST_F(KeyboardConfigure, DelaysTakeThreeCharactersAtMost) {
     vt.type("98a65");
     snap();
     vt.key(tui::kbEnter);
-    quit();
+    quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.options.macroPlayDelay, "123");
     EXPECT_EQ(t.ctx.setup.options.keyDelayTime, "98a");

@@ -168,7 +168,7 @@ TEST_F(MsrDialogUi, F12AsTheFirstKeyOfAFieldSwitchesTheMode) {
     vt.type("h");
     vt.key(tui::kbEnter);  // stores the field
     vt.key(tui::kbEsc);
-    quit();
+    quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.msr.headerKey, tok("h"));
 }

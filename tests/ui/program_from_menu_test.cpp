@@ -168,7 +168,7 @@ TEST_P(PortAfterKeyboardInterface, TheKeypadTypeStartsOnAPortItOffers) {
     } else {
         vt.key(tui::kbEsc);
     }
-    quit();
+    quitWithoutSaving();
     EXPECT_EQ(run(pc.args), 0);
 
     ASSERT_EQ(snaps.size(), 1u);

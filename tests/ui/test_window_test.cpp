@@ -167,7 +167,7 @@ TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
     });
     vt.type("E");  // "Left Alt alone (LAlt)"
     vt.key(tui::kbEnter);
-    quit();
+    quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9LShft\xF9LAlt\xF9");
 }

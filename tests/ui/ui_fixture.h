@@ -60,6 +60,8 @@ struct UiFixture : ::testing::Test {
         });
     }
     void quit() { vt.keys({tui::kbAltX, tui::kbEnter}); }
+    // Quits after changes, answering No to the question whether to save them.
+    void quitWithoutSaving() { vt.keys({tui::kbAltX, 'n'}); }
     int run(std::vector<std::string> args) { return runTalvo(t.ctx, args, parts); }
 };
 

@@ -1,0 +1,64 @@
+// The user's changes to the setup, as the application keeps them while it runs: the undo
+// history of the setup being edited (a fresh one for each setup loaded or begun), whether it
+// differs from its file, and the key last copied, which outlives the setups so that keys can be
+// carried from one to another. The layout view and the application's own commands record their
+// changes here; the setup itself stays the context's.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "core/context.h"
+#include "core/setup_history.h"
+#include "layout/key_copy.h"
+
+namespace talvo {
+
+class SetupEditing {
+  public:
+    explicit SetupEditing(Context& ctx) : ctx_(ctx) {}
+
+    // One user action is done: what it changed since `before` becomes one undo step, after
+    // which the cursor goes to `focusKey` (0: the first key the step changed). False when it
+    // changed nothing.
+    bool record(const KeyboardSetup& before, int focusKey = 0) {
+        return history_.record(before, ctx_.setup, focusKey);
+    }
+    // Runs one user action on the setup and records what it changed.
+    template <class Action>
+    bool change(int focusKey, Action&& action) {
+        const KeyboardSetup before = ctx_.setup;
+        action();
+        return record(before, focusKey);
+    }
+
+    // Undoes the last step (redoes the next); then `undone` is told. The key the cursor goes to
+    // (0: none, the step changed settings only), nullopt when there was nothing to do.
+    std::optional<int> undo() { return told(history_.undo(ctx_.setup)); }
+    std::optional<int> redo() { return told(history_.redo(ctx_.setup)); }
+    // What else shows the setup follows an undo or redo (the status line's keyboard type).
+    std::function<void()> undone;
+
+    // Another setup (New, Open): a fresh history. `fileState` false: the setup is not what its
+    // file holds (a keys file was merged into it).
+    void newSetup(bool fileState = true) { history_.clear(fileState); }
+    // The setup was saved: its file holds it now.
+    void saved() { history_.markSaved(); }
+    // The setup differs from what it was last loaded from or saved to.
+    bool unsaved() const { return history_.changed(); }
+    const SetupHistory& history() const { return history_; }
+
+    // The key last copied or cut, for a paste.
+    std::optional<CopiedKey> copied;
+
+  private:
+    std::optional<int> told(std::optional<int> focus) {
+        if (focus && undone) undone();
+        return focus;
+    }
+
+    Context& ctx_;
+    SetupHistory history_;
+};
+
+}  // namespace talvo
