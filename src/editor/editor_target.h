@@ -10,17 +10,18 @@ namespace talvo {
 
 struct EditorTarget {
     EditorContext context = EditorContext::keyDefinition;
-    // The level of a key's definition (1 Lower, 2 Func1, 3 Func2), or the stripe-reader field
-    // (1 header, 2 separator, 3 inter-tracks, 4 trailer).
-    int index = 1;
+    KeyLevel level = KeyLevel::lower;  // the level of a key's definition
+    // The stripe-reader field by its place in the dialog: 1 header, 2 separator, 3 inter-tracks,
+    // 4 trailer.
+    int fieldNumber = 0;
     KeyEntry* key = nullptr;          // the key being defined
     DefinitionText* field = nullptr;  // the stripe-reader field
 
-    static EditorTarget keyDefinition(KeyEntry& key, int level) {
-        return {EditorContext::keyDefinition, level, &key, nullptr};
+    static EditorTarget keyDefinition(KeyEntry& key, KeyLevel level) {
+        return {EditorContext::keyDefinition, level, 0, &key, nullptr};
     }
-    static EditorTarget stripeReaderField(DefinitionText& field, int index) {
-        return {EditorContext::stripeReader, index, nullptr, &field};
+    static EditorTarget stripeReaderField(DefinitionText& field, int fieldNumber) {
+        return {EditorContext::stripeReader, KeyLevel::lower, fieldNumber, nullptr, &field};
     }
 };
 

@@ -130,7 +130,7 @@ void KeyDefinitionEditor::showRepeat() {
 }
 
 std::uint8_t KeyDefinitionEditor::repeatBit() const {
-    return static_cast<std::uint8_t>(1 << (target_.index - 1));
+    return static_cast<std::uint8_t>(1 << (levelNumber(target_.level) - 1));
 }
 
 std::uint16_t KeyDefinitionEditor::execute() {
@@ -146,10 +146,10 @@ std::uint16_t KeyDefinitionEditor::execute() {
     const tui::Rect bounds = getBounds();
     locate(tui::Rect(bounds.a.x, bounds.a.y, bounds.a.x + 78, bounds.a.y + 10));
     if (target_.context == EditorContext::stripeReader) {
-        indicator_ = {28, 10 - 2 * target_.index};
+        indicator_ = {28, 10 - 2 * target_.fieldNumber};
         eraseAttr_ = 0x70;
     } else {
-        indicator_ = {47, 4 - target_.index};
+        indicator_ = {47, 4 - levelNumber(target_.level)};
         eraseAttr_ = 0x1F;
     }
     writeStrAttr(indicator_.x, indicator_.y, " Mode : ", kIndicator);

@@ -21,12 +21,15 @@ bool funcRole(const KeyEntry& k) {
 bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t command,
                         const LevelEditor& editor, const LevelStored& stored) {
     if (command < cmdEditLower || command > cmdMakeFunc1Toggle) return false;
-    int level = command - cmdEditLower + 1;
     KeyEntry& key = setup.keyAt(row, column);
-    if ((funcRole(key) && level == 1) || programmedByCode(key)) key.lower().clear();
-    if (level >= 4) {
+    const bool roleChosen = command >= cmdMakeFunc1;
+    KeyLevel level =
+        roleChosen ? KeyLevel::lower : static_cast<KeyLevel>(command - cmdEditLower + 1);
+    if ((funcRole(key) && !roleChosen && level == KeyLevel::lower) || programmedByCode(key))
+        key.lower().clear();
+    if (roleChosen) {
         static constexpr const char* kRoles[] = {"Func1", "Func2", "Func1Tgl"};
-        const char* role = kRoles[level - 4];
+        const char* role = kRoles[command - cmdMakeFunc1];
         key.lower() = role;
         key.keyCode = nameToKeyCode(role, setup.options.language).bytes();
         key.definition[1].clear();
@@ -35,7 +38,7 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
     }
     bool changed = false;
     for (;;) {
-        DefinitionText& def = key.definition[static_cast<std::size_t>(level - 1)];
+        DefinitionText& def = key.level(level);
         // "NUL" stands for an empty definition in the editor.
         const LevelEdit edit =
             editor(def == "NUL" ? std::string_view() : std::string_view(def), level);
@@ -43,8 +46,11 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
         if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbUp || edit.endKey == tui::kbDown) {
             def = edit.text;
             changed = true;
-            if (edit.endKey == tui::kbUp && level > 1) --level;
-            if (edit.endKey == tui::kbDown && level < 3) ++level;
+            // Up and Down go to the panel's line above or below (Lower, Func1, Func2 from the top).
+            if (edit.endKey == tui::kbUp && level != KeyLevel::lower)
+                level = static_cast<KeyLevel>(levelNumber(level) - 1);
+            if (edit.endKey == tui::kbDown && level != KeyLevel::func2)
+                level = static_cast<KeyLevel>(levelNumber(level) + 1);
         }
         if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbEsc) break;
         if (changed && stored) stored();

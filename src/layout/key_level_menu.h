@@ -18,8 +18,8 @@ struct LevelEdit {
     std::uint16_t endKey = 0;
     std::string text;
 };
-// Runs the editor on `text` for a level (1 Lower, 2 Func1, 3 Func2).
-using LevelEditor = std::function<LevelEdit(std::string_view text, int level)>;
+// Runs the editor on `text` for a level.
+using LevelEditor = std::function<LevelEdit(std::string_view text, KeyLevel level)>;
 // Told each time an editor's text has been stored (before the next editor opens, and after the
 // shapes an Enter clears), so that the screen beneath shows the definition as it now is and the
 // store counts as one change.

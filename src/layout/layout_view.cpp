@@ -139,9 +139,9 @@ void LayoutView::openKeyMenu() {
     tui::Application* app = application();
     if (!app || !keyReader) return;
     KeyReader& reader = *keyReader;
-    const auto edit = [&](std::string_view text, int level) {
+    const auto edit = [&](std::string_view text, KeyLevel level) {
         // The editor's line lies over that definition's line of the information panel.
-        const int y = 17 + level;
+        const int y = 17 + levelNumber(level);
         KeyDefinitionEditor editor(
             tui::Rect(13, y, 80, y + 6), text,
             EditorTarget::keyDefinition(ctx_.setup.keyAt(cursor_.row, cursor_.column), level),

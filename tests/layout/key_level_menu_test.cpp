@@ -17,8 +17,8 @@ struct ScriptedEditor {
     std::deque<LevelEdit> runs;
     std::vector<std::pair<int, std::string>> opened;
     LevelEditor fn() {
-        return [this](std::string_view text, int level) {
-            opened.emplace_back(level, std::string(text));
+        return [this](std::string_view text, KeyLevel level) {
+            opened.emplace_back(levelNumber(level), std::string(text));
             LevelEdit e = runs.front();
             runs.pop_front();
             return e;
