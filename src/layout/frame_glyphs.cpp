@@ -4,13 +4,6 @@
 
 namespace talvo {
 
-namespace {
-constexpr int kPadFirstRow = 2;
-constexpr int kPadBottomRow = 6;
-constexpr int kPadFirstColumn = 5;
-constexpr int kPadRightColumn = 9;
-}  // namespace
-
 std::uint8_t gridCornerGlyph(const GridCorner& g) {
     if (g.row == 1) {
         if (g.column == 1) return kBoxTopLeft;
@@ -37,9 +30,9 @@ std::uint8_t topEdgeGlyph(std::uint8_t corner) {
 }
 
 std::uint8_t padCornerGlyph(int row, int column) {
-    const bool left = column == kPadFirstColumn, right = column == kPadRightColumn;
+    const bool left = column == kPadFirstColumn, right = column == kPadLastColumn + 1;
     if (row == kPadFirstRow) return left ? kBoxTopLeft : right ? kBoxTopRight : kBoxTeeDown;
-    if (row == kPadBottomRow) return left ? kBoxBottomLeft : right ? kBoxBottomRight : kBoxTeeUp;
+    if (row == kPadLastRow + 1) return left ? kBoxBottomLeft : right ? kBoxBottomRight : kBoxTeeUp;
     return left ? kBoxTeeRight : right ? kBoxTeeLeft : kBoxCross;
 }
 

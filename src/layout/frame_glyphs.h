@@ -20,6 +20,12 @@ inline constexpr std::uint8_t kBoxTeeDown = 0xC2;      // ┬
 inline constexpr std::uint8_t kBoxTeeUp = 0xC1;        // ┴
 inline constexpr std::uint8_t kBoxCross = 0xC5;        // ┼
 
+// The keypad model's pad on the grid: rows 2 to 5, columns 5 to 8.
+inline constexpr int kPadFirstRow = 2;
+inline constexpr int kPadLastRow = 5;
+inline constexpr int kPadFirstColumn = 5;
+inline constexpr int kPadLastColumn = 8;
+
 // What a grid corner depends on: the cell below and right of it, and the shape bytes (the
 // kJoin* bits) of that cell and of the cells above it and left of it (0 outside the grid).
 struct GridCorner {

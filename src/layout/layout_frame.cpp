@@ -10,11 +10,6 @@
 namespace talvo {
 namespace {
 
-constexpr int kPadFirstRow = 2;
-constexpr int kPadLastRow = 5;
-constexpr int kPadFirstColumn = 5;
-constexpr int kPadLastColumn = 8;
-
 int cellX(int column) {
     return 6 * (column - 1) + 1;
 }

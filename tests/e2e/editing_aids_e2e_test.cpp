@@ -6,25 +6,13 @@
 #include <functional>
 
 #include "e2e/e2e_support.h"
+#include "e2e/key_bytes.h"
 #include "platform/terminal_clipboard.h"
 #include "support/pty_screen.h"
 
 namespace talvo::test {
 namespace {
 
-constexpr const char* kEnter = "\r";
-constexpr const char* kRight = "\x1b[C";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kDel = "\x1b[3~";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kAltX =
-    "\x1b"
-    "x";
-constexpr const char* kCtrlC = "\x03";
-constexpr const char* kCtrlV = "\x16";
-constexpr const char* kCtrlY = "\x19";
-constexpr const char* kCtrlZ = "\x1a";
 const std::string kDot = "\xE2\x88\x99";  // the token separator on the screen
 
 void keyOneIsQ(KeyboardSetup& s) {

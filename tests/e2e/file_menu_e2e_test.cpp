@@ -3,22 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
+#include "e2e/key_bytes.h"
 #include "platform/file_system.h"
 #include "support/pty_screen.h"
 
 namespace talvo::test {
 namespace {
-
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kAltF =
-    "\x1b"
-    "f";
-constexpr const char* kAltX =
-    "\x1b"
-    "x";
 
 void withKeyOne(KeyboardSetup& s) {
     s.keyAt(1, 1).lower() = "\xF9q\xF9";

@@ -8,26 +8,11 @@
 #include <fstream>
 
 #include "e2e/e2e_support.h"
+#include "e2e/key_bytes.h"
 #include "support/pty_screen.h"
 
 namespace talvo::test {
 namespace {
-
-// Keys as a terminal sends them.
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kF1 = "\x1bOP";
-constexpr const char* kF2 = "\x1bOQ";
-constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kLeft = "\x1b[D";
-constexpr const char* kAltF =
-    "\x1b"
-    "f";
-constexpr const char* kAltX =
-    "\x1b"
-    "x";
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kCtrlC = "\x03";
 
 // The process has ended and been reaped (or is a zombie waiting for its new parent).
 bool gone(pid_t pid) {

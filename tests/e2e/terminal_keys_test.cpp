@@ -6,16 +6,12 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "e2e/key_bytes.h"
 #include "support/pty_screen.h"
 
 namespace talvo::test {
 namespace {
 
-constexpr const char* kAltF =
-    "\x1b"
-    "f";
-constexpr const char* kEnter = "\r";
-constexpr const char* kF7 = "\x1b[18~";
 constexpr const char* kFileMenu = "Open...    F3";
 
 struct TerminalKeys : ::testing::Test {
