@@ -249,13 +249,14 @@ struct TerminalCase {
     const char* name;
     TerminalEnvironment environment;
     TerminalAnswers answers;
+    bool goal;  // the first screen should be at most 4.5 KB (terminals that can repeat)
 };
 const TerminalCase kTerminals[] = {
-    {"xterm", {.term = "xterm-256color"}, {64, ""}},
-    {"tmux", {.term = "tmux-256color", .tmux = true}, {1, "tmux 3.3a"}},
-    {"linux console", {.term = "linux"}, {6, ""}},
-    {"GNU screen", {.term = "screen", .screen = true}, {1, ""}},
-    {"kitty, 24-bit", {.term = "xterm-kitty", .colorTerm = "truecolor"}, {62, ""}},
+    {"xterm", {.term = "xterm-256color"}, {64, ""}, true},
+    {"tmux", {.term = "tmux-256color", .tmux = true}, {1, "tmux 3.3a"}, true},
+    {"linux console", {.term = "linux"}, {6, ""}, false},
+    {"GNU screen", {.term = "screen", .screen = true}, {1, ""}, false},
+    {"kitty, 24-bit", {.term = "xterm-kitty", .colorTerm = "truecolor"}, {62, ""}, true},
 };
 
 // The interactive program on the bundled sample, on a virtual terminal with `features`: the
@@ -289,7 +290,9 @@ FirstScreen firstScreen(TerminalFeatures features) {
 
 // The first screen of the sample, its layout window, sent whole (as at start-up, after a
 // resume or a resize) to each terminal with what it takes; `with_desktop_bytes` counts all the
-// program sends until the layout window shows (goal inside tmux: under 4.5 KB).
+// program sends until the layout window shows, the desktop of the start-up pause included.
+// Goal: at most 4.5 KB each where the terminal can repeat a character (tmux 3.3a repeats only
+// ASCII ones, so the desktop's 1,840 shade cells during the pause go out 3 bytes each there).
 void BM_FullScreen(benchmark::State& state) {
     const TerminalCase& terminal = kTerminals[state.range(0)];
     const TerminalFeatures features = terminalFeatures(terminal.environment, terminal.answers);
@@ -301,9 +304,17 @@ void BM_FullScreen(benchmark::State& state) {
         bytes = enc.encode(first.cells, {}).size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetLabel(terminal.name);
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes));
     state.counters["with_desktop_bytes"] = benchmark::Counter(static_cast<double>(first.bytes));
+    if (!terminal.goal) {
+        state.SetLabel(std::string(terminal.name) + " (no goal: it repeats nothing)");
+        return;
+    }
+    talvo::bench::Goals()
+        .atMost(std::string(terminal.name) + " layout window", static_cast<double>(bytes), 4608,
+                "bytes")
+        .atMost("first screen", static_cast<double>(first.bytes), 4608, "bytes")
+        .report(state);
 }
 BENCHMARK(BM_FullScreen)->DenseRange(0, std::size(kTerminals) - 1)->Unit(benchmark::kMicrosecond);
 
