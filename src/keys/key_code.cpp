@@ -28,39 +28,39 @@ KeyCode keyCodeFromBytes(std::string_view bytes) {
     return k;
 }
 
-KeyCode nameToKeyCode(std::string_view name, std::uint16_t language) {
-    if (name.empty() || name.size() > kMaxString) return {};
-    std::uint8_t modifier = 0;
-    if (name[0] == '#' && name.size() > 1) {
+KeyNameParts splitKeyName(std::string_view name) {
+    KeyNameParts parts{name, 0};
+    if (name.size() > 1 && name[0] == '#') {
         name.remove_prefix(1);
-        modifier = kFlagHash;
+        parts = {name, kFlagHash};
     }
-    std::string_view base = name;
-    if (name.size() > 3 && hasPrefixNoCase(name, "ALT")) {
-        base = name.substr(3);
-        modifier = kFlagAlt;
-    }
+    if (name.size() > 3 && hasPrefixNoCase(name, "ALT")) parts = {name.substr(3), kFlagAlt};
     if (name.size() > 2 && hasPrefixNoCase(name, "SH") && name != "Shft" &&
         name.substr(1, 4) != "Shft") {
-        base = name.substr(2);
-        modifier = kFlagShift;
+        parts = {name.substr(2), kFlagShift};
     }
-    if (name[0] == '^' && name.size() > 1) {
-        base = name.substr(1);
-        modifier = kFlagCtrl;
-    }
-    // No table name is longer than eight characters.
-    if (base.size() > 8) return {};
+    if (name.size() > 1 && name[0] == '^') parts = {name.substr(1), kFlagCtrl};
+    return parts;
+}
+
+const KeyNameEntry* keyNameEntry(std::string_view base, std::uint16_t language) {
     char letter = 0;
-    if (modifier == 0 && name.size() == 1 && isCapital(name[0])) modifier = kFlagShift;
     if (base.size() == 1 && isCapital(base[0])) {
         letter = static_cast<char>(base[0] + 0x20);
         base = std::string_view(&letter, 1);
     }
-    const std::string_view lookup = base;
-    const KeyNameEntry* e =
-        language >= 1 && language <= 8 ? findKeyName(language, lookup) : nullptr;
-    if (!e) e = findKeyName(0, lookup);
+    const KeyNameEntry* e = language >= 1 && language <= 8 ? findKeyName(language, base) : nullptr;
+    return e ? e : findKeyName(0, base);
+}
+
+KeyCode nameToKeyCode(std::string_view name, std::uint16_t language) {
+    if (name.empty() || name.size() > kMaxString) return {};
+    auto [base, modifier] = splitKeyName(name);
+    // No table name is longer than eight characters.
+    if (base.size() > 8) return {};
+    // A capital letter alone is Shift and the letter.
+    if (modifier == 0 && name.size() == 1 && isCapital(name[0])) modifier = kFlagShift;
+    const KeyNameEntry* e = keyNameEntry(base, language);
     if (!e) return {};
     std::uint8_t flags = e->flags;
     if (flags == kFlagExtended &&

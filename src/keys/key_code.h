@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "keys/key_name_table.h"
+
 namespace talvo {
 
 // Flag byte bits.
@@ -32,6 +34,18 @@ struct KeyCode {
 
 // A key code from a keyCode field (missing bytes count as 0).
 KeyCode keyCodeFromBytes(std::string_view bytes);
+
+// A key name as the lookup takes it apart: the prefix that gives the modifier (#, Alt, Sh or ^;
+// of several, the last of those tests that applies) and the name of the key after it.
+struct KeyNameParts {
+    std::string_view base;
+    std::uint8_t modifier = 0;  // kFlagHash, kFlagAlt, kFlagShift, kFlagCtrl, or 0 for none
+};
+KeyNameParts splitKeyName(std::string_view name);
+
+// The table entry of a key's name without prefix (a single capital letter is its small letter),
+// the national table of `language` first; nullptr when no table has it.
+const KeyNameEntry* keyNameEntry(std::string_view base, std::uint16_t language);
 
 // The two-byte code of a key name; 00h 00h when the name is empty or names no key. `language`
 // is the keyboard language (0 USA, 1 UK ... 8 POLISH), choosing the national table.

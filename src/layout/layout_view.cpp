@@ -174,9 +174,7 @@ void LayoutView::record(const KeyboardSetup& before) {
 }
 
 void LayoutView::clearCursorKey() {
-    const KeyboardSetup before = ctx_.setup;
-    clearKeyCap(ctx_.setup, cursor_.row, cursor_.column);
-    record(before);
+    change([&] { clearKeyCap(ctx_.setup, cursor_.row, cursor_.column); });
 }
 
 void LayoutView::walkHistory(bool forward) {
@@ -216,6 +214,7 @@ void LayoutView::pasteText(const tui::PasteData& paste) {
     // A definition alone goes to the cursor key's Lower level, keys-file lines where they say.
     const Cursor origin = snapToOrigin(ctx_.setup, cursor_);
     const std::vector<std::string> lines = pastedKeysLines(paste.text, origin.row, origin.column);
+    // The cursor goes to the first key the paste changed.
     const KeyboardSetup before = ctx_.setup;
     if (!mergePastedKeys(ctx_, lines)) return;
     if (editing) editing->record(before);
@@ -258,9 +257,7 @@ void LayoutView::finishShapeMove() {
         ctx_.ui->messageBox(
             "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ",
             MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes) {
-        const KeyboardSetup before = ctx_.setup;
-        applyShape(ctx_.setup, cursor_.row, cursor_.column, shapeSelection_);
-        record(before);
+        change([&] { applyShape(ctx_.setup, cursor_.row, cursor_.column, shapeSelection_); });
     }
     shapeMoveMode_ = false;
     frameDirty_ = true;
@@ -345,14 +342,14 @@ void LayoutView::handleEvent(tui::Event& event) {
             redraw();
             break;
         case tui::kbAltR: {
-            const KeyboardSetup before = ctx_.setup;
-            KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
-            std::string code = k.keyCode.str();
-            code.resize(2, '\0');
-            code[1] = static_cast<char>(code[1] ^ 0x01);
-            k.keyCode = code;
-            k.repeatLevels ^= 0x01;
-            record(before);
+            change([&] {
+                KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
+                std::string code = k.keyCode.str();
+                code.resize(2, '\0');
+                code[1] = static_cast<char>(code[1] ^ 0x01);
+                k.keyCode = code;
+                k.repeatLevels ^= 0x01;
+            });
             redraw();
             break;
         }

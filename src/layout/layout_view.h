@@ -83,6 +83,13 @@ class LayoutView : public tui::View {
     void pasteText(const tui::PasteData& paste);
     void clearCursorKey();
     void record(const KeyboardSetup& before);
+    // Runs one change of the setup and records it as one step on the cursor key.
+    template <class Action>
+    void change(Action&& action) {
+        const KeyboardSetup before = ctx_.setup;
+        action();
+        record(before);
+    }
     int cursorKeyNumber() const { return keyNumber(cursor_.row, cursor_.column); }
     void redraw(bool frameDirty = false);
     bool onScreen() const;

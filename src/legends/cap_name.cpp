@@ -2,7 +2,6 @@
 
 #include "core/strings.h"
 #include "keys/key_code.h"
-#include "keys/key_name_index.h"
 #include "platform/cp437.h"
 
 namespace talvo {
@@ -49,41 +48,27 @@ constexpr std::string_view kPadCharacters = "0123456789.+-*/";
 
 constexpr std::string_view kDelayName = "Delay";
 
-// A token split as the key-code lookup splits it: the prefix that decides the modifier (the
-// last of #, Alt, Sh and ^ that applies) and the key name after it.
-struct SplitToken {
-    std::string_view base;
-    std::string_view modifier;  // "Alt", "Shift", "Ctrl" or empty
-};
-
-bool hasPrefixNoCase(std::string_view name, std::string_view prefix) {
-    if (name.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (upCaseNational(static_cast<unsigned char>(name[i])) != prefix[i]) return false;
+// The word a prefix modifier prints as; the # prefix prints nothing.
+std::string_view modifierWord(std::uint8_t modifier) {
+    switch (modifier) {
+        case kFlagAlt:
+            return "Alt";
+        case kFlagShift:
+            return "Shift";
+        case kFlagCtrl:
+            return "Ctrl";
+        default:
+            return {};
     }
-    return true;
-}
-
-SplitToken splitToken(std::string_view name) {
-    if (name.size() > 1 && name[0] == '#') name.remove_prefix(1);
-    SplitToken s{name, {}};
-    if (name.size() > 3 && hasPrefixNoCase(name, "ALT")) s = {name.substr(3), "Alt"};
-    if (name.size() > 2 && hasPrefixNoCase(name, "SH") && name != "Shft" &&
-        name.substr(1, 4) != "Shft") {
-        s = {name.substr(2), "Shift"};
-    }
-    if (name.size() > 1 && name[0] == '^') s = {name.substr(1), "Ctrl"};
-    return s;
 }
 
 // The table's own spelling of a key name (f1 is F1), national tables first.
 std::string tableName(std::string_view base, std::uint16_t language) {
+    const KeyNameEntry* e = keyNameEntry(base, language);
+    if (e) return std::string(e->nameView());
     std::string lookup(base);
     if (lookup.size() == 1 && lookup[0] >= 'A' && lookup[0] <= 'Z') lookup[0] += 'a' - 'A';
-    const KeyNameEntry* e =
-        language >= 1 && language <= 8 ? findKeyName(language, lookup) : nullptr;
-    if (!e) e = findKeyName(0, lookup);
-    return e ? std::string(e->nameView()) : lookup;
+    return lookup;
 }
 
 // A key name as its cap shows it: letters as capitals, the names of kCapNames as given there.
@@ -107,11 +92,10 @@ PrintedToken printedToken(std::string_view token, std::uint16_t language) {
         return {TokenPrint::character, cp437::toUtf8(token)};
     }
     if (nameToKeyCode(token, language).isNone()) return {TokenPrint::key, cp437::toUtf8(token)};
-    const SplitToken split = splitToken(token);
+    const KeyNameParts split = splitKeyName(token);
     const std::string name = tableName(split.base, language);
-    if (!split.modifier.empty()) {
-        return {TokenPrint::key, std::string(split.modifier) + " " + capText(name)};
-    }
+    if (const std::string_view word = modifierWord(split.modifier); !word.empty())
+        return {TokenPrint::key, std::string(word) + " " + capText(name)};
     if (name == "Spc") return {TokenPrint::space, "Space"};
     if (name == kDelayName) return {TokenPrint::silent, std::string(kDelayName)};
     if (name.size() == kPadPrefix.size() + 1 && name.starts_with(kPadPrefix) &&

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "link/full_image.h"
-#include "link/image_test_support.h"
 #include "link/keyboard_link.h"
 #include "link/reduced_image.h"
 #include "sim_run.h"
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {

@@ -3,9 +3,9 @@
 #include "core/command_line.h"
 #include "core/setup_file.h"
 #include "core/startup.h"
-#include "link/image_test_support.h"
 #include "link/key_matrix.h"
 #include "sim_run.h"
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {

@@ -4,17 +4,10 @@
 
 #include "keys/definition_text.h"
 #include "keys/keys_file_import.h"
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {
-
-KeyboardSetup setupOfType(KeyboardType type) {
-    KeyboardSetup s;
-    s.newSetup();
-    s.options.keyboardType = type;
-    s.keypadMode = type == KeyboardType::slatePad;
-    return s;
-}
 
 TEST(LegendLabels, GoodLinesGiveTheirKeysLegends) {
     const std::string file =
@@ -30,7 +23,7 @@ TEST(LegendLabels, GoodLinesGiveTheirKeysLegends) {
         "7,8,\xE2\x82\xAC 2\n"  // a later line wins; € is kept, beyond code page 437
         "7,12,\tTab\x1A"        // Ctrl-Z ends the text
         "1,2,never read\n";
-    const LabelsFile labels = readLabels(file, setupOfType(KeyboardType::preh));
+    const LabelsFile labels = readLabels(file, test::newSetupOfType(KeyboardType::preh));
     EXPECT_TRUE(labels.errors.empty());
     const std::map<int, KeyLegend> want = {
         {keyNumber(1, 1), {"TOTAL", "", ""}},
@@ -47,13 +40,14 @@ TEST(LegendLabels, GoodLinesGiveTheirKeysLegends) {
 
 TEST(LegendLabels, CodePage437WhenNotUtf8) {
     // £ in code page 437; the tab a blank, not the glyph of its byte.
-    const LabelsFile labels = readLabels("1,1,\x9C\t5\r\n", setupOfType(KeyboardType::preh));
+    const LabelsFile labels =
+        readLabels("1,1,\x9C\t5\r\n", test::newSetupOfType(KeyboardType::preh));
     ASSERT_EQ(labels.legends.count(1), 1u);
     EXPECT_EQ(labels.legends.at(1).lower, "\xC2\xA3 5");
 }
 
 TEST(LegendLabels, BadLinesByNumberInTheKeysFileWords) {
-    KeyboardSetup s = setupOfType(KeyboardType::cherry);
+    KeyboardSetup s = test::newSetupOfType(KeyboardType::cherry);
     s.keyAt(2, 3).shape = 0x08, s.keyAt(2, 4).shape = 0x10;  // a wide cap
     const std::string file =
         "1,1,fine\n"
@@ -86,7 +80,8 @@ TEST(LegendLabels, BadLinesByNumberInTheKeysFileWords) {
     // The good line still reads; whether to use it is the caller's choice.
     EXPECT_EQ(labels.legends.size(), 1u);
 
-    const LabelsFile pad = readLabels("1,1,x\n3,6,x\n", setupOfType(KeyboardType::slatePad));
+    const LabelsFile pad =
+        readLabels("1,1,x\n3,6,x\n", test::newSetupOfType(KeyboardType::slatePad));
     ASSERT_EQ(pad.errors.size(), 1u);
     EXPECT_EQ(pad.errors[0].line, 1);
     EXPECT_EQ(keysErrorWords(pad.errors[0].what), "Key not on the keypad");
@@ -94,7 +89,7 @@ TEST(LegendLabels, BadLinesByNumberInTheKeysFileWords) {
 
 // The starting file of a setup reads back to the legends the sheet would derive.
 TEST(LegendLabels, StartingFileReadsBackToTheDerivedLegends) {
-    KeyboardSetup s = setupOfType(KeyboardType::cherry);
+    KeyboardSetup s = test::newSetupOfType(KeyboardType::cherry);
     const auto define = [&](int row, int column, KeyLevel level, std::string_view bracket) {
         s.keyAt(row, column).level(level) = bracketToDefinition(bracket, 0).value();
     };

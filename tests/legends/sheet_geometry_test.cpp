@@ -3,19 +3,12 @@
 #include <cstdint>
 
 #include <gtest/gtest.h>
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {
 
 constexpr double kEps = 1e-9;
-
-KeyboardSetup setupOfType(KeyboardType type) {
-    KeyboardSetup s;
-    s.newSetup();
-    s.options.keyboardType = type;
-    s.keypadMode = type == KeyboardType::slatePad;
-    return s;
-}
 
 const LegendBox* boxAt(const SheetLayout& sheet, int row, int column) {
     for (const LegendBox& b : sheet.boxes)
@@ -85,7 +78,7 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
          {{2, 5, {67.9, 119.4, 17.05, 17.05}}, {5, 8, {125.05, 176.55, 17.05, 17.05}}}},
     };
     for (const Case& c : cases) {
-        const SheetLayout sheet = sheetLayout(setupOfType(c.type), c.paper, c.pitch);
+        const SheetLayout sheet = sheetLayout(test::newSetupOfType(c.type), c.paper, c.pitch);
         ASSERT_EQ(sheet.error, "") << c.what;
         EXPECT_EQ(sheet.landscape, c.landscape) << c.what;
         EXPECT_NEAR(sheet.pageWidth, c.page.width, kEps) << c.what;
@@ -99,12 +92,13 @@ TEST(SheetGeometry, PagesGridsAndBoxes) {
             expectRect(b->box, p.box, c.what);
         }
     }
-    EXPECT_EQ(boxAt(sheetLayout(setupOfType(KeyboardType::slatePad), Paper::a4, 19.05), 1, 5),
-              nullptr);
+    EXPECT_EQ(
+        boxAt(sheetLayout(test::newSetupOfType(KeyboardType::slatePad), Paper::a4, 19.05), 1, 5),
+        nullptr);
 }
 
 TEST(SheetGeometry, TallWideAndBigCapsAreOneBox) {
-    KeyboardSetup s = setupOfType(KeyboardType::cherry);
+    KeyboardSetup s = test::newSetupOfType(KeyboardType::cherry);
     const auto join = [&](int row, int column, std::uint8_t shape) {
         s.keyAt(row, column).shape = shape;
     };
@@ -133,7 +127,7 @@ TEST(SheetGeometry, AnyShapeBytesCoverEachCellOnce) {
                                               0x20, 0x28, 0x30, 0x24, 0x18, 0x3C};
     std::uint32_t seed = 12345;
     for (int round = 0; round < 300; ++round) {
-        KeyboardSetup s = setupOfType(KeyboardType::cherry);
+        KeyboardSetup s = test::newSetupOfType(KeyboardType::cherry);
         for (auto& k : s.grid) {
             seed = seed * 1103515245u + 12345u;
             k.shape = kBytes[(seed >> 16) % std::size(kBytes)];
@@ -153,7 +147,8 @@ TEST(SheetGeometry, AnyShapeBytesCoverEachCellOnce) {
 }
 
 TEST(SheetGeometry, CutMarksLineUpWithTheBoxEdgesOutsideTheGrid) {
-    const SheetLayout sheet = sheetLayout(setupOfType(KeyboardType::preh), Paper::a4, 19.05);
+    const SheetLayout sheet =
+        sheetLayout(test::newSetupOfType(KeyboardType::preh), Paper::a4, 19.05);
     ASSERT_EQ(sheet.cutMarks.size(), 12u * 4 + 7u * 4);
     const Rect& g = sheet.grid;
     const Rect page{kSheetMargin, kSheetMargin, sheet.pageWidth - 2 * kSheetMargin,
@@ -190,13 +185,13 @@ TEST(SheetGeometry, PitchesThatDoNotFit) {
         {KeyboardType::preh, Paper::a4, 0.0, false},
     };
     for (const Case& c : cases) {
-        const SheetLayout sheet = sheetLayout(setupOfType(c.type), c.paper, c.pitch);
+        const SheetLayout sheet = sheetLayout(test::newSetupOfType(c.type), c.paper, c.pitch);
         EXPECT_EQ(sheet.error.empty(), c.fits) << c.pitch << ": " << sheet.error;
         if (!c.fits) {
             EXPECT_TRUE(sheet.boxes.empty());
         }
     }
-    EXPECT_EQ(sheetLayout(setupOfType(KeyboardType::preh), Paper::a4, 22).error,
+    EXPECT_EQ(sheetLayout(test::newSetupOfType(KeyboardType::preh), Paper::a4, 22).error,
               "the keys at a pitch of 22.00 mm need 264.00 x 154.00 mm, more than the page holds");
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/setup_file.h"
-#include "image_test_support.h"
 #include "link/key_matrix.h"
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image_test_support.h"
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "image_test_support.h"
 #include "link/key_matrix.h"
+#include "support/setup_building.h"
 
 namespace talvo {
 namespace {

@@ -1,4 +1,4 @@
-// Building setups for the image tests: keys by bracket text.
+// Building setups for tests: keys by bracket text, a new setup of a keyboard type.
 #pragma once
 
 #include <string>
