@@ -1,5 +1,6 @@
 #include "keys/definition_text.h"
 
+#include "core/keyboard_setup.h"
 #include "core/strings.h"
 #include "keys/key_code.h"
 
@@ -81,11 +82,17 @@ std::optional<std::string> bracketToDefinition(std::string_view bracketText, std
     return out;
 }
 
-std::string cutToWholeTokens(std::string_view text, std::size_t capacity) {
-    if (text.size() <= capacity) return std::string(text);
-    const auto last = text.substr(0, capacity).find_last_of(kTokenDelimiter);
-    if (last == std::string_view::npos || last == 0) return {};
-    return std::string(text.substr(0, last + 1));
+FittedDefinition fitDefinition(std::string_view text, std::size_t capacity) {
+    if (text.size() <= capacity) return {std::string(text), false};
+    const std::string_view kept = text.substr(0, capacity);
+    const std::string_view rest = text.substr(capacity);
+    if (capacity == 0 || kept.back() == kTokenDelimiter || rest.front() == kTokenDelimiter) {
+        // Whole tokens on both sides of the cut.
+        return {std::string(kept), rest.find_first_not_of(kTokenDelimiter) != rest.npos};
+    }
+    const auto last = kept.find_last_of(kTokenDelimiter);
+    if (last == std::string_view::npos || last == 0) return {std::string(), true};
+    return {std::string(kept.substr(0, last + 1)), true};
 }
 
 std::optional<std::string> definitionToBracket(std::string_view definition,
@@ -111,6 +118,17 @@ std::optional<std::string> definitionToBracket(std::string_view definition,
     });
     if (!clean || !back || *back != definition) return std::nullopt;
     return bracket;
+}
+
+std::optional<std::string> definitionToKeysText(std::string_view definition,
+                                                std::uint16_t language) {
+    if (auto bracket = definitionToBracket(definition, language)) return bracket;
+    constexpr std::size_t kField = DefinitionText::kCapacity;
+    if (definition.size() != kField || definition.back() == kTokenDelimiter) return std::nullopt;
+    // Its bracket form converts to the text with that F9h, which the field cuts back to this.
+    std::string closed(definition);
+    closed.push_back(kTokenDelimiter);
+    return definitionToBracket(closed, language);
 }
 
 }  // namespace talvo

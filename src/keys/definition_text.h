@@ -28,17 +28,28 @@ enum class BracketError {
 // Reports an error met during conversion; returns false to stop the conversion.
 using BracketErrorHandler = std::function<bool(BracketError)>;
 
-// Converts bracket text to the stored form (not cut to 60 bytes; see cutToWholeTokens). Invalid
+// Converts bracket text to the stored form (not cut to 60 bytes; see fitDefinition). Invalid
 // characters and names are reported and left out; nullopt when the handler stopped it.
 std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
                                                const BracketErrorHandler& onError = {});
 
-// The text cut after its last whole token (with that token's closing F9h) that fits in
-// `capacity` bytes; the text itself when it fits, empty when not even one token does.
-std::string cutToWholeTokens(std::string_view text, std::size_t capacity);
+// A converted text as a definition field of `capacity` bytes keeps it: cut at that byte, so
+// that thirty one-character keys keep all thirty and only the last loses its closing F9h. A cut
+// that falls inside a key name goes back to the delimiter before that name instead, since the
+// start of a name ("Ent" of "Enter") would be another key or none.
+struct FittedDefinition {
+    std::string text;
+    bool keysLost = false;  // a key, or the part of one, did not fit
+};
+FittedDefinition fitDefinition(std::string_view text, std::size_t capacity);
 
 // The bracket form that converts back to exactly this definition, or nullopt when there is
 // none (a token the form cannot write, a key name without a code, a damaged text).
 std::optional<std::string> definitionToBracket(std::string_view definition, std::uint16_t language);
+// The bracket form of a keys-file line that imports back to exactly this definition: as
+// definitionToBracket, and also for a definition that the field's cut left without its closing
+// F9h (the import cuts it the same way).
+std::optional<std::string> definitionToKeysText(std::string_view definition,
+                                                std::uint16_t language);
 
 }  // namespace talvo

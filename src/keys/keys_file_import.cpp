@@ -87,11 +87,9 @@ bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
             definition = *converted;
         }
         if (rowOk && colOk && levelOk) {
-            // Cut inside a token, a definition would no longer be well formed.
-            if (definition.size() > DefinitionText::kCapacity) {
-                definition = cutToWholeTokens(definition, DefinitionText::kCapacity);
-                if (onWarning) onWarning(counter, kCutWarning);
-            }
+            FittedDefinition fitted = fitDefinition(definition, DefinitionText::kCapacity);
+            if (fitted.keysLost && onWarning) onWarning(counter, kCutWarning);
+            definition = std::move(fitted.text);
             setup.keyAt(row, col).level(static_cast<KeyLevel>(level)) = definition;
         }
     }

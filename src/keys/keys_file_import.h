@@ -15,15 +15,16 @@ namespace talvo {
 // words (" !!\r\rRow not in range !!\r" and so on). Returns false to stop the import.
 using KeysLineErrorHandler = std::function<bool(int line, std::string_view what)>;
 
-// A line stored with a change the user should hear of (a definition cut after its last whole
-// key): its number and what, in the same form. The import goes on.
+// A line stored with a change the user should hear of (a definition that lost keys to the
+// field's 60 bytes): its number and what, in the same form. The import goes on.
 using KeysLineWarningHandler = std::function<void(int line, std::string_view what)>;
 
 // The next line of a keys file; nullopt at its end.
 using KeysLineSource = std::function<std::optional<std::string>()>;
 
 // Merges keys-file lines into the setup's definitions, one line at a time. A definition longer
-// than its field is cut after the last whole key that fits, with a warning. False when the
+// than its field is cut at byte 60 (back to the last whole key where that byte falls inside a
+// key name), with a warning where a key is lost. False when the
 // error handler stopped it (the line at which it stopped is not stored; the lines before it
 // stay merged).
 bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,

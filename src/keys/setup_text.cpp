@@ -56,7 +56,7 @@ std::string_view languageName(std::uint16_t language) {
 }
 
 std::string displayDefinition(std::string_view definition, std::uint16_t language) {
-    if (const auto bracket = definitionToBracket(definition, language)) return *bracket;
+    if (const auto bracket = definitionToKeysText(definition, language)) return *bracket;
     return "raw:" + hexBytes(definition);
 }
 
@@ -140,7 +140,7 @@ void appendKeyLines(const KeyboardSetup& s, int row, int column, KeysExport& out
         if (d.empty() || definitionTokens(d).empty()) continue;
         const std::string where =
             intToStr(row) + "," + intToStr(column) + "," + intToStr(levelNumber(level));
-        if (const auto bracket = definitionToBracket(d, s.options.language)) {
+        if (const auto bracket = definitionToKeysText(d, s.options.language)) {
             out.lines.push_back(where + "," + *bracket);
         } else {
             out.problems.push_back(where + " (" + std::string(levelName(level)) +

@@ -142,19 +142,22 @@ TEST(Kbdtool, ExportImportRoundTripAndConvert) {
         << r.err;
 }
 
-// A definition cut to whole keys is written with a warning, and exports again.
-TEST(Kbdtool, LongDefinitionsAreCutToWholeKeysAndExportAgain) {
+// A definition cut at byte 60 keeps every key that only lost its closing separator, is cut
+// back to the last whole key where the cut falls inside a name (with a warning), and exports
+// again.
+TEST(Kbdtool, LongDefinitionsAreCutAtTheFieldAndExportAgain) {
     TempDir dir;
-    dir.write("keys.txt",
-              "1,1,1,[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]"
-              "[Enter]\n");
+    const std::string tenEnters =
+        "[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]";
+    const std::string digits(26, '7');
+    dir.write("keys.txt", "1,1,1," + tenEnters + "\n1,2,1,[F1]" + digits + "[Enter]\n");
     ProgramResult r = runKbdtool(dir, {"import", "NONE.KBD", "keys.txt", "OUT.KBD"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err,
-              "keys.txt:1: warning: Key definition too long, cut after the last whole key\n");
+              "keys.txt:2: warning: Key definition too long, cut after the last whole key\n");
     r = runKbdtool(dir, {"export", "OUT.KBD"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "1,1,1,[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]\r\n");
+    EXPECT_EQ(r.out, "1,1,1," + tenEnters + "\r\n1,2,1,[F1]" + digits + "\r\n");
 }
 
 TEST(Kbdtool, BadKeysFileWritesNothing) {

@@ -102,29 +102,55 @@ TEST(DefinitionText, LongTextsAreCutAtTheField) {
     EXPECT_EQ(field.at(59), '1');  // the last token lost its closing delimiter
 }
 
-TEST(DefinitionText, CuttingKeepsWholeTokens) {
-    const std::string thirty = *bracketToDefinition(std::string(30, '1'), 0);  // 61 bytes
-    const std::string exact = *bracketToDefinition("[F1]" + std::string(28, '1'), 0);
-    const std::string enters = *bracketToDefinition("[Enter][Enter][Enter]", 0);  // 19 bytes
+TEST(DefinitionText, AFieldCutsAtByteSixtyButNeverInsideAKeyName) {
+    const std::string digits26(26, '7');
     struct Case {
-        std::string text;
-        std::size_t capacity;
-        std::size_t kept;
+        std::string bracket;
+        Tokens tokens;  // what the field keeps
+        std::size_t size;
+        bool keysLost;
     };
+    const Tokens enters(10, "Enter");
+    Tokens f1Digits = {"F1"};
+    f1Digits.insert(f1Digits.end(), 26, "7");
+    Tokens f1Ones = {"F1"};
+    f1Ones.insert(f1Ones.end(), 28, "1");
     const Case cases[] = {
-        {thirty, 60, 59},                  // 29 keys and their closing delimiter
-        {exact, 60, 60},                   // fits as it is
-        {enters, 18, 13},                  // cut before the last whole name
-        {enters, 12, 7},  {enters, 6, 0},  // not even one key fits
-        {"", 60, 0},
+        {std::string(20, 'a'), Tokens(20, "a"), 41, false},
+        // 61 bytes: the cut takes only the closing F9h of the last key.
+        {std::string(30, 'a'), Tokens(30, "a"), 60, false},
+        {"[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]", enters, 60,
+         false},
+        {"[F1]" + std::string(28, '1'), f1Ones, 60, false},  // exactly full
+        {std::string(31, 'a'), Tokens(30, "a"), 60, true},
+        {std::string(40, 'a'), Tokens(30, "a"), 60, true},
+        // Byte 60 inside "Enter": back to the separator before it.
+        {"[F1]" + digits26 + "[Enter]", f1Digits, 56, true},
+        {"", {}, 0, false},
     };
     for (const Case& c : cases) {
-        const std::string cut = cutToWholeTokens(c.text, c.capacity);
-        EXPECT_EQ(cut, c.text.substr(0, c.kept)) << c.capacity;
-        if (!cut.empty()) {
-            EXPECT_EQ(cut.back(), kTokenDelimiter);
-        }
+        const std::string converted = *bracketToDefinition(c.bracket, 0);
+        const FittedDefinition fitted = fitDefinition(converted, DefinitionText::kCapacity);
+        EXPECT_EQ(fitted.text.size(), c.size) << c.bracket;
+        EXPECT_EQ(fitted.keysLost, c.keysLost) << c.bracket;
+        EXPECT_EQ(converted.substr(0, fitted.text.size()), fitted.text) << c.bracket;
+        EXPECT_EQ(definitionTokens(fitted.text), c.tokens) << c.bracket;
+        // A keys-file line writes each back, the cut one too.
+        const auto back = definitionToKeysText(fitted.text, 0);
+        ASSERT_TRUE(back) << c.bracket;
+        EXPECT_EQ(fitDefinition(*bracketToDefinition(*back, 0), 60).text, fitted.text);
     }
+    // No key name fits: nothing is kept.
+    EXPECT_EQ(fitDefinition("\xF9"
+                            "Enter\xF9",
+                            4)
+                  .text,
+              "");
+    // The strict bracket form converts to these very bytes; the keys file's takes the cut.
+    const std::string thirty =
+        fitDefinition(*bracketToDefinition(std::string(30, 'a'), 0), 60).text;
+    EXPECT_FALSE(definitionToBracket(thirty, 0));
+    EXPECT_EQ(definitionToKeysText(thirty, 0), std::string(30, 'a'));
 }
 
 TEST(DefinitionText, BracketFormRoundTrips) {

@@ -72,30 +72,35 @@ TEST(KeysImport, BadLinesAreReportedWithTheirNumbers) {
     EXPECT_TRUE(m.setup.keyAt(8 - 7, 1).lower().empty());  // the row-8 line stored nothing
     EXPECT_TRUE(m.setup.keyAt(1, 1).lower().empty());      // emptied by "1,1,1,"
     EXPECT_EQ(m.tokens(1, 1, KeyLevel::func1), (Tokens{"a", "b"}));
-    EXPECT_EQ(m.setup.keyAt(1, 3).lower().size(), 59u);  // cut after its last whole key
+    EXPECT_EQ(m.setup.keyAt(1, 3).lower().size(), 60u);  // cut at byte 60
 }
 
-TEST(KeysImport, LongDefinitionsAreCutAfterTheLastWholeKeyWithAWarning) {
+TEST(KeysImport, LongDefinitionsAreCutAtByteSixtyWithAWarningWhereAKeyIsLost) {
     const std::string tenEnters =
         "[Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter][Enter]"
-        "[Enter]";  // 61 bytes stored
+        "[Enter]";  // 61 bytes converted
     const Merge m({"1,1,1," + std::string(30, '1'), "1,2,1,[F1]" + std::string(28, '2'),
-                   "1,3,2," + tenEnters, "9,1,1," + std::string(40, '4')});
+                   "1,3,2," + tenEnters, "9,1,1," + std::string(40, '4'),
+                   "1,4,1,[F1]" + std::string(26, '5') + "[Enter]",
+                   "1,5,3," + std::string(31, '6')});
     EXPECT_TRUE(m.completed);
-    EXPECT_EQ(m.tokens(1, 1, KeyLevel::lower), Tokens(29, "1"));
-    EXPECT_EQ(m.setup.keyAt(1, 2).lower().size(), 60u);  // exactly full: no warning
-    EXPECT_EQ(m.tokens(1, 3, KeyLevel::func1), Tokens(9, "Enter"));
+    // Only the closing separator is cut: every key stays, and no warning.
+    EXPECT_EQ(m.tokens(1, 1, KeyLevel::lower), Tokens(30, "1"));
+    EXPECT_EQ(m.setup.keyAt(1, 1).lower().size(), 60u);
+    EXPECT_EQ(m.setup.keyAt(1, 2).lower().size(), 60u);  // exactly full
+    EXPECT_EQ(m.tokens(1, 3, KeyLevel::func1), Tokens(10, "Enter"));
+    // Byte 60 inside "Enter": cut back to the key before; a key lost past byte 60.
+    Tokens f1Fives = {"F1"};
+    f1Fives.insert(f1Fives.end(), 26, "5");
+    EXPECT_EQ(m.tokens(1, 4, KeyLevel::lower), f1Fives);
+    EXPECT_EQ(m.tokens(1, 5, KeyLevel::func2), Tokens(30, "6"));
     ASSERT_EQ(m.warnings.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(m.warnings[i].line, i == 0 ? 1 : 3);
+        EXPECT_EQ(m.warnings[i].line, i == 0 ? 5 : 6);
         EXPECT_EQ(m.warnings[i].words, "Key definition too long, cut after the last whole key");
     }
     ASSERT_EQ(m.errors.size(), 1u);  // the row error only: a line never stored is not cut
     EXPECT_EQ(m.errors[0].line, 4);
-    // Every stored definition converts back to bracket form.
-    for (const KeyEntry& k : m.setup.grid)
-        for (const auto& d : k.definition)
-            EXPECT_TRUE(definitionToBracket(d, 0));
 }
 
 TEST(KeysImport, StoppingKeepsEarlierLinesOnly) {
@@ -154,7 +159,7 @@ TEST(KeysImport, ACutDefinitionIsAWarningThatLetsTheImportGoOn) {
     quiet.ctx.options.keysFileName = "K.TXT";
     EXPECT_TRUE(importKeysFile(quiet.ctx));
     EXPECT_EQ(quiet.tp.output, "");
-    EXPECT_EQ(quiet.ctx.setup.keyAt(1, 1).lower().size(), 59u);
+    EXPECT_EQ(quiet.ctx.setup.keyAt(1, 1).lower().size(), 60u);
 }
 
 TEST(KeysPaste, OneDefinitionAloneGoesToTheGivenKeysLowerLevel) {
@@ -198,7 +203,7 @@ TEST(KeysPaste, ABadLineChangesNothingAndEveryGoodPasteIsMerged) {
     ui.boxes.clear();
     EXPECT_TRUE(mergePastedKeys(t.ctx, {"1,1,1,a", "1,2,2," + std::string(31, 'b')}));
     EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 1).lower()), (Tokens{"a"}));
-    EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 2).level(KeyLevel::func1)), Tokens(29, "b"));
+    EXPECT_EQ(definitionTokens(t.ctx.setup.keyAt(1, 2).level(KeyLevel::func1)), Tokens(30, "b"));
     ASSERT_EQ(ui.boxes.size(), 1u);  // the cut definition, after the merge
     EXPECT_EQ(ui.boxes[0].kind, MessageKind::warning);
 }
