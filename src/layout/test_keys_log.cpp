@@ -28,11 +28,15 @@ void TestKeysLog::write(int x, std::string_view s) {
             row[static_cast<std::size_t>(x + i)] = s[static_cast<std::size_t>(i)];
 }
 
+void TestKeysLog::blank() {
+    for (std::string& row : lines_)
+        std::fill(row.begin(), row.end(), ' ');
+}
+
 void TestKeysLog::nextLine() {
     if (++line_ > height_) {
         line_ = 1;
-        for (std::string& row : lines_)
-            std::fill(row.begin(), row.end(), ' ');
+        blank();
     }
 }
 

@@ -2,6 +2,7 @@
 // other without separators and only Enter breaks the line; a name too long for the rest of the
 // line goes on at the start of the next; when the last line is passed the log starts over at
 // the top of a blank page. The window draws the log from here, so a redraw shows it again.
+// Blanking it keeps the place of the next name.
 #pragma once
 
 #include <string>
@@ -15,6 +16,8 @@ class TestKeysLog {
     TestKeysLog(int width, int height);
 
     void print(std::string_view name);
+    // Blank lines; the next name goes where it would have gone.
+    void blank();
 
     int width() const { return width_; }
     int height() const { return height_; }

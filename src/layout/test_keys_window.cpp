@@ -95,6 +95,10 @@ void TestKeysView::draw() {
     showCursor();
 }
 
+void TestKeysView::clearLog() {
+    log_.blank();
+}
+
 void TestKeysView::handleEvent(tui::Event& event) {
     if (event.what == tui::evCommand) {
         for (const CommandKey& ck : kCommandKeys) {
@@ -131,6 +135,12 @@ TestKeysWindow::TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader* reader)
     setState(tui::sfShadow, false);
     showCursor();
     view_ = insert(std::make_unique<TestKeysView>(interior(), ctx, menu, reader));
+}
+
+void TestKeysWindow::changeBounds(const tui::Rect& bounds) {
+    // The desktop passes the same bounds on when the terminal is resized: no move then.
+    if (bounds.a != origin() && view_) view_->clearLog();
+    tui::Window::changeBounds(bounds);
 }
 
 }  // namespace talvo

@@ -1,6 +1,7 @@
 // The "Test Keys" window: a log in which the name of every key pressed is printed, so that the
-// user can check what each key of a programmed keyboard sends. The log survives any redraw
-// (a move, a resize of the terminal, a window that covered it). While it is open the key
+// user can check what each key of a programmed keyboard sends. Moving the window clears the
+// log (the next name goes where it would have gone); a resize of the terminal or a window that
+// covered it leaves it as it is. While it is open the key
 // capture also reports lone Shift, Ctrl and Alt presses and the lock keys, and the commands of
 // the menus and hot keys stay disabled, so that F1, F2, F3, F10, Alt-X and Esc are logged
 // instead of acted on. Alt-F3 or the close icon closes it.
@@ -29,6 +30,8 @@ class TestKeysView : public tui::View {
 
     void draw() override;
     void handleEvent(tui::Event& event) override;
+    // Blanks the log, keeping the place of the next name; the next draw shows it.
+    void clearLog();
 
     // Where the next name goes (1-based).
     int line() const { return log_.line(); }
@@ -53,6 +56,8 @@ class TestKeysWindow : public tui::Window {
     TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader* reader);
 
     TestKeysView* view() const { return view_; }
+    // A move clears the log.
+    void changeBounds(const tui::Rect& bounds) override;
 
   private:
     TestKeysView* view_ = nullptr;

@@ -187,22 +187,25 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     EXPECT_FALSE(reader.rawKeyCapture());
 }
 
-TEST_F(TestWindowTest, ARedrawShowsTheLogAgain) {
+TEST_F(TestWindowTest, MovingTheWindowClearsTheLogButKeepsThePlace) {
     open();
     type("abc");
     press(tui::kbEnter);
     type("d");
+    window->drawView();  // a redraw that is no move keeps the log
+    EXPECT_EQ(logLine(1), padded(" abc<Enter>"));
     window->moveTo(3, 2);
     app.flushScreen();
-    EXPECT_EQ(vt.text(4, 4, 75), padded(" abc<Enter>"));  // the view moved with the window
+    EXPECT_EQ(vt.text(4, 4, 75), padded(""));  // the view moved with the window
+    EXPECT_EQ(vt.text(4, 5, 75), padded(""));
     {
         const RawKeyCapture editorRun(reader);  // another capture ending meanwhile
     }
     EXPECT_TRUE(reader.rawKeyCapture());
     type("e");
     app.flushScreen();
-    EXPECT_EQ(vt.text(4, 4, 75), padded(" abc<Enter>"));
-    EXPECT_EQ(vt.text(4, 5, 75), padded("de"));
+    EXPECT_EQ(vt.text(4, 4, 75), padded(""));
+    EXPECT_EQ(vt.text(4, 5, 75), padded(" e"));  // after the "d" that was there
     EXPECT_EQ(vt.cursor().x, 4 + 2);
     EXPECT_EQ(vt.cursor().y, 5);
 }
