@@ -38,11 +38,16 @@ std::uint16_t plainKeyWord(std::uint16_t code) {
 
 }  // namespace
 
+namespace {
+
+Cursor firstKey(const KeyboardSetup& setup) {
+    return setup.keypadMode ? Cursor{2, 5} : Cursor{1, 1};
+}
+
+}  // namespace
+
 LayoutView::LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
-    : tui::View(bounds),
-      ctx_(ctx),
-      menu_(menu),
-      cursor_(ctx.setup.keypadMode ? Cursor{2, 5} : Cursor{1, 1}) {
+    : tui::View(bounds), ctx_(ctx), menu_(menu), cursor_(firstKey(ctx.setup)) {
     disableCommand(cmdDefineLayout);
     menu_.redraw();
     options |= tui::ofSelectable;
@@ -63,6 +68,11 @@ tui::Palette LayoutView::getPalette() const {
 void LayoutView::redraw(bool frameDirty) {
     frameDirty_ = frameDirty_ || frameDirty;
     drawView();
+}
+
+void LayoutView::homeCursor() {
+    cursor_ = firstKey(ctx_.setup);
+    redraw();
 }
 
 void LayoutView::markKey(int row, int column) {

@@ -58,10 +58,14 @@ class LayoutView : public tui::View {
     // recorded, and undo, copy and paste do nothing.
     SetupEditing* editing = nullptr;
 
-    // The cursor key, the view's own: a new view starts on the first key (of the pad in keypad
-    // mode). Outside shape-move mode the arrow keys land it on a cap's origin; a click may put
-    // it on a partner cell.
+    // The cursor key: a new view starts on the first key (of the pad in keypad mode). Outside
+    // shape-move mode the arrow keys land it on a cap's origin; a click may put it on a partner
+    // cell.
     Cursor cursorKey() const { return cursor_; }
+    // Puts the cursor key back on the first key, as a new layout window starts, and redraws.
+    // A programming run's wait display does this to the editing window beneath it, since every
+    // layout window, that one included, starts the cursor there.
+    void homeCursor();
 
   private:
     using GlyphTable = std::array<std::array<std::uint8_t, kColumns + 2>, kRows + 2>;

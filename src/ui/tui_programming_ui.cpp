@@ -47,6 +47,11 @@ void TuiProgrammingUi::programModeWaitStarted() {
     ShellMenu& menu = app_.shellMenu();
     savedKeyboardMark_ = menu.keyboardItem && menu.keyboardItem->disabled;
     savedMsrMark_ = menu.msrItem && menu.msrItem->disabled;
+    // Every layout window starts the cursor key on the first key, the wait display too; the
+    // editing window shows it there from now on.
+    if (ctx_.layoutWindowOpen) {
+        if (LayoutWindow* w = app_.layoutWindow()) w->view()->homeCursor();
+    }
     auto window = std::make_unique<LayoutWindow>(ctx_, menu);
     window->helpCtx = hcNoContext;
     window->options |= tui::ofCentered;

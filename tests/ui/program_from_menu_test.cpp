@@ -58,8 +58,9 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     const auto [type, kbd] = GetParam();
     writeSetup("X.KBD", type, someKeys);
     bool defineLayoutEnabled = true, layoutOpen = false;
-    std::pair<int, int> cursorBefore, cursorAfter;
-    vt.key(tui::kbRight);
+    std::pair<int, int> cursorBefore, cursorAfter, cursorMoved;
+    std::uint8_t shownAt11 = 0;  // the colour of key (1,1)'s label
+    vt.keys({tui::kbRight, tui::kbDown});
     const auto cursorKey = [&] {
         const Cursor c = program->application().layoutWindow()->view()->cursorKey();
         return std::pair<int, int>{c.row, c.column};
@@ -72,8 +73,12 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
         defineLayoutEnabled = program->application().commandEnabled(cmdDefineLayout);
         layoutOpen = t.ctx.layoutWindowOpen;
         cursorAfter = cursorKey();
+        program->application().flushScreen();
+        shownAt11 = vt.attr(3, 4);
     });
     snap();
+    vt.key(tui::kbDown);
+    vt.action([&] { cursorMoved = cursorKey(); });
     quit();
     EXPECT_EQ(run({"x"}), 0);
 
@@ -90,7 +95,12 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     // The wait display came and went without giving a second layout window its chance.
     EXPECT_FALSE(defineLayoutEnabled);
     EXPECT_TRUE(layoutOpen);
-    EXPECT_EQ(cursorAfter, cursorBefore);
+    // The wait display, a layout window, put the cursor key on the first key.
+    const std::pair<int, int> cursor = kbd ? std::pair{1, 1} : cursorBefore;
+    EXPECT_EQ(cursorAfter, cursor);
+    EXPECT_EQ(cursorMoved, (std::pair{cursor.first + 1, cursor.second}));
+    // The grid shows it there: the first key in the highlight colour.
+    EXPECT_EQ(shownAt11, kbd ? 0x71 : 0x1E);
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuProgram, EveryType,
