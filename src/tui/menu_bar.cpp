@@ -68,9 +68,9 @@ void MenuBar::handleEvent(Event& event) {
             }
             break;
         case evKeyDown: {
-            if (MenuItem* it = itemForAltKey(event.keyDown)) {
+            MenuItem* it = itemForAltKey(event.keyDown);
+            if (it && !it->disabled) {  // a greyed item takes no key: it goes on to the views
                 clearEvent(event);
-                if (it->disabled) break;  // a greyed item does not open
                 const std::uint16_t c = run(static_cast<int>(it - own_.items.data()), true);
                 if (c != 0 && commandEnabled(c)) putEvent(Event::command(c));
             } else if (const MenuItem* hk = hotKey(event.keyDown.keyCode)) {

@@ -121,6 +121,19 @@ TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
     EXPECT_EQ(logLine(snaps[0]).substr(0, 5), " Num ");
 }
 
+// The greyed menu-bar items take no hot letter: their Alt keys are logged like any other.
+TEST_F(TestWindowUi, AltWithTheLetterOfAGreyedMenuItemIsLogged) {
+    vt.key(tui::kbF7);
+    vt.keys({tui::kbAltF, tui::kbAltK, tui::kbAltM, tui::kbAltT, tui::kbAltP, tui::kbAltH,
+             tui::kbAltG});
+    snap();
+    vt.key(tui::kbAltF3);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(logLine(snaps[0]).substr(0, 44), " <AltF><AltK><AltM><AltT><AltP><AltH><AltG> ");
+}
+
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
     vt.key(tui::kbF7);
     vt.action([this] {
