@@ -179,6 +179,7 @@ void TalvoApplication::handleEvent(Event& event) {
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             putEvent(Event::command(cmdDefineLayout));
+            showNewSetup();
             break;
         case cmdOpen: {
             if (!settleChanges()) break;
@@ -189,9 +190,7 @@ void TalvoApplication::handleEvent(Event& event) {
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
-            if (ctx_.layoutWindowOpen) {
-                if (LayoutWindow* w = layoutWindow()) w->view()->drawView();
-            }
+            showNewSetup();
             break;
         }
         case cmdSave:
@@ -212,13 +211,8 @@ void TalvoApplication::handleEvent(Event& event) {
             confirmExit();
             break;
         case cmdDefineLayout:
-            // The command is disabled while a layout window exists: a posted one (after New
-            // or Open) shows the new setup in that window instead of opening a second one.
-            if (commandEnabled(cmdDefineLayout)) {
-                defineLayout();
-            } else if (LayoutWindow* w = layoutWindow()) {
-                w->view()->drawView();
-            }
+            // The command is disabled while a layout window exists: no second one opens.
+            if (commandEnabled(cmdDefineLayout)) defineLayout();
             break;
         case cmdAbout:
             if (dialogs.about) dialogs.about();
@@ -300,6 +294,11 @@ void TalvoApplication::confirmExit() {
             : ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::information,
                                   kButtonYes | kButtonCancel) == cmdYes;
     if (quit) putEvent(Event::command(cmdQuit));
+}
+
+void TalvoApplication::showNewSetup() {
+    if (!ctx_.layoutWindowOpen) return;
+    if (LayoutWindow* w = layoutWindow()) w->view()->drawView();
 }
 
 void TalvoApplication::openLayoutWindow() {

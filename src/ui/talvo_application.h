@@ -60,6 +60,10 @@ class TalvoApplication : public tui::Application {
   private:
     void defineLayout();
     void openLayoutWindow();
+    // Another setup (New, Open): an open layout window shows it at once, since the Define
+    // layout command posted for it does not reach the application while the window has the
+    // focus.
+    void showNewSetup();
     void helpRequest(tui::Event& event);
     bool capturing() const;
     void dosShell();

@@ -48,6 +48,28 @@ TEST_F(UiFixture, MissingSetupIsReportedInABoxAndNewRenamesTheSetup) {
     EXPECT_NE(snaps[1][24].find("NONAME.KBD"), std::string::npos);
 }
 
+// New and Open with the layout window open: the grid shows the setup they give at once.
+TEST_F(UiFixture, NewAndOpenShowTheirSetupInTheOpenLayoutWindow) {
+    writeSetup("X.KBD", KeyboardType::preh,
+               [](KeyboardSetup& s) { s.keyAt(1, 2).lower() = keyToken("q"); });
+    writeSetup("Y.KBD", KeyboardType::preh,
+               [](KeyboardSetup& s) { s.keyAt(1, 2).lower() = keyToken("w"); });
+    snap();
+    vt.keys({tui::kbAltF, 'n'});
+    snap();
+    vt.key(tui::kbF3);
+    vt.type("Y.KBD");
+    vt.key(tui::kbEnter);
+    snap();
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 3u);
+    const auto label12 = [](const std::vector<std::string>& rows) { return rows[4].substr(9, 5); };
+    EXPECT_EQ(label12(snaps[0]), "  q  ");
+    EXPECT_EQ(label12(snaps[1]), "     ");
+    EXPECT_EQ(label12(snaps[2]), "  w  ");
+}
+
 TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
     writeSetup("S.KBD", KeyboardType::preh, [](KeyboardSetup& s) {
         s.keyAt(2, 2).shape = kJoinRight;
