@@ -1,15 +1,87 @@
 #include "core/setup_history.h"
 
+#include <array>
+#include <string_view>
+
 namespace talvo {
 
 namespace {
 
+constexpr std::array<KeyField, 9> kKeyFields = {
+    KeyField::screenRow, KeyField::screenColumn, KeyField::positionCode,
+    KeyField::keyCode,   KeyField::lower,        KeyField::func1,
+    KeyField::func2,     KeyField::repeatLevels, KeyField::shape,
+};
+
+// A number field as its one byte.
+std::string_view byteOf(const std::uint8_t& value) {
+    return {reinterpret_cast<const char*>(&value), 1};
+}
+
+// The field's value as bytes (a view into the key).
+std::string_view fieldValue(const KeyEntry& key, KeyField field) {
+    switch (field) {
+        case KeyField::screenRow:
+            return byteOf(key.screenRow);
+        case KeyField::screenColumn:
+            return byteOf(key.screenColumn);
+        case KeyField::positionCode:
+            return byteOf(key.positionCode);
+        case KeyField::keyCode:
+            return key.keyCode;
+        case KeyField::lower:
+            return key.definition[0];
+        case KeyField::func1:
+            return key.definition[1];
+        case KeyField::func2:
+            return key.definition[2];
+        case KeyField::repeatLevels:
+            return byteOf(key.repeatLevels);
+        case KeyField::shape:
+            return byteOf(key.shape);
+    }
+    return {};
+}
+
+void setField(KeyEntry& key, KeyField field, std::string_view value) {
+    const auto number = [&] {
+        return value.empty() ? std::uint8_t{0} : static_cast<std::uint8_t>(value[0]);
+    };
+    switch (field) {
+        case KeyField::screenRow:
+            key.screenRow = number();
+            break;
+        case KeyField::screenColumn:
+            key.screenColumn = number();
+            break;
+        case KeyField::positionCode:
+            key.positionCode = number();
+            break;
+        case KeyField::keyCode:
+            key.keyCode = value;
+            break;
+        case KeyField::lower:
+            key.definition[0] = value;
+            break;
+        case KeyField::func1:
+            key.definition[1] = value;
+            break;
+        case KeyField::func2:
+            key.definition[2] = value;
+            break;
+        case KeyField::repeatLevels:
+            key.repeatLevels = number();
+            break;
+        case KeyField::shape:
+            key.shape = number();
+            break;
+    }
+}
+
 bool sameKey(const KeyEntry& a, const KeyEntry& b) {
-    return a.screenRow == b.screenRow && a.screenColumn == b.screenColumn &&
-           a.positionCode == b.positionCode && a.keyCode == b.keyCode &&
-           a.definition[0] == b.definition[0] && a.definition[1] == b.definition[1] &&
-           a.definition[2] == b.definition[2] && a.repeatLevels == b.repeatLevels &&
-           a.shape == b.shape;
+    for (const KeyField f : kKeyFields)
+        if (fieldValue(a, f) != fieldValue(b, f)) return false;
+    return true;
 }
 
 bool sameOptions(const KeyboardOptions& a, const KeyboardOptions& b) {
@@ -24,6 +96,11 @@ bool sameMsr(const MsrSettings& a, const MsrSettings& b) {
            a.interTrackKey == b.interTrackKey && a.trailerKey == b.trailerKey;
 }
 
+bool sameSettings(const KeyboardSetup& a, const KeyboardSetup& b) {
+    return sameOptions(a.options, b.options) && sameMsr(a.msr, b.msr) &&
+           a.keypadMode == b.keypadMode;
+}
+
 SetupStep::Settings settingsOf(const KeyboardSetup& setup) {
     return {setup.options, setup.msr, setup.keypadMode};
 }
@@ -32,8 +109,14 @@ SetupStep::Settings settingsOf(const KeyboardSetup& setup) {
 // picture of the grid, so the views paint theirs anew; a change of shapes they repaint
 // themselves (the frame of the view that undoes it).
 void apply(const SetupStep& step, bool after, KeyboardSetup& setup) {
-    for (const SetupStep::KeyChange& k : step.keys)
-        setup.key(k.number) = after ? k.after : k.before;
+    const std::string_view values = step.values;
+    std::size_t at = 0;
+    for (const SetupStep::FieldChange& f : step.fields) {
+        const std::size_t start = after ? at + f.beforeSize : at;
+        setField(setup.key(f.key), f.field,
+                 values.substr(start, after ? f.afterSize : f.beforeSize));
+        at += std::size_t{f.beforeSize} + f.afterSize;
+    }
     if (step.settings) {
         const SetupStep::Settings* s = after ? &step.settings->after : &step.settings->before;
         const bool picture = setup.options.keyboardType != s->options.keyboardType ||
@@ -45,53 +128,79 @@ void apply(const SetupStep& step, bool after, KeyboardSetup& setup) {
     }
 }
 
-template <std::size_t N>
-std::size_t heapBytes(const BoundedString<N>& text) {
-    // Texts beyond the short-string buffer live on the heap.
-    return text.size() > 15 ? text.size() + 1 : 0;
-}
-
-std::size_t heapBytes(const KeyEntry& key) {
-    return heapBytes(key.definition[0]) + heapBytes(key.definition[1]) +
-           heapBytes(key.definition[2]);
+// The heap a text takes beyond its string object (the short-string buffer holds 15 bytes).
+std::size_t heapBytes(const std::string& text) {
+    return text.capacity() > 15 ? text.capacity() + 1 : 0;
 }
 
 std::size_t heapBytes(const MsrSettings& msr) {
-    return heapBytes(msr.headerKey) + heapBytes(msr.separatorKey) + heapBytes(msr.interTrackKey) +
-           heapBytes(msr.trailerKey);
+    return heapBytes(msr.headerKey.str()) + heapBytes(msr.separatorKey.str()) +
+           heapBytes(msr.interTrackKey.str()) + heapBytes(msr.trailerKey.str());
 }
 
 }  // namespace
 
+std::size_t SetupStep::bytes() const {
+    std::size_t n = sizeof(SetupStep) + fields.capacity() * sizeof(FieldChange) + heapBytes(values);
+    if (settings) {
+        n += sizeof(SettingsChange) + heapBytes(settings->before.msr) +
+             heapBytes(settings->after.msr);
+    }
+    return n;
+}
+
 SetupStep diffSetups(const KeyboardSetup& before, const KeyboardSetup& after) {
     SetupStep step;
     for (int n = 1; n <= kKeyCount; ++n) {
-        if (!sameKey(before.key(n), after.key(n)))
-            step.keys.push_back({static_cast<std::uint8_t>(n), before.key(n), after.key(n)});
+        const KeyEntry& b = before.key(n);
+        const KeyEntry& a = after.key(n);
+        for (const KeyField f : kKeyFields) {
+            const std::string_view was = fieldValue(b, f);
+            const std::string_view now = fieldValue(a, f);
+            if (was == now) continue;
+            step.fields.push_back({static_cast<std::uint8_t>(n), f,
+                                   static_cast<std::uint8_t>(was.size()),
+                                   static_cast<std::uint8_t>(now.size())});
+            step.values += was;
+            step.values += now;
+        }
     }
-    if (!sameOptions(before.options, after.options) || !sameMsr(before.msr, after.msr) ||
-        before.keypadMode != after.keypadMode) {
+    step.fields.shrink_to_fit();
+    step.values.shrink_to_fit();
+    if (!sameSettings(before, after)) {
         step.settings = std::make_unique<SetupStep::SettingsChange>(
             SetupStep::SettingsChange{settingsOf(before), settingsOf(after)});
     }
     return step;
 }
 
+bool sameContent(const KeyboardSetup& a, const KeyboardSetup& b) {
+    for (int n = 1; n <= kKeyCount; ++n)
+        if (!sameKey(a.key(n), b.key(n))) return false;
+    return sameSettings(a, b);
+}
+
 bool SetupHistory::record(const KeyboardSetup& before, const KeyboardSetup& after, int focusKey) {
     SetupStep step = diffSetups(before, after);
     if (step.empty()) return false;
-    step.focusKey = focusKey ? focusKey : step.keys.empty() ? 0 : step.keys.front().number;
-    // The steps undone so far can no longer be redone; the file's state may have been one.
-    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(position_), steps_.end());
-    if (savedAt_ && *savedAt_ > dropped_ + position_) savedAt_.reset();
+    step.focusKey = focusKey ? focusKey : step.fields.empty() ? 0 : step.fields.front().key;
+    // The steps undone so far can no longer be redone.
+    while (steps_.size() > position_) {
+        stepBytes_ -= steps_.back().bytes();
+        steps_.pop_back();
+    }
+    stepBytes_ += step.bytes();
     steps_.push_back(std::move(step));
     ++position_;
-    while (steps_.size() > limit_) {
-        steps_.pop_front();
-        --position_;
-        ++dropped_;
-    }
+    while (steps_.size() > limit_ || (stepBytes_ > byteLimit_ && steps_.size() > 1))
+        dropFront();
     return true;
+}
+
+void SetupHistory::dropFront() {
+    stepBytes_ -= steps_.front().bytes();
+    steps_.pop_front();
+    --position_;
 }
 
 std::optional<int> SetupHistory::undo(KeyboardSetup& setup) {
@@ -108,33 +217,10 @@ std::optional<int> SetupHistory::redo(KeyboardSetup& setup) {
     return step.focusKey;
 }
 
-void SetupHistory::clear(bool fileState) {
+void SetupHistory::clear() {
     steps_.clear();
     position_ = 0;
-    dropped_ = 0;
-    savedAt_ = fileState ? std::optional<std::uint64_t>(0) : std::nullopt;
-}
-
-void SetupHistory::markSaved() {
-    savedAt_ = dropped_ + position_;
-}
-
-bool SetupHistory::changed() const {
-    return !savedAt_ || *savedAt_ != dropped_ + position_;
-}
-
-std::size_t SetupHistory::bytesHeld() const {
-    std::size_t bytes = sizeof(*this);
-    for (const SetupStep& step : steps_) {
-        bytes += sizeof(SetupStep) + step.keys.capacity() * sizeof(SetupStep::KeyChange);
-        for (const SetupStep::KeyChange& k : step.keys)
-            bytes += heapBytes(k.before) + heapBytes(k.after);
-        if (step.settings) {
-            bytes += sizeof(SetupStep::SettingsChange) + heapBytes(step.settings->before.msr) +
-                     heapBytes(step.settings->after.msr);
-        }
-    }
-    return bytes;
+    stepBytes_ = 0;
 }
 
 }  // namespace talvo

@@ -1,7 +1,7 @@
 // The undo history of the setup: each user action is one step that holds only what it changed
-// (the keys before and after, and the keyboard options, stripe-reader settings and keypad mode
-// where they changed), bounded in number. It also tells whether the setup differs from the file
-// it was last loaded from or saved to, counting an undo back to that state as unchanged.
+// (the fields of the keys that changed, before and after, and the keyboard options,
+// stripe-reader settings and keypad mode where they changed). The history is bounded in steps
+// and in bytes; the oldest steps go first.
 #pragma once
 
 #include <cstddef>
@@ -9,18 +9,35 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/keyboard_setup.h"
 
 namespace talvo {
 
+// The fields of a key that a step may hold.
+enum class KeyField : std::uint8_t {
+    screenRow,
+    screenColumn,
+    positionCode,
+    keyCode,
+    lower,
+    func1,
+    func2,
+    repeatLevels,
+    shape,
+};
+
 // What one action changed.
 struct SetupStep {
-    struct KeyChange {
-        std::uint8_t number = 0;  // key number 1 to 84
-        KeyEntry before;
-        KeyEntry after;
+    // One field of one key. Its values, before and then after, are `beforeSize` and `afterSize`
+    // bytes of `values` (a number field one byte each), after those of the changes before it.
+    struct FieldChange {
+        std::uint8_t key = 0;  // key number 1 to 84
+        KeyField field = KeyField::lower;
+        std::uint8_t beforeSize = 0;
+        std::uint8_t afterSize = 0;
     };
     struct Settings {
         KeyboardOptions options;
@@ -31,21 +48,33 @@ struct SetupStep {
         Settings before;
         Settings after;
     };
-    std::vector<KeyChange> keys;               // in key-number order
+    std::vector<FieldChange> fields;           // in key-number order
+    std::string values;                        // the fields' values, one after another
     std::unique_ptr<SettingsChange> settings;  // held apart: most steps change keys only
     int focusKey = 0;  // the key the cursor goes to when the step is undone or redone (0: none)
 
-    bool empty() const { return keys.empty() && !settings; }
+    bool empty() const { return fields.empty() && !settings; }
+    // The memory the step holds, roughly (itself, its records and its values).
+    std::size_t bytes() const;
 };
 
 // The difference of two setups (grid, options, stripe reader, keypad mode) as one step.
 SetupStep diffSetups(const KeyboardSetup& before, const KeyboardSetup& after);
 
+// The two setups hold the same keys, options, stripe-reader settings and keypad mode (what a
+// file keeps; the working values such as the file name do not count).
+bool sameContent(const KeyboardSetup& a, const KeyboardSetup& b);
+
 class SetupHistory {
   public:
     static constexpr std::size_t kDefaultLimit = 1000;
+    static constexpr std::size_t kDefaultByteLimit = std::size_t{4} << 20;
 
-    explicit SetupHistory(std::size_t limit = kDefaultLimit) : limit_(limit ? limit : 1) {}
+    // At most `limit` steps holding at most `byteLimit` bytes between them; the last step is
+    // kept whatever it holds.
+    explicit SetupHistory(std::size_t limit = kDefaultLimit,
+                          std::size_t byteLimit = kDefaultByteLimit)
+        : limit_(limit ? limit : 1), byteLimit_(byteLimit) {}
 
     // Records one action from the setup as it was before it and the setup now; the redo steps
     // go. Nothing is recorded when nothing changed (false then). `focusKey` is the key number
@@ -58,25 +87,22 @@ class SetupHistory {
     std::optional<int> undo(KeyboardSetup& setup);
     std::optional<int> redo(KeyboardSetup& setup);
 
-    // A fresh history (New, Open, a keys import). `fileState`: the setup is what its file holds
-    // (false after an import, which changes it).
-    void clear(bool fileState = true);
-    // The setup was just saved: this is the file's state now.
-    void markSaved();
-    // The setup differs from the state of its file.
-    bool changed() const;
+    // A fresh history (New, Open, a keys import).
+    void clear();
 
     std::size_t undoCount() const { return position_; }
     std::size_t redoCount() const { return steps_.size() - position_; }
-    // The memory the steps hold, roughly (the step records and their texts).
-    std::size_t bytesHeld() const;
+    // The memory the history holds, roughly (the step records and their values).
+    std::size_t bytesHeld() const { return sizeof(*this) + stepBytes_; }
 
   private:
+    void dropFront();
+
     std::size_t limit_;
+    std::size_t byteLimit_;
     std::deque<SetupStep> steps_;
-    std::size_t position_ = 0;                  // steps_[0 .. position_) are done
-    std::uint64_t dropped_ = 0;                 // steps dropped off the front to keep the limit
-    std::optional<std::uint64_t> savedAt_ = 0;  // dropped_ + position_ of the file's state
+    std::size_t position_ = 0;  // steps_[0 .. position_) are done
+    std::size_t stepBytes_ = 0;
 };
 
 }  // namespace talvo

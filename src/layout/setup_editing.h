@@ -41,11 +41,26 @@ class SetupEditing {
 
     // Another setup (New, Open): a fresh history. `fileState` false: the setup is not what its
     // file holds (a keys file was merged into it).
-    void newSetup(bool fileState = true) { history_.clear(fileState); }
+    void newSetup(bool fileState = true) {
+        history_.clear();
+        fileState_.reset();
+        if (fileState) fileState_ = ctx_.setup;
+    }
     // The setup was saved: its file holds it now.
-    void saved() { history_.markSaved(); }
-    // The setup differs from what it was last loaded from or saved to.
-    bool unsaved() const { return history_.changed(); }
+    void saved() { fileState_ = ctx_.setup; }
+    // A programming run refreshed the keys' codes from their definitions since `before`:
+    // bytes derived again at every run, no change of the user's. Where the file held the code
+    // of before, it counts as holding the refreshed one.
+    void codesRefreshed(const KeyboardSetup& before) {
+        if (!fileState_) return;
+        for (int n = 1; n <= kKeyCount; ++n) {
+            KeyCodeText& held = fileState_->key(n).keyCode;
+            if (held == before.key(n).keyCode.str()) held = ctx_.setup.key(n).keyCode.str();
+        }
+    }
+    // The setup differs from what it was last loaded from or saved to, by content: changes
+    // undone, or made and made back, leave nothing unsaved.
+    bool unsaved() const { return !fileState_ || !sameContent(*fileState_, ctx_.setup); }
     const SetupHistory& history() const { return history_; }
 
     // The key last copied or cut, for a paste.
@@ -59,6 +74,7 @@ class SetupEditing {
 
     Context& ctx_;
     SetupHistory history_;
+    std::optional<KeyboardSetup> fileState_{ctx_.setup};  // what its file holds, when known
 };
 
 }  // namespace talvo

@@ -238,9 +238,12 @@ void TalvoApplication::handleEvent(Event& event) {
             enableCommand(cmdProgramKeyboard);
             menu_.redraw();
             break;
-        case cmdProgramKeyboard:
+        case cmdProgramKeyboard: {
+            const KeyboardSetup before = ctx_.setup;
             if (dialogs.programKeyboard) dialogs.programKeyboard();
+            editing_.codesRefreshed(before);
             break;
+        }
         case cmdTestWindow:
             if (dialogs.testWindow) dialogs.testWindow();
             break;

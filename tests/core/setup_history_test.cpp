@@ -1,5 +1,5 @@
-// The undo history: undo and redo are exact, the file's state is known across undos, and the
-// history keeps its limit.
+// The undo history: undo and redo are exact, a step keeps only what changed, and the history
+// keeps its limits in steps and in bytes.
 #include "core/setup_history.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ KeyboardSetup freshSetup() {
 void randomAction(KeyboardSetup& setup, std::mt19937& random) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     KeyEntry& key = setup.key(1 + pick(kKeyCount));
-    switch (pick(7)) {
+    switch (pick(8)) {
         case 0:
             key.definition[static_cast<std::size_t>(pick(3))] =
                 keyToken(std::string(1, static_cast<char>('a' + pick(26))));
@@ -47,6 +47,12 @@ void randomAction(KeyboardSetup& setup, std::mt19937& random) {
         case 5:
             setup.msr.headerKey = keyToken("F" + std::to_string(1 + pick(12)));
             break;
+        case 6: {
+            const char code[] = {static_cast<char>(pick(256)), static_cast<char>(pick(256))};
+            key.keyCode = std::string_view(code, 1 + pick(2));
+            key.positionCode = static_cast<std::uint8_t>(pick(256));
+            break;
+        }
         default:
             for (int i = 0; i < 4; ++i)
                 setup.key(1 + pick(kKeyCount)).definition[0] = keyToken("Enter");
@@ -84,39 +90,49 @@ TEST(SetupHistory, UndoAndRedoGiveBackExactlyTheSavedBytes) {
         while (history.undo(setup)) {
         }
         EXPECT_EQ(encodeSetupFile(setup), files[0]);
-        EXPECT_FALSE(history.changed());
     }
 }
 
-TEST(SetupHistory, KnowsWhetherTheSetupDiffersFromItsFile) {
+TEST(SetupHistory, AStepKeepsOnlyTheFieldsItChanged) {
     KeyboardSetup setup = freshSetup();
-    SetupHistory history;
-    EXPECT_FALSE(history.changed());
-    auto edit = [&](const char* text) {
-        const KeyboardSetup before = setup;
-        setup.key(5).lower() = keyToken(text);
-        history.record(before, setup, 5);
-    };
-    edit("a");
-    EXPECT_TRUE(history.changed());
-    history.undo(setup);
-    EXPECT_FALSE(history.changed());  // back to the loaded state
-    history.redo(setup);
-    history.markSaved();
-    EXPECT_FALSE(history.changed());
-    history.undo(setup);
-    EXPECT_TRUE(history.changed());  // the file holds the redone state
-    edit("b");                       // the saved state can no longer be reached
-    history.undo(setup);
-    EXPECT_TRUE(history.changed());
+    for (KeyEntry& k : setup.grid)
+        for (DefinitionText& d : k.definition)
+            d = std::string(60, 'x');
+    KeyboardSetup after = setup;
+    after.key(7).definition[1] = keyToken("y");
+    after.key(9).repeatLevels = 5;
+    const SetupStep step = diffSetups(setup, after);
+    ASSERT_EQ(step.fields.size(), 2u);
+    EXPECT_EQ(step.fields[0].key, 7);
+    EXPECT_EQ(step.fields[0].field, KeyField::func1);
+    EXPECT_EQ(step.fields[1].field, KeyField::repeatLevels);
+    EXPECT_EQ(step.values.size(), 60u + 3 + 1 + 1);  // the 60-byte Func1 and the new, two flags
+    EXPECT_FALSE(step.settings);
+    EXPECT_LT(step.bytes(), 300u);
 
-    history.clear();
-    EXPECT_FALSE(history.changed());
-    EXPECT_FALSE(history.canUndo());
-    history.clear(false);  // after a keys import
-    EXPECT_TRUE(history.changed());
-    const KeyboardSetup same = setup;
-    EXPECT_FALSE(history.record(same, setup));  // nothing changed, nothing recorded
+    SetupHistory history;
+    EXPECT_FALSE(history.record(setup, setup));  // nothing changed, nothing recorded
+    ASSERT_TRUE(history.record(setup, after));
+    EXPECT_EQ(history.undo(after), 7);
+    EXPECT_TRUE(sameContent(after, setup));
+}
+
+TEST(SetupHistory, SameContentIsWhatAFileKeeps) {
+    const KeyboardSetup a = freshSetup();
+    KeyboardSetup b = a;
+    b.setupFileName = "OTHER.KBD";  // working values do not count
+    b.resetCount = 9;
+    EXPECT_TRUE(sameContent(a, b));
+    const auto differs = [&](auto&& change) {
+        KeyboardSetup c = a;
+        change(c);
+        return !sameContent(a, c);
+    };
+    EXPECT_TRUE(differs([](KeyboardSetup& c) { c.key(84).shape = kJoinAbove; }));
+    EXPECT_TRUE(differs([](KeyboardSetup& c) { c.key(1).keyCode = "\x1C"; }));
+    EXPECT_TRUE(differs([](KeyboardSetup& c) { c.options.keyDelayTime = "9"; }));
+    EXPECT_TRUE(differs([](KeyboardSetup& c) { c.msr.trailerKey = keyToken("F1"); }));
+    EXPECT_TRUE(differs([](KeyboardSetup& c) { c.keypadMode = true; }));
 }
 
 TEST(SetupHistory, StepsNameTheirKeyAndTheLimitDropsTheOldest) {
@@ -134,13 +150,48 @@ TEST(SetupHistory, StepsNameTheirKeyAndTheLimitDropsTheOldest) {
     EXPECT_EQ(history.undo(setup), 13);
     EXPECT_EQ(history.undo(setup), std::nullopt);
     EXPECT_EQ(setup.key(40).lower(), keyToken("2"));
-    EXPECT_TRUE(history.changed());  // the loaded state was dropped with the oldest steps
 
     const KeyboardSetup before = setup;
     setup.options.language = 3;
     history.record(before, setup);
     EXPECT_EQ(history.undo(setup), 0);  // an options step names no key
     EXPECT_EQ(setup.options.language, before.options.language);
+}
+
+TEST(SetupHistory, TheByteLimitDropsTheOldestStepsButNeverTheLast) {
+    KeyboardSetup setup = freshSetup();
+    // Every step replaces all 252 definitions with 60 bytes.
+    const auto wholeSetup = [&](char c) {
+        const KeyboardSetup before = setup;
+        for (KeyEntry& k : setup.grid)
+            for (DefinitionText& d : k.definition)
+                d = std::string(60, c);
+        return before;
+    };
+    const KeyboardSetup first = wholeSetup('a');
+    SetupHistory probe;
+    probe.record(wholeSetup('p'), setup);  // 60 bytes before and after
+    const std::size_t oneStep = probe.bytesHeld() - sizeof(SetupHistory);
+    EXPECT_GT(oneStep, 252u * 120);
+
+    SetupHistory history(1000, 3 * oneStep + oneStep / 2);
+    for (char c = 'b'; c <= 'f'; ++c) {
+        const KeyboardSetup before = wholeSetup(c);
+        ASSERT_TRUE(history.record(before, setup));
+        EXPECT_LE(history.bytesHeld(), sizeof(SetupHistory) + 3 * oneStep + oneStep / 2);
+    }
+    EXPECT_EQ(history.undoCount(), 3u);  // the three newest
+    while (history.undo(setup)) {
+    }
+    EXPECT_EQ(setup.key(1).lower(), std::string(60, 'c'));
+
+    SetupHistory tiny(1000, 1);  // a step larger than the limit still stays, alone
+    tiny.record(first, setup);
+    const KeyboardSetup before = wholeSetup('z');
+    tiny.record(before, setup);
+    EXPECT_EQ(tiny.undoCount(), 1u);
+    tiny.clear();
+    EXPECT_EQ(tiny.bytesHeld(), sizeof(SetupHistory));
 }
 
 TEST(SetupHistory, AnotherKeyboardTypeUndoneRepaintsTheViews) {

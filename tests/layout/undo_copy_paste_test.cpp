@@ -23,7 +23,9 @@ struct LayoutEditing : LayoutFixture {
     SetupEditing editing{t.ctx};
 
     LayoutEditing() { t.ctx.ui = &ui; }
+    // The setup as it stands is what its file holds.
     void openEditing() {
+        editing.newSetup();
         open();
         view().keyReader = &keys;
         view().editing = &editing;
@@ -83,6 +85,27 @@ TEST_F(LayoutEditing, UndoAndRedoWalkTheChangesAndTheCursorGoesToTheirKey) {
     EXPECT_EQ(file(), changed);
     EXPECT_TRUE(editing.unsaved());
     EXPECT_TRUE(app.commands.empty());  // none of the keys went on to the application
+}
+
+// Unsaved is judged by content: a change made and made back leaves nothing to save, wherever
+// the history stands.
+TEST_F(LayoutEditing, AChangeMadeBackLeavesNothingUnsaved) {
+    openEditing();
+    press(tui::kbAltR);
+    EXPECT_TRUE(editing.unsaved());
+    press(tui::kbAltR);
+    EXPECT_EQ(editing.history().undoCount(), 2u);
+    EXPECT_FALSE(editing.unsaved());
+    press(tui::kbCtrlZ);
+    EXPECT_TRUE(editing.unsaved());
+    editing.saved();  // the file holds the toggled flag now
+    EXPECT_FALSE(editing.unsaved());
+    press(tui::kbCtrlZ);
+    EXPECT_TRUE(editing.unsaved());
+    press(tui::kbCtrlY);
+    EXPECT_FALSE(editing.unsaved());
+    editing.newSetup(false);  // a keys file merged: not what the file holds
+    EXPECT_TRUE(editing.unsaved());
 }
 
 TEST_F(LayoutEditing, EachDefinitionStoredIsOneStepAndSoIsAFuncRole) {

@@ -52,6 +52,15 @@ TEST_F(Changes, ExitAsksToSaveOnlyWhatChanged) {
     EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
 }
 
+TEST_F(Changes, AChangeMadeBackAsksOnlyTheQuitQuestion) {
+    vt.keys({tui::kbAltR, tui::kbAltR});  // the repeat flag on and off: two steps
+    vt.key(tui::kbAltX);
+    expectShown(kSaveQuestion, false);
+    expectShown("Quit ? Are you sure ?");
+    vt.key(tui::kbEnter);
+    EXPECT_EQ(run({"x"}), 0);
+}
+
 TEST_F(Changes, YesSavesBeforeItQuitsAndASaveCountsAsSaved) {
     vt.key(tui::kbDel);
     vt.key(tui::kbAltX);
