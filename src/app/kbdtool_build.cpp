@@ -26,6 +26,10 @@ int runBuild(FileSystem& fs, const BuildOptions& o) {
         const std::string source = o.document == "-" ? "standard input" : o.document;
         for (const std::string& e : built.errors)
             std::cerr << "kbdtool: " << source << ": " << e << "\n";
+        if (built.errorsLeftOut > 0) {
+            std::cerr << "kbdtool: " << source << ": " << built.errorsLeftOut
+                      << (built.errorsLeftOut == 1 ? " more fault" : " more faults") << "\n";
+        }
         return fail("nothing written");
     }
     if (!writeSetup(fs, o.outFile, built.setup, o.force, error)) return fail(error);

@@ -140,8 +140,11 @@ Command addLegendsCommand(CLI::App& app, FileSystem& fs) {
     cmd->add_option("-o,--output", o->outFile, "Sheet to write: NAME.pdf, NAME.svg or NAME.png")
         ->required();
     cmd->add_option("--labels", o->labelsFile,
-                    "Labels file: lines row,col,text[,small text] that replace the legends "
-                    "derived from the keys (kbdtool export --labels writes one to start from)");
+                    "Labels file (at most 1 MB): lines row,col,text[,small text] that replace "
+                    "the legends derived from the keys (kbdtool export --labels writes one to "
+                    "start from). In a field \\n breaks a line, \\, is a comma and \\\\ a "
+                    "backslash; a field in double quotes, as spreadsheets write it, holds commas "
+                    "and line breaks, with \"\" for a quote");
     cmd->add_option("--paper", o->paper, "Paper size: a4 or letter (default a4)")
         ->transform(CLI::IsMember({"a4", "letter"}, CLI::ignore_case));
     cmd->add_option("--pitch", o->pitch, "Key pitch in millimetres (default 19.05)")

@@ -7,12 +7,11 @@
 #include "kbdtool_support.h"
 #include "keys/setup_text.h"
 #include "setup_json.h"
+#include "setup_schema.h"
 
 namespace talvo::kbdtool {
 
 namespace {
-
-constexpr const char* kSchemaFileName = "setup.schema.json";
 
 struct ShowOptions {
     std::string setupFile;
@@ -27,8 +26,7 @@ int runShow(FileSystem& fs, const ShowOptions& o) {
         auto j = setupToJson(setup);
         j["file"] = o.setupFile;
         j["format"] = formatName(setup.loadedFormat);
-        const std::string schema = installedDataFile(fs, kSchemaFileName);
-        j["$schema"] = schema.empty() ? std::string(kSchemaFileName) : fileUri(schema);
+        j["$schema"] = std::string(kSetupSchemaId);
         std::cout << j.dump(2) << "\n";
     } else {
         std::cout << "setup             " << o.setupFile << " (" << formatName(setup.loadedFormat)

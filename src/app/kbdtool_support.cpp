@@ -1,15 +1,11 @@
 #include "kbdtool_support.h"
 
-#include <cctype>
-#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <string_view>
 
 #include "core/setup_file.h"
-#include "core/strings.h"
 #include "platform/cp437.h"
-#include "platform/environment.h"
 
 namespace talvo::kbdtool {
 
@@ -93,29 +89,6 @@ bool readInput(FileSystem& fs, const std::string& name, std::string& bytes, std:
         return false;
     }
     return true;
-}
-
-std::string installedDataFile(FileSystem& fs, const std::string& name) {
-    const std::filesystem::path program = SystemEnvironment().programPath();
-    const std::filesystem::path dir = program.parent_path();
-    for (const auto& candidate : {dir / name, dir / ".." / "share" / "talvo" / name}) {
-        const std::string path = candidate.lexically_normal().string();
-        if (fs.openRead(cp437::fromUtf8(path))) return path;
-    }
-    return {};
-}
-
-std::string fileUri(const std::string& hostPath) {
-    std::string uri = "file://";
-    for (const char c : hostPath) {
-        const auto b = static_cast<unsigned char>(c);
-        if (std::isalnum(b) || std::string_view("/-._~").find(c) != std::string_view::npos) {
-            uri += c;
-        } else {
-            uri += "%" + hexByte(b);
-        }
-    }
-    return uri;
 }
 
 }  // namespace talvo::kbdtool

@@ -35,11 +35,4 @@ std::string formatName(LoadedFormat format);
 // when it cannot be read.
 bool readInput(FileSystem& fs, const std::string& name, std::string& bytes, std::string& error);
 
-// A file installed with kbdtool: beside the program, or in ../share/talvo/ relative to it; its
-// host path, or empty when neither holds it.
-std::string installedDataFile(FileSystem& fs, const std::string& name);
-
-// A host path as a file: URI.
-std::string fileUri(const std::string& hostPath);
-
 }  // namespace talvo::kbdtool

@@ -7,6 +7,7 @@
 
 #include "core/strings.h"
 #include "json_path.h"
+#include "json_shown.h"
 #include "keys/definition_text.h"
 #include "keys/setup_text.h"
 #include "platform/cp437.h"
@@ -104,10 +105,6 @@ bool endsInsideBracket(std::string_view text) {
     return inside;
 }
 
-std::string quoted(const std::string& utf8) {
-    return json(utf8).dump();
-}
-
 // Builds the setup field by field, collecting what it cannot take.
 class SetupBuilder {
   public:
@@ -152,8 +149,11 @@ class SetupBuilder {
             target = intToStr(static_cast<std::int32_t>(v.get<std::int64_t>()));
         } else if (v.is_string()) {
             const std::string& text = v.get_ref<const std::string&>();
-            if (toNumber(text) > 255) {
-                error(fieldPath(path, name), quoted(text) + " is not within 0 to 255");
+            // A text that is not 1 to 3 digits is the schema's finding.
+            const bool digits = !text.empty() && text.size() <= 3 &&
+                                text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && toNumber(text) > 255) {
+                error(fieldPath(path, name), shownString(text) + " is not within 0 to 255");
             } else {
                 target = text;
             }
@@ -166,7 +166,8 @@ class SetupBuilder {
         while (pos < utf8.size()) {
             const auto cp = cp437::decodeUtf8At(utf8, pos);
             if (!cp || !cp437::fromUnicode(*cp)) {
-                error(path, quoted(utf8) + " holds a character that code page 437 cannot hold");
+                error(path,
+                      shownString(utf8) + " holds a character that code page 437 cannot hold");
                 return std::nullopt;
             }
         }
@@ -177,12 +178,12 @@ class SetupBuilder {
             (e == BracketError::invalidKeyCharacter ? badCharacter : badName) = true;
             return true;
         });
-        if (badCharacter) error(path, quoted(utf8) + " holds a character that is no key");
-        if (badName) error(path, quoted(utf8) + " holds a name in [] that names no key");
-        if (endsInsideBracket(text)) error(path, quoted(utf8) + " ends inside [ ]");
+        if (badCharacter) error(path, shownString(utf8) + " holds a character that is no key");
+        if (badName) error(path, shownString(utf8) + " holds a name in [] that names no key");
+        if (endsInsideBracket(text)) error(path, shownString(utf8) + " ends inside [ ]");
         if (badCharacter || badName || endsInsideBracket(text) || !definition) return std::nullopt;
         if (definition->size() > DefinitionText::kCapacity) {
-            error(path, quoted(utf8) + " needs " + std::to_string(definition->size()) +
+            error(path, shownString(utf8) + " needs " + std::to_string(definition->size()) +
                             " bytes, more than the 60 a definition holds");
             return std::nullopt;
         }
@@ -204,13 +205,11 @@ class SetupBuilder {
         }
         if (hex.is_string()) {
             fromHex = parseHex(hex.get_ref<const std::string&>());
-            if (!fromHex || fromHex->size() > DefinitionText::kCapacity) {
-                error(fieldPath(path, "hex"), "is not up to 60 bytes in hexadecimal");
-                return std::nullopt;
-            }
+            // Bytes that are not of the schema's form are the schema's finding.
+            if (!fromHex || fromHex->size() > DefinitionText::kCapacity) return std::nullopt;
         }
         if (fromText && fromHex && *fromText != *fromHex) {
-            error(path, "text " + text.dump() + " and hex " + hex.dump() +
+            error(path, "text " + shownValue(text) + " and hex " + shownValue(hex) +
                             " are different definitions; give one of them");
             return std::nullopt;
         }
@@ -274,11 +273,10 @@ class SetupBuilder {
         }
         KeyEntry& key = out_.setup.key(n);
         if (const json& code = field(k, "keyCode"); code.is_string()) {
+            // Text that is not up to two bytes in hexadecimal is the schema's finding.
             if (const auto bytes = parseHex(code.get_ref<const std::string&>());
                 bytes && bytes->size() <= KeyCodeText::kCapacity) {
                 key.keyCode = *bytes;
-            } else {
-                error(fieldPath(path, "keyCode"), "is not up to two bytes in hexadecimal");
             }
         }
         integer(k, "repeatLevels", key.repeatLevels);
@@ -287,7 +285,13 @@ class SetupBuilder {
         for (std::size_t level = 0; level < kLevelFields.size(); ++level)
             definitionField(k, kLevelFields[level], path, key.definition[level]);
         checkKeypad(key, static_cast<int>(r), static_cast<int>(cc), path, where);
-        checkShape(key.shape, n, path, where);
+        // A shape the schema does not take is its finding.
+        if (const json& shape = field(k, "shape");
+            shape.is_null() ||
+            (shape.is_number_integer() && shape.get<std::int64_t>() >= 0 &&
+             shape.get<std::int64_t>() <= (kJoinBelow | kJoinRight | kJoinLeft | kJoinAbove))) {
+            checkShape(key.shape, n, path, where);
+        }
     }
 
     // A keypad has 16 keys; the file keeps nothing but the shape and position of the others.

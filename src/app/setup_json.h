@@ -2,6 +2,7 @@
 // `kbdtool build` reads (its schema is docs/setup.schema.json).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ nlohmann::json setupToJson(const KeyboardSetup& setup);
 struct SetupFromJson {
     KeyboardSetup setup;
     std::vector<std::string> errors;  // "keys[3].lower: ...", UTF-8
+    std::size_t errorsLeftOut = 0;    // errors found beyond those listed
 };
 
 // The setup a document describes, for a document the schema accepts: what it leaves out takes

@@ -14,6 +14,7 @@ constexpr std::string_view kColumnError = " !!\r\rColumn not in range !!\r";
 constexpr std::string_view kNoTextError = " !!\r\rKey value not specified !!\r";
 constexpr std::string_view kSmallLinesError = " !!\r\rSmall text of more than two lines !!\r";
 constexpr std::string_view kOffKeypadError = " !!\r\rKey not on the keypad !!\r";
+constexpr std::string_view kOpenQuoteError = " !!\r\rClosing quote missing !!\r";
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kEndOfText = '\x1A';
@@ -30,26 +31,163 @@ std::string_view fileText(std::string_view bytes) {
     return bytes;
 }
 
-// Lines end with CR LF, LF or CR.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// The file's text in UTF-8 (decoded from code page 437 when it is not UTF-8), with every line
+// ending in LF and each tab a blank (in code page 437 its byte would show as a glyph).
+std::string decodedText(std::string_view text) {
+    const bool utf8 = cp437::isValidUtf8(text);
+    std::string out;
     std::size_t start = 0;
+    const auto line = [&](std::string_view raw) {
+        std::string decoded(raw);
+        std::replace(decoded.begin(), decoded.end(), '\t', ' ');
+        out += utf8 ? decoded : cp437::toUtf8(decoded);
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
+        line(text.substr(start, i - start));
+        out += '\n';
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+    if (start < text.size()) line(text.substr(start));
+    return out;
 }
 
-std::string_view nextField(std::string_view& line) {
-    const std::size_t comma = line.find(',');
-    const std::string_view field = line.substr(0, comma);
-    line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
-    return field;
+// The length of the line end at `at` (CR LF, LF or CR), 0 where none is.
+std::size_t lineEndAt(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return 0;
+    if (text[at] == '\n') return 1;
+    if (text[at] != '\r') return 0;
+    return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
+
+// What a backslash and the character after it stand for, or 0 for a backslash that escapes
+// nothing (it stays).
+char escaped(std::string_view text, std::size_t backslash) {
+    if (backslash + 1 >= text.size()) return 0;
+    switch (text[backslash + 1]) {
+        case 'n':
+            return '\n';
+        case ',':
+            return ',';
+        case '\\':
+            return '\\';
+        default:
+            return 0;
+    }
+}
+
+// One line of the file as fields: split at commas, as spreadsheets write them (RFC 4180: a field
+// in double quotes holds commas and line ends, "" is a quote) and with the escapes \n, \, and
+// \\ undone in every field. A quoted field that goes on past a line end takes the next line in.
+struct Record {
+    int line = 0;  // where it starts, counting every line from 1
+    std::vector<std::string> fields;
+    std::vector<bool> quoted;
+    bool quoteOpen = false;  // the text ended inside a quoted field
+};
+
+class RecordReader {
+  public:
+    explicit RecordReader(std::string_view text) : text_(text) {}
+
+    // The next record that is not a blank line; false at the end of the text.
+    bool next(Record& r) {
+        while (pos_ < text_.size()) {
+            ++line_;
+            std::size_t end = pos_;
+            while (end < text_.size() && !lineEndAt(text_, end))
+                ++end;
+            if (trimBlanks(text_.substr(pos_, end - pos_)).empty()) {
+                pos_ = end + lineEndAt(text_, end);
+                continue;
+            }
+            r = Record{};
+            r.line = line_;
+            read(r);
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    void read(Record& r) {
+        std::string field;
+        bool quoted = false;
+        bool fieldStart = true;
+        while (true) {
+            if (fieldStart) {
+                fieldStart = false;
+                std::size_t j = pos_;
+                while (j < text_.size() && text_[j] == ' ')
+                    ++j;
+                if (j < text_.size() && text_[j] == '"') {
+                    quoted = true;
+                    pos_ = j + 1;
+                    if (!readQuoted(field)) {
+                        r.quoteOpen = true;
+                        break;
+                    }
+                }
+            }
+            const std::size_t lineEnd = lineEndAt(text_, pos_);
+            if (pos_ >= text_.size() || lineEnd) {
+                pos_ += lineEnd;
+                break;
+            }
+            const char c = text_[pos_];
+            if (c == ',') {
+                r.fields.push_back(std::move(field));
+                r.quoted.push_back(quoted);
+                field.clear();
+                quoted = false;
+                fieldStart = true;
+                ++pos_;
+            } else if (c == '\\' && escaped(text_, pos_)) {
+                field += escaped(text_, pos_);
+                pos_ += 2;
+            } else {
+                field += c;
+                ++pos_;
+            }
+        }
+        r.fields.push_back(std::move(field));
+        r.quoted.push_back(quoted);
+    }
+
+    // The rest of a quoted field, up to and past its closing quote; false when the text ends
+    // first.
+    bool readQuoted(std::string& field) {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '"') {
+                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                    field += '"';
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return true;
+            }
+            if (const std::size_t lineEnd = lineEndAt(text_, pos_)) {
+                field += '\n';
+                pos_ += lineEnd;
+                ++line_;
+            } else if (c == '\\' && escaped(text_, pos_)) {
+                field += escaped(text_, pos_);
+                pos_ += 2;
+            } else {
+                field += c;
+                ++pos_;
+            }
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 0;
+};
 
 std::string trimSpaces(std::string_view s) {
     const std::size_t first = s.find_first_not_of(' ');
@@ -66,38 +204,6 @@ std::vector<std::string> splitAtBreaks(const std::string& s) {
     return lines;
 }
 
-// The text and the small text of a line's text field, escapes undone, each line of them
-// without blanks at its ends.
-struct LabelText {
-    std::vector<std::string> text;
-    std::vector<std::string> small;
-};
-LabelText unescape(std::string_view field) {
-    std::string text;
-    std::string small;
-    bool inSmall = false;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        std::string& out = inSmall ? small : text;
-        const char c = field[i];
-        if (c == '\\' && i + 1 < field.size()) {
-            const char next = field[i + 1];
-            if (next == 'n' || next == ',' || next == '\\') {
-                out += next == 'n' ? '\n' : next;
-                ++i;
-                continue;
-            }
-        }
-        if (c == ',' && !inSmall) {
-            inSmall = true;
-            continue;
-        }
-        out += c;
-    }
-    LabelText out{splitAtBreaks(text), {}};
-    if (inSmall) out.small = splitAtBreaks(small);
-    return out;
-}
-
 // The lines of the text, without empty lines before or after them.
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string out;
@@ -108,13 +214,24 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return out.substr(first, out.find_last_not_of('\n') + 1 - first);
 }
 
-std::string escape(std::string_view s) {
-    std::string out;
+// A field of a line as readLabels reads it back: backslashes and line breaks escaped, and a
+// field that begins with a quote written in quotes (RFC 4180), else its commas escaped.
+std::string labelsField(std::string_view s) {
+    const bool quoted = s.starts_with('"');
+    std::string out = quoted ? "\"" : "";
     for (char c : s) {
-        if (c == '\\' || c == ',') out += '\\';
-        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '"' && quoted)
+            out += "\"\"";
+        else if (c == ',' && !quoted)
+            out += "\\,";
+        else
+            out += c;
     }
-    return out;
+    return quoted ? out + "\"" : out;
 }
 
 const LegendCap* capCovering(const std::vector<LegendCap>& caps, int row, int column) {
@@ -128,23 +245,18 @@ const LegendCap* capCovering(const std::vector<LegendCap>& caps, int row, int co
 LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
     LabelsFile out;
     const std::vector<LegendCap> caps = legendCaps(setup);
-    const std::string_view text = fileText(bytes);
-    const bool utf8 = cp437::isValidUtf8(text);
-    int counter = 0;
-    for (const std::string_view raw : splitLines(text)) {
-        ++counter;
-        // A tab is a blank, also in code page 437, where its byte would show as a glyph.
-        std::string decoded(raw);
-        std::replace(decoded.begin(), decoded.end(), '\t', ' ');
-        if (!utf8) decoded = cp437::toUtf8(decoded);
-        std::string_view line = decoded;
-        if (trimBlanks(line).empty()) continue;
+    const std::string text = decodedText(fileText(bytes));
+    RecordReader reader(text);
+    for (Record r; reader.next(r);) {
         const auto error = [&](std::string_view what) {
-            out.errors.push_back({counter, std::string(what)});
+            out.errors.push_back({r.line, std::string(what)});
         };
         const std::size_t errorsBefore = out.errors.size();
-        const int row = toNumber(nextField(line));
-        const int column = toNumber(nextField(line));
+        const auto field = [&](std::size_t i) {
+            return i < r.fields.size() ? std::string_view(r.fields[i]) : std::string_view();
+        };
+        const int row = toNumber(field(0));
+        const int column = toNumber(field(1));
         const bool rowOk = row >= 1 && row <= kRows;
         const bool columnOk = column >= 1 && column <= kColumns;
         if (!rowOk) error(kRowError);
@@ -157,13 +269,22 @@ LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
                 error(partOfCapError(*cap));
             }
         }
-        if (line.empty()) error(kNoTextError);
-        const LabelText label = unescape(line);
-        if (label.small.size() > 2) error(kSmallLinesError);
+        // Nothing after the column's comma: no text at all ("" is a text, an empty one).
+        const bool textGiven =
+            r.fields.size() > 3 || (r.fields.size() == 3 && (r.quoted[2] || !r.fields[2].empty()));
+        if (!textGiven) error(kNoTextError);
+        // The small text is the rest of the line: commas beyond its start are its own.
+        std::string small;
+        for (std::size_t i = 3; i < r.fields.size(); ++i)
+            small += (i > 3 ? "," : "") + r.fields[i];
+        const std::vector<std::string> smallLines =
+            r.fields.size() > 3 ? splitAtBreaks(small) : std::vector<std::string>();
+        if (smallLines.size() > 2) error(kSmallLinesError);
+        if (r.quoteOpen) error(kOpenQuoteError);
         if (out.errors.size() > errorsBefore) continue;
-        KeyLegend legend{joinLines(label.text), {}, {}};
-        if (!label.small.empty()) legend.func1 = label.small[0];
-        if (label.small.size() > 1) legend.func2 = label.small[1];
+        KeyLegend legend{joinLines(splitAtBreaks(std::string(field(2)))), {}, {}};
+        if (!smallLines.empty()) legend.func1 = smallLines[0];
+        if (smallLines.size() > 1) legend.func2 = smallLines[1];
         out.legends[keyNumber(row, column)] = legend;
     }
     return out;
@@ -172,10 +293,10 @@ LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
 std::string labelsLine(int row, int column, const KeyLegend& legend) {
     // A blank text, not an empty one, is an empty box.
     std::string line = std::to_string(row) + "," + std::to_string(column) + "," +
-                       (legend.empty() ? " " : escape(legend.lower));
+                       (legend.empty() ? " " : labelsField(legend.lower));
     if (legend.hasFuncLines()) {
-        line += "," + escape(legend.func1);
-        if (!legend.func2.empty()) line += "\\n" + escape(legend.func2);
+        line += "," + labelsField(legend.func2.empty() ? legend.func1
+                                                       : legend.func1 + "\n" + legend.func2);
     }
     return line;
 }

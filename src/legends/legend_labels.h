@@ -5,9 +5,10 @@
 //     row,col,text,small text
 //
 // in UTF-8 (code page 437 when the file is not valid UTF-8). `\n` breaks a line, `\,` is a comma
-// and `\\` a backslash; the first other comma starts the small text, whose one or two lines go
-// beneath the text where the Func1 and Func2 legends go. Blank lines are skipped, and a later
-// line for a key replaces an earlier one.
+// and `\\` a backslash; a field in double quotes, as spreadsheets write them (RFC 4180), holds
+// commas and line breaks, with `""` for a quote. The first other comma after the text starts the
+// small text, whose one or two lines go beneath the text where the Func1 and Func2 legends go.
+// Blank lines are skipped, and a later line for a key replaces an earlier one.
 #pragma once
 
 #include <map>

@@ -330,8 +330,10 @@ WriteResult PosixFileSystem::writeFile(std::string_view name, std::string_view b
     const bool existed = ::stat(path.c_str(), &st) == 0;
     // Only a missing file is made; a link that loops or a path through a file is not.
     if (!existed && errno != ENOENT) return writeOutcome(errno);
+    // A device or a FIFO takes no setup: it would be written neither atomically nor whole.
     if (existed && !S_ISREG(st.st_mode)) {
-        return writeOutcome(S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP);
+        if (S_ISDIR(st.st_mode)) return writeOutcome(EISDIR);
+        return {false, "Not a regular file"};
     }
     if (existed) {
         if (const int refused = mayWrite(path, st)) return writeOutcome(refused);

@@ -109,11 +109,90 @@ TEST(SetupDocument, FaultsNamedByPathAndRule) {
                "up to 60 bytes in hexadecimal, separated by blanks (F9 46 31 F9)"});
 }
 
+TEST(SetupDocument, EveryFaultIsNamedUpToTwenty) {
+    // A fault the schema finds and one of the setup, in one document.
+    EXPECT_EQ(readSetupDocument(R"({"keys": [{"row": 9, "col": 1},
+                                 {"row": 1, "col": 2, "lower": "[Nope]"}]})")
+                  .errors,
+              (Errors{"keys[0].row: 9 is not within 1 to 7",
+                      "keys[1].lower: \"[Nope]\" holds a name in [] that names no key"}));
+
+    // 30 faults: the first 20 by their place in the document, the others counted.
+    std::string keys;
+    for (int i = 0; i < 30; ++i)
+        keys += std::string(i > 0 ? "," : "") + R"({"row": 9, "col": 1})";
+    const SetupFromJson built = readSetupDocument(R"({"keys": [)" + keys + "]}");
+    Errors first;
+    for (int i = 0; i < 20; ++i)
+        first.push_back("keys[" + std::to_string(i) + "].row: 9 is not within 1 to 7");
+    EXPECT_EQ(built.errors, first);
+    EXPECT_EQ(built.errorsLeftOut, 10u);
+}
+
+// Documents made to cost time, memory or stack: each is refused early with one message (or a
+// few), and no message quotes more than a few dozen characters of a value.
+TEST(SetupDocument, HostileDocumentsCostNoMoreThanASetup) {
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string twiceAtEveryLevel;
+    for (int i = 0; i < 10000; ++i)
+        twiceAtEveryLevel += R"({"a": 1, "a": )";
+    twiceAtEveryLevel += "1" + std::string(10000, '}');
+    std::string manyKeys = R"({"keys": [)";
+    for (int i = 0; i < 100000; ++i)
+        manyKeys += std::string(i > 0 ? "," : "") + R"({"row": 9, "col": 1})";
+    manyKeys += "]}";
+    std::string longHex = "F9";
+    for (int i = 1; i < 10000; ++i)
+        longHex += " F9";
+    const std::string longText(1 << 20, 'a');
+    std::string numbers = "1";
+    for (int i = 2; i <= 100000; ++i)
+        numbers += "," + std::to_string(i);
+
+    const std::string nested =
+        "[0][0][0][0][0][0][0][0]: nested more than 8 levels deep, where a "
+        "setup document has 4";
+    Errors twice;
+    for (std::string path = "a"; twice.size() < 8; path += ".a")
+        twice.push_back(path + ": given twice");
+    twice.push_back(
+        "a.a.a.a.a.a.a.a: nested more than 8 levels deep, where a setup document has 4");
+    const struct {
+        std::string document;
+        Errors errors;
+    } cases[] = {
+        {deep, {nested}},
+        {twiceAtEveryLevel, twice},
+        {manyKeys,
+         {"keys[84]: one key more than the 84 a keyboard has (a document gives each at most "
+          "once)"}},
+        {R"({"stripeReader": {"headerKey": {"hex": ")" + longHex + R"("}}})",
+         {"stripeReader.headerKey.hex: \"F9 F9 F9 F9 F9 F9 F9 F9 F9 F9 F9 F9 ... is not up to "
+          "60 bytes in hexadecimal, separated by blanks (F9 46 31 F9)"}},
+        {R"({"keys": [{"row": 1, "col": 1, "lower": ")" + longText + R"("}]})",
+         {"keys[0].lower: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa... needs 2097153 bytes, more "
+          "than the 60 a definition holds"}},
+        {R"({"keys": [{"row": 1, "col": 1, "lower": {"text": ")" + longText +
+             R"(", "hex": "F9"}}]})",
+         {"keys[0].lower: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa... needs 2097153 bytes, more "
+          "than the 60 a definition holds"}},
+        {R"({"keyboard": {")" + longText + R"(": 1}})",
+         {"keyboard: \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa... is not a field here (fields: "
+          "keyClick, keyDelayTime, language, languageName, macroPlayDelay, type, typeName)"}},
+        {R"({"keyboard": {"type": [[)" + numbers + "]]}}",
+         {"keyboard.type: [[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15... is not an integer"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readSetupDocument(c.document).errors, c.errors) << c.document.substr(0, 80);
+}
+
 TEST(SetupDocument, TheSchemaIsTheDocumentationsFile) {
     std::ifstream in(std::string(TALVO_SOURCE_DIR) + "/docs/setup.schema.json");
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(setupSchemaText(), text);
-    EXPECT_EQ(nlohmann::json::parse(text).at("$schema"), "http://json-schema.org/draft-07/schema#");
+    const auto schema = nlohmann::json::parse(text);
+    EXPECT_EQ(schema.at("$schema"), "http://json-schema.org/draft-07/schema#");
+    EXPECT_EQ(schema.at("$id"), kSetupSchemaId);
 }
 
 }  // namespace

@@ -39,16 +39,16 @@ TEST(KbdtoolBuild, ShowJsonIntoBuildGivesTheConvertedFileOfEveryGeneration) {
     }
 }
 
-TEST(KbdtoolBuild, TheDocumentNamesItsSchema) {
+TEST(KbdtoolBuild, TheDocumentNamesItsSchemaByItsId) {
     TempDir dir;
     const ProgramResult shown =
         runKbdtool(dir, {"show", "--json", std::string(TALVO_SOURCE_DIR) + "/examples/SAMPLE.KBD"});
     const auto j = nlohmann::json::parse(shown.out);
     EXPECT_EQ(j.at("version"), 1);
-    const std::string uri = j.at("$schema");
-    ASSERT_EQ(uri.rfind("file:///", 0), 0u) << uri;
-    EXPECT_EQ(fileText(uri.substr(7)),
-              fileText(std::string(TALVO_SOURCE_DIR) + "/docs/setup.schema.json"));
+    // The same on every machine, wherever kbdtool and its schema are.
+    const auto schema =
+        nlohmann::json::parse(fileText(std::string(TALVO_SOURCE_DIR) + "/docs/setup.schema.json"));
+    EXPECT_EQ(j.at("$schema"), schema.at("$id"));
 }
 
 TEST(KbdtoolBuild, AHandWrittenDocumentAndAFaultyOne) {
@@ -72,6 +72,22 @@ TEST(KbdtoolBuild, AHandWrittenDocumentAndAFaultyOne) {
     EXPECT_EQ(r.err,
               "kbdtool: standard input: keys[3].row: 9 is not within 1 to 7\n"
               "kbdtool: nothing written\n");
+    // Every fault up to 20, then how many more.
+    std::string keys = R"({"row": 1, "col": 1, "lower": "[Nope]"})";
+    for (int i = 0; i < 24; ++i)
+        keys += R"(, {"row": 9, "col": 1})";
+    r = runKbdtool(dir, {"build", "-", "-o", "BAD.KBD"}, R"({"keys": [)" + keys + "]}");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find("kbdtool: standard input: keys[0].lower: \"[Nope]\" holds a name in [] "
+                         "that names no key\n"
+                         "kbdtool: standard input: keys[1].row: 9 is not within 1 to 7\n"),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find("kbdtool: standard input: keys[19].row: 9 is not within 1 to 7\n"
+                         "kbdtool: standard input: 5 more faults\n"
+                         "kbdtool: nothing written\n"),
+              std::string::npos)
+        << r.err;
     EXPECT_FALSE(dir.exists("BAD.KBD"));
     r = runKbdtool(dir, {"build", "none.json", "-o", "BAD.KBD"});
     EXPECT_EQ(r.exitCode, 1);

@@ -38,6 +38,44 @@ TEST(LegendLabels, GoodLinesGiveTheirKeysLegends) {
     EXPECT_EQ(labels.legends, want);
 }
 
+// Fields in double quotes as spreadsheets write them: commas and line breaks inside, "" for a
+// quote; the escapes hold there too.
+TEST(LegendLabels, QuotedFieldsAsSpreadsheetsWriteThem) {
+    const std::string file =
+        "1,1,\"Hot, chocolate\",2.50\r\n"
+        "\"1\",\"2\",\"5\"\" pizza\",\"extra, cheese\"\r\n"
+        "1,3,\"Sub\r\ntotal\",\"Tax\nVoid\"\n"  // line breaks inside: lines 3 to 5
+        "1,4, \"quoted\" ,\"a\\nb\"\n"          // blanks around the quotes; \n inside
+        "1,5,\"\"\n"                            // a quoted empty text: an empty box
+        "1,6,5\" pizza,x\"y\n"                  // a quote inside a field is a character
+        "1,7,\"\"\"quoted\"\"\"\n";
+    const LabelsFile labels = readLabels(file, test::newSetupOfType(KeyboardType::preh));
+    EXPECT_TRUE(labels.errors.empty());
+    const std::map<int, KeyLegend> want = {
+        {keyNumber(1, 1), {"Hot, chocolate", "2.50", ""}},
+        {keyNumber(1, 2), {"5\" pizza", "extra, cheese", ""}},
+        {keyNumber(1, 3), {"Sub\ntotal", "Tax", "Void"}},
+        {keyNumber(1, 4), {"quoted", "a", "b"}},
+        {keyNumber(1, 5), {"", "", ""}},
+        {keyNumber(1, 6), {"5\" pizza", "x\"y", ""}},
+        {keyNumber(1, 7), {"\"quoted\"", "", ""}},
+    };
+    EXPECT_EQ(labels.legends, want);
+
+    // Lines are counted across a quoted line break; a quote never closed is an error.
+    const LabelsFile bad = readLabels("1,1,\"a\nb\"\n9,1,x\n2,1,\"open\n3,1,x\n",
+                                      test::newSetupOfType(KeyboardType::preh));
+    ASSERT_EQ(bad.errors.size(), 2u);
+    EXPECT_EQ(bad.errors[0].line, 3);
+    EXPECT_EQ(keysErrorWords(bad.errors[0].what), "Row not in range");
+    EXPECT_EQ(bad.errors[1].line, 4);
+    EXPECT_EQ(keysErrorWords(bad.errors[1].what), "Closing quote missing");
+
+    // A legend that begins with a quote is written in quotes, so that it reads back.
+    EXPECT_EQ(labelsLine(1, 1, {"\"Hi\", he said", "\"x", ""}),
+              "1,1,\"\"\"Hi\"\", he said\",\"\"\"x\"");
+}
+
 TEST(LegendLabels, CodePage437WhenNotUtf8) {
     // £ in code page 437; the tab a blank, not the glyph of its byte.
     const LabelsFile labels =

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/pty_screen.h"
 #include "support/run_program.h"
@@ -67,10 +69,16 @@ TEST_F(Package, ProgramsRunFromTheScratchRoot) {
     r = run("kbdtool", {"show", sample});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("keyboard type     2 ORVEK-E/Preh"), std::string::npos) << r.out;
+    // The document names the installed schema by its $id.
     r = run("kbdtool", {"show", "--json", sample});
-    EXPECT_NE(r.out.find("\"$schema\": \"file://" + installed("share/talvo/setup.schema.json")),
-              std::string::npos)
-        << r.out.substr(0, 200);
+    std::ifstream in(installed("share/talvo/setup.schema.json"));
+    const std::string schema{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string idField = "\"$id\": \"";
+    const auto at = schema.find(idField);
+    ASSERT_NE(at, std::string::npos);
+    const std::string id = schema.substr(
+        at + idField.size(), schema.find('"', at + idField.size()) - at - idField.size());
+    EXPECT_NE(r.out.find("\"$schema\": \"" + id + "\""), std::string::npos) << r.out.substr(0, 200);
     // The drawing library is found in ../lib/talvo/plugins.
     r = run("kbdtool", {"legends", sample, "-o", "sample.svg"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -163,12 +163,15 @@ TEST(FileSystem, FailedWritesSayWhyAndLinksThatLoopAreLeftAlone) {
     dir.write("LOCKED.KBD", "old");
     ::chmod(dir.file("LOCKED.KBD").c_str(), 0444);
     std::filesystem::create_directory(dir.file("adir"));
+    ::mkfifo(dir.file("PIPE").c_str(), 0644);
     const std::pair<const char*, const char*> cases[] = {
         {"LOOP.KBD", "Too many levels of symbolic links"},
         {"ping.kbd", "Too many levels of symbolic links"},
         {"LOCKED.KBD", "Permission denied"},
         {"missing-dir/x", "No such file or directory"},
         {"ADIR", "Is a directory"},
+        {"pipe", "Not a regular file"},
+        {"/dev/null", "Not a regular file"},
     };
     for (const auto& [name, reason] : cases) {
         const WriteResult r = fs.writeFile(name, "bytes");
@@ -178,8 +181,8 @@ TEST(FileSystem, FailedWritesSayWhyAndLinksThatLoopAreLeftAlone) {
     for (const char* name : {"LOOP.KBD", "PING.KBD", "PONG.KBD"}) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
     }
-    EXPECT_EQ(entries(dir),
-              (std::vector<std::string>{"LOCKED.KBD", "LOOP.KBD", "PING.KBD", "PONG.KBD", "adir"}));
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"LOCKED.KBD", "LOOP.KBD", "PING.KBD", "PIPE",
+                                                      "PONG.KBD", "adir"}));
 }
 
 TEST(FileSystem, AKilledSaveLeavesNoFileBehind) {
