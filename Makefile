@@ -1,4 +1,5 @@
-# TALVO build entry points. `make run` and `make test` install missing packages first.
+# TALVO build entry points. Each installs the packages it needs first (scripts/install-deps):
+# `make run` what building and running take, `make test` the test tools too.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
@@ -12,18 +13,20 @@ PREFIX     ?= /usr/local
 
 all: build
 
-deps:
-	@scripts/install-deps
+CONFIGURE   = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-# The normal build holds the benchmarks too, so that `make test` proves they still build.
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_BENCH=ON
+deps:
+	@scripts/install-deps test
+
+# The normal build holds the tests and the benchmarks, so that `make test` proves the benchmarks
+# still build. A build folder that `make run` made without them is given them here.
+build:
+	@grep -qx 'TALVO_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	  $(CONFIGURE) -DTALVO_TESTS=ON -DTALVO_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
-
-build: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
 
 # The style and naming rules, then every test, in a normal build and in an address- and
 # undefined-behaviour-sanitizer build.
@@ -40,7 +43,8 @@ install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A Debian package of talvo, kbdtool, kbdsim, the help file, the manual pages, the bash
-# completions and the examples: $(BUILD)/package/talvo_<version>_<arch>.deb, checked by lintian.
+# completions and the examples: $(BUILD)/package/talvo_<version>_<arch>.deb, built with Debian's
+# hardening flags and checked by lintian where it is installed.
 package: deps build
 	rm -rf $(BUILD)/package
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
@@ -49,13 +53,18 @@ package: deps build
 
 # The interactive TALVO on the bundled sample setup with the simulated keyboard on COM1 (unless
 # TALVO_COM1 is set), in a scratch folder so that LASTFILE.DAT and saved
-# setups stay out of the source tree.
-run: deps build
+# setups stay out of the source tree. Only the program and its help file are built; a build
+# folder made here leaves out the tests and the benchmarks, whose packages it does not need.
+run:
+	@scripts/install-deps run
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DTALVO_TESTS=OFF -DTALVO_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target talvo talvo_help
 	@mkdir -p $(RUN_DIR)
 	@[ -f $(RUN_DIR)/SAMPLE.KBD ] || cp examples/SAMPLE.KBD $(RUN_DIR)/
-	cd $(RUN_DIR) && TALVO_COM1=$${TALVO_COM1:-sim} $(CURDIR)/$(BUILD)/src/app/talvo SAMPLE
+	cd $(RUN_DIR) && TALVO_COM1=$${TALVO_COM1:-sim} $(abspath $(BUILD))/src/app/talvo SAMPLE
 
-bench: deps
+bench:
+	@scripts/install-deps bench
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON -DTALVO_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/talvo_bench
@@ -64,7 +73,8 @@ bench: deps
 
 # libFuzzer builds of every fuzz target (clang); run one with e.g.
 #   build-fuzz/fuzz/fuzz_setup_file -max_total_time=60 fuzz/corpus/setup_file
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_FUZZ=ON -DTALVO_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 

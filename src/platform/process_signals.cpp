@@ -1,9 +1,12 @@
 #include "platform/process_signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+
+#include "platform/recovery_file.h"
 
 namespace talvo {
 namespace {
@@ -31,12 +34,23 @@ void tellTerminal(TerminalSignal what) {
     if (const TerminalSignalHandler handler = handlers.terminal.load()) handler(what);
 }
 
+bool endSignal(int sig) {
+    for (int end : kEndSignals)
+        if (sig == end) return true;
+    return false;
+}
+
 void onEnd(int sig, siginfo_t* info, void* context) {
+    // The work not saved goes to its file first, before the terminal is given back, so that it
+    // is there when the shell's prompt is. Not after a crash: what the program holds may be
+    // what broke.
+    const RecoveryWrite recovery = endSignal(sig) ? writeRecoveryFile() : RecoveryWrite::nothing;
     tellTerminal(TerminalSignal::end);
     for (RestoreSlot& slot : handlers.slots) {
         const int fd = slot.fd.load(std::memory_order_acquire);
         if (fd >= 0) ::tcsetattr(fd, TCSANOW, &slot.settings);
     }
+    tellRecoveryFile(recovery);
     const struct sigaction& before = handlers.previous[sig];
     if (before.sa_flags & SA_SIGINFO) {
         if (before.sa_sigaction != nullptr) before.sa_sigaction(sig, info, context);
@@ -86,6 +100,17 @@ void onResize(int) {
     errno = savedErrno;
 }
 
+void setEnding(int sig, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_sigaction = onEnd;
+    ::sigemptyset(&action.sa_mask);
+    // One ending at a time: a second end signal waits for the first to finish.
+    for (int other : kEndSignals)
+        ::sigaddset(&action.sa_mask, other);
+    action.sa_flags = SA_SIGINFO;
+    ::sigaction(sig, &action, previous);
+}
+
 bool ignored(int sig) {
     struct sigaction current {};
     ::sigaction(sig, nullptr, &current);
@@ -94,20 +119,10 @@ bool ignored(int sig) {
 
 void install() {
     if (handlers.installed.exchange(true)) return;
-    auto ending = [](int sig) {
-        struct sigaction action {};
-        action.sa_sigaction = onEnd;
-        ::sigemptyset(&action.sa_mask);
-        // One ending at a time: a second end signal waits for the first to finish.
-        for (int other : kEndSignals)
-            ::sigaddset(&action.sa_mask, other);
-        action.sa_flags = SA_SIGINFO;
-        ::sigaction(sig, &action, &handlers.previous[sig]);
-    };
     for (int sig : kEndSignals)
-        if (!ignored(sig)) ending(sig);
+        if (!ignored(sig)) setEnding(sig, &handlers.previous[sig]);
     for (int sig : kCrashSignals)
-        ending(sig);
+        setEnding(sig, &handlers.previous[sig]);
     if (!ignored(SIGTSTP)) setHandler(SIGTSTP, onStop, 0, nullptr);
     setHandler(SIGCONT, onContinue, SA_RESTART, nullptr);
     setHandler(SIGWINCH, onResize, SA_RESTART, nullptr);
@@ -142,6 +157,19 @@ int restoreOnSignal(int fd, const termios& settings) {
 
 void stopRestoreOnSignal(int slot) {
     if (slot >= 0 && slot < kSlots) handlers.slots[slot].fd.store(-1, std::memory_order_release);
+}
+
+void endByHangUp() {
+    install();
+    // Also where SIGHUP was ignored from the start: without its terminal the program can do
+    // nothing more, and would otherwise sleep for ever.
+    if (ignored(SIGHUP)) setEnding(SIGHUP, nullptr);
+    sigset_t hangUp;
+    ::sigemptyset(&hangUp);
+    ::sigaddset(&hangUp, SIGHUP);
+    ::sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+    ::raise(SIGHUP);
+    ::_exit(128 + SIGHUP);  // not reached: the handler ends the program by the signal
 }
 
 void handleTerminalSignals(TerminalSignalHandler handler) {

@@ -6,7 +6,9 @@
 // settings. Then the handler that was there before runs (a sanitizer's report, say), and the
 // program ends by the signal. An end signal the program was started ignoring stays ignored. A
 // stop (SIGTSTP) gives the terminal back first and takes it again once the program continues;
-// SIGCONT and SIGWINCH are passed to the terminal's holder.
+// SIGCONT and SIGWINCH are passed to the terminal's holder. An end signal (not a crash) first
+// writes the recovery file the program has prepared (platform/recovery_file.h), before the
+// terminal is given back.
 #pragma once
 
 #include <termios.h>
@@ -24,6 +26,11 @@ void defaultWriteSignals();
 // slot for the unregistration, -1 when all slots are taken.
 int restoreOnSignal(int fd, const termios& settings);
 void stopRestoreOnSignal(int slot);
+
+// The terminal has gone (end of file, EIO or POLLHUP on it) and no SIGHUP has come, or none
+// will (a session leader kept it, or the program was started ignoring it): ends the program as
+// SIGHUP does, recovery file and restored serial lines included.
+[[noreturn]] void endByHangUp();
 
 // What a signal asks of the terminal's holder.
 enum class TerminalSignal {

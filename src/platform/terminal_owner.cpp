@@ -167,8 +167,8 @@ void TerminalOwner::takeBack() {
     enterTerminal(TCSAFLUSH);
 }
 
-void TerminalOwner::write(std::string_view bytes) const {
-    if (!holds_) return;
+bool TerminalOwner::write(std::string_view bytes) const {
+    if (!holds_) return true;
     while (!bytes.empty()) {
         const ssize_t written = ::write(held.out, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
@@ -178,9 +178,11 @@ void TerminalOwner::write(std::string_view bytes) const {
             ::poll(&room, 1, 100);
             continue;
         }
-        if (written <= 0) return;
+        if (written < 0 && errno == EIO) return false;
+        if (written <= 0) return true;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
 }
 
 int TerminalOwner::wakeFd() const {

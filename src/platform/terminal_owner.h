@@ -55,8 +55,8 @@ class TerminalOwner {
     void lend();
     void takeBack();
 
-    // Writes to the terminal, all of it.
-    void write(std::string_view bytes) const;
+    // Writes to the terminal, all of it; false when the terminal has hung up (EIO).
+    bool write(std::string_view bytes) const;
 
     // Becomes readable when a signal brings news; `woken` empties it once it is.
     int wakeFd() const;

@@ -12,6 +12,7 @@
 
 #include "platform/console_shift_state.h"
 #include "platform/key_codes.h"
+#include "platform/process_signals.h"
 #include "platform/terminal_sequences.h"
 
 namespace talvo {
@@ -49,6 +50,7 @@ bool TerminalPcKeyboard::start() {
 
 void TerminalPcKeyboard::stop() {
     if (!usable_) return;
+    stopping_ = true;
     // Answers still on their way are read here, not by the shell after us.
     const std::uint64_t end = clock_.nowMs() + kAnswerWaitMs;
     while (!answered_ && usable_) {
@@ -58,6 +60,7 @@ void TerminalPcKeyboard::stop() {
     }
     owner_.giveBack();
     usable_ = false;
+    stopping_ = false;
 }
 
 void TerminalPcKeyboard::takeEvents() {
@@ -105,15 +108,22 @@ bool TerminalPcKeyboard::pump(int timeoutMs) {
     do {
         r = ::poll(&p, 1, wait);
     } while (r < 0 && errno == EINTR);
+    bool hungUp = r > 0 && !(p.revents & POLLIN);  // POLLHUP, POLLERR, POLLNVAL
     if (r > 0 && (p.revents & POLLIN)) {
         char buffer[256];
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        ssize_t n;
+        do {
+            n = ::read(fd_, buffer, sizeof buffer);
+        } while (n < 0 && errno == EINTR);
         if (n > 0)
             decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.nowMs());
-        if (n == 0) usable_ = false;  // the terminal hung up
-    } else if (r > 0) {
+        hungUp = n == 0 || (n < 0 && errno != EAGAIN);  // end of file or EIO
+    }
+    if (hungUp) {
+        // The terminal has gone: the run ends as SIGHUP ends it, unless it is over already.
         usable_ = false;
-        if (timeoutMs > 0) clock_.delayMs(static_cast<std::uint32_t>(timeoutMs));
+        if (!stopping_) endByHangUp();
+        return false;
     }
     decoder_.expire(clock_.nowMs());
     takeEvents();

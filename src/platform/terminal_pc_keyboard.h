@@ -4,7 +4,8 @@
 // keyboard protocol where the terminal offers it, the Linux console's shift state on a virtual
 // console); typematic commands go nowhere. On first use the terminal is taken for its keys (no
 // echo, no line editing, signals stay on; platform/terminal_owner.h) and asked for the kitty
-// protocol; it is given back at the end, on a signal, after a crash and around a stop.
+// protocol; it is given back at the end, on a signal, after a crash and around a stop. A
+// hang-up (end of file, EIO or POLLHUP on the terminal) ends the program as SIGHUP does.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,7 @@ class TerminalPcKeyboard final : public PcKeyboard {
     bool started_ = false;
     bool usable_ = false;
     bool answered_ = false;  // the device attributes came: no answer is on its way any more
+    bool stopping_ = false;  // giving the terminal back: a hang-up then ends nothing
     TerminalOwner owner_;
     InputDecoder decoder_;
     std::unique_ptr<ShiftStateSource> console_;

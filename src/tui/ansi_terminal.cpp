@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
 #include "platform/cp437.h"
+#include "platform/process_signals.h"
 #include "platform/terminal_clipboard.h"
 #include "platform/terminal_sequences.h"
 #include "platform/tmux_option.h"
@@ -109,8 +110,7 @@ bool AnsiTerminal::start(bool fullScreen) {
 
 void AnsiTerminal::awaitAnswers() {
     const std::uint64_t end = clock_.nowMs() + kAnswerWaitMs;
-    for (std::uint64_t now = clock_.nowMs(); !answered_ && !hungUp_ && now < end;
-         now = clock_.nowMs())
+    for (std::uint64_t now = clock_.nowMs(); !answered_ && now < end; now = clock_.nowMs())
         poll(static_cast<std::uint32_t>(end - now));
 }
 
@@ -118,8 +118,7 @@ void AnsiTerminal::askToGrow() {
     writeAll("\x1b[8;" + std::to_string(std::max(size_.y, kMinHeight)) + ";" +
              std::to_string(std::max(size_.x, kMinWidth)) + "t");
     const std::uint64_t end = clock_.nowMs() + kGrowWaitMs;
-    for (std::uint64_t now = clock_.nowMs(); tooSmall() && !hungUp_ && now < end;
-         now = clock_.nowMs())
+    for (std::uint64_t now = clock_.nowMs(); tooSmall() && now < end; now = clock_.nowMs())
         poll(static_cast<std::uint32_t>(end - now));
 }
 
@@ -130,7 +129,7 @@ void AnsiTerminal::stop() {
 }
 
 void AnsiTerminal::writeAll(std::string_view bytes) {
-    owner_.write(bytes);
+    if (!owner_.write(bytes)) endByHangUp();
 }
 
 void AnsiTerminal::setFeatures(TerminalFeatures features) {
@@ -210,7 +209,8 @@ void AnsiTerminal::readInput() {
     for (;;) {
         const ssize_t n = ::read(in_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || (n < 0 && errno != EAGAIN)) hungUp_ = true;
+        // End of file or EIO: the terminal has gone.
+        if (n == 0 || (n < 0 && errno != EAGAIN)) endByHangUp();
         if (n <= 0) break;
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), clock_.nowMs());
         pollfd pfd{in_, POLLIN, 0};
@@ -284,13 +284,14 @@ bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
             wait = (wait < 0 || timeoutMs == 0) ? untilDeadline : std::min(wait, untilDeadline);
         }
         if (wait != 0) beforeWait();
-        // After a hang-up only the wake-up pipe is waited on, so the wait still sleeps.
-        pollfd fds[2] = {{hungUp_ ? -1 : in_, POLLIN, 0}, {owner_.wakeFd(), POLLIN, 0}};
+        pollfd fds[2] = {{in_, POLLIN, 0}, {owner_.wakeFd(), POLLIN, 0}};
         const int r = ::poll(fds, 2, wait);
         if (r > 0 && (fds[1].revents & POLLIN)) owner_.woken();
         if (r > 0 && (fds[0].revents & POLLIN)) readInput();
-        if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
-            return false;
+        // A hang-up with nothing left to read ends the program, as SIGHUP would.
+        if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+            !(fds[0].revents & POLLIN))
+            endByHangUp();
         if (timeoutMs == 0 && !decoder_.pending() && !decoder_.deadline()) {
             takeSignals();
             decoder_.expire(clock_.nowMs());

@@ -6,7 +6,8 @@
 // given back on exit, when a signal ends the program, after a crash and around a stop. A resize
 // ends the wait for input at once. While the terminal is smaller than 80 x 25 it shows a notice
 // instead of the screen and takes no input but Ctrl-C, which leaves the program; one that is too
-// small at start is first asked to grow.
+// small at start is first asked to grow. A hang-up (end of file, EIO or POLLHUP on the terminal)
+// ends the program as SIGHUP does, whether or not a SIGHUP comes.
 #pragma once
 
 #include <optional>
@@ -54,8 +55,6 @@ class AnsiTerminal final : public Terminal {
     // the first copy).
     void copyToClipboard(std::string_view text) override;
     TerminalFeatures features() const { return encoder_.features(); }
-    // The input side was closed (no more keys will come).
-    bool hungUp() const { return hungUp_; }
 
   private:
     void writeAll(std::string_view bytes);
@@ -81,7 +80,6 @@ class AnsiTerminal final : public Terminal {
     bool fullScreen_ = true;
     bool suspended_ = false;
     bool notice_ = false;
-    bool hungUp_ = false;
     bool answered_ = false;
     bool sizeStale_ = false;  // taken back from a shell: the size may have changed meanwhile
     TerminalEnvironment environment_;

@@ -66,6 +66,7 @@ void InteractiveProgram::run() {
     app_.flushScreen();  // menu bar, desktop and status line show before the pause
     ctx_.clock().delayMs(250);
     app_.putEvent(tui::Event::command(cmdDefineLayout));
+    app_.noticeRecoveryFile();
     app_.run();
 }
 

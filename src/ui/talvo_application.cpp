@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "core/commands.h"
 #include "core/last_file.h"
@@ -17,6 +18,7 @@
 #include "tui/commands.h"
 #include "tui/desktop.h"
 #include "tui/key_codes.h"
+#include "tui/static_text.h"
 #include "ui/status_title.h"
 
 namespace talvo {
@@ -150,7 +152,12 @@ void TalvoApplication::helpRequest(Event& event) {
 }
 
 void TalvoApplication::handleEvent(Event& event) {
+    const bool layoutAsked =
+        event.what == tui::evCommand && event.message.command == cmdDefineLayout;
     tui::Application::handleEvent(event);
+    // The notice of a setup just begun follows its layout window, also where a window took the
+    // command.
+    if (layoutAsked && event.what == tui::evNothing) showRecoveryNotice();
     if (event.what == tui::evKeyDown && event.keyDown.keyCode == tui::kbAltF3) {
         clearEvent(event);
         putEvent(Event::command(cmdClose));
@@ -186,7 +193,10 @@ void TalvoApplication::handleEvent(Event& event) {
             const std::uint16_t loaded = loadSetup(ctx_, WithDialog::yes);
             // Loaded, or begun anew under a name that has no file: another setup. A cancelled
             // or failed Open leaves the setup, and its history, as they were.
-            if (loaded == cmdOK) editing_.newSetup();
+            if (loaded == cmdOK) {
+                editing_.newSetup();
+                noticeRecoveryFile();
+            }
             rememberSetupFileName(ctx_);
             updateStatusTitle();
             if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
@@ -213,6 +223,7 @@ void TalvoApplication::handleEvent(Event& event) {
         case cmdDefineLayout:
             // The command is disabled while a layout window exists: no second one opens.
             if (commandEnabled(cmdDefineLayout)) defineLayout();
+            showRecoveryNotice();
             break;
         case cmdAbout:
             if (dialogs.about) dialogs.about();
@@ -304,6 +315,28 @@ void TalvoApplication::showNewSetup() {
     if (LayoutWindow* w = layoutWindow()) w->view()->drawView();
 }
 
+void TalvoApplication::showRecoveryNotice() {
+    if (!std::exchange(recoveryNoticeDue_, false) || !ctx_.ui) return;
+    const std::string text = recovery_.notice();
+    if (text.empty()) return;
+    // Wide enough for the kbdtool line, centred on the desktop.
+    const tui::Point room = desktop() ? desktop()->size() : size();
+    int longest = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t end = std::min(text.find('\r', from), text.size());
+        longest = std::max(longest, static_cast<int>(end - from));
+        from = end + 1;
+    }
+    const int width = std::clamp(longest + 6, 40, room.x);
+    const int lines = static_cast<int>(tui::layoutText(text, width - 5).size());
+    const int height = std::min(lines + 6, room.y);
+    const int x = (room.x - width) / 2;
+    const int y = (room.y - height) / 2;
+    ctx_.ui->messageBoxRect(ScreenRect{x, y, x + width, y + height}, text, MessageKind::information,
+                            kButtonOK);
+}
+
 void TalvoApplication::openLayoutWindow() {
     auto window = std::make_unique<LayoutWindow>(ctx_, menu_);
     window->view()->keyReader = keyReader;
@@ -315,6 +348,8 @@ void TalvoApplication::openLayoutWindow() {
 
 void TalvoApplication::idle() {
     tui::Application::idle();
+    // Before the program sleeps, where a signal most likely finds it.
+    recovery_.update();
     bool tileable = false;
     if (desktop()) {
         for (tui::View* v : desktop()->children()) {

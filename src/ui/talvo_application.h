@@ -1,7 +1,8 @@
 // The interactive program: menu bar, status line with the setup's title, desktop, and every
 // command of the menus, the status line and the hot keys. It keeps the user's changes to the
 // setup (the undo history, which Ctrl-Z and Ctrl-Y walk from the desktop too, and the key last
-// copied), and asks to save them before Exit, New and Open would lose them.
+// copied), asks to save them before Exit, New and Open would lose them, and keeps them ready for
+// the recovery file that a signal or a hang-up ending the program writes.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "layout/setup_editing.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
+#include "ui/setup_recovery.h"
 
 namespace talvo {
 
@@ -56,6 +58,9 @@ class TalvoApplication : public tui::Application {
     LayoutWindow* layoutWindow() const;
     // The user's changes to the setup.
     SetupEditing& editing() { return editing_; }
+    // A setup was begun (the start, an Open): once its layout window is asked for, say so when
+    // its recovery file exists.
+    void noticeRecoveryFile() { recoveryNoticeDue_ = true; }
 
   private:
     void defineLayout();
@@ -71,10 +76,14 @@ class TalvoApplication : public tui::Application {
     // Cancel stays. True when the command may go on (nothing to save, No, or saved).
     bool settleChanges();
     void confirmExit();
+    void showRecoveryNotice();
 
     Context& ctx_;
     ShellMenu menu_;
     SetupEditing editing_;
+    // The changes not saved, ready for a signal or a hang-up that ends the program.
+    SetupRecovery recovery_{ctx_, editing_};
+    bool recoveryNoticeDue_ = false;
     bool helpInUse_ = false;
     std::string builtTitle_;  // the first status item's text as the status line was built
 };

@@ -241,7 +241,7 @@ TEST_F(SaveFixture, WriteFailuresSayWhyOnALineOfTheirOwn) {
     old.keyAt(1, 1).lower() = "\xF9o\xF9";
     t.tp.dir.write("LOCKED.KBD", encodeSetupFile(old));
     ::chmod(t.tp.dir.file("LOCKED.KBD").c_str(), 0444);
-    ::symlink("LOOP.KBD", t.tp.dir.file("LOOP.KBD").c_str());
+    ASSERT_EQ(::symlink("LOOP.KBD", t.tp.dir.file("LOOP.KBD").c_str()), 0);
     const std::pair<const char*, const char*> cases[] = {
         {"LOCKED.KBD", "Error writing file LOCKED.KBD\rPermission denied"},
         {"LOOP.KBD", "Error writing file LOOP.KBD\rToo many levels of symbolic links"},

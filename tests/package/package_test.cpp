@@ -132,10 +132,29 @@ TEST_F(Package, CompletionsAreInstalled) {
     EXPECT_EQ(r.out, "SAMPLE.KBD\n");
 }
 
-TEST_F(Package, LintianFindsNoError) {
+// Built with Debian's hardening flags: fortified functions, the stack protector, full RELRO and
+// BIND_NOW, in every program and in the legend-sheet library.
+TEST_F(Package, TheProgramsAreHardened) {
+    for (const char* path :
+         {"bin/talvo", "bin/kbdtool", "bin/kbdsim", "lib/talvo/plugins/talvo-legends.so"}) {
+        const std::string file = installed(path);
+        const ProgramResult dynamic = runProgram(READELF_EXE, {"-dW", file}, work.path());
+        EXPECT_NE(dynamic.out.find("BIND_NOW"), std::string::npos) << path;
+        const ProgramResult segments = runProgram(READELF_EXE, {"-lW", file}, work.path());
+        EXPECT_NE(segments.out.find("GNU_RELRO"), std::string::npos) << path;
+        const ProgramResult symbols =
+            runProgram(READELF_EXE, {"--dyn-syms", "-W", file}, work.path());
+        EXPECT_NE(symbols.out.find("__stack_chk_fail"), std::string::npos) << path;
+        EXPECT_NE(symbols.out.find("_chk@"), std::string::npos) << path;  // fortified calls
+    }
+}
+
+TEST_F(Package, LintianFindsNoErrorAndNoHardeningTag) {
     if (std::string(LINTIAN_EXE).empty()) GTEST_SKIP() << "lintian is not installed";
-    const ProgramResult r = runProgram(LINTIAN_EXE, {"--fail-on", "error", deb}, work.path());
+    const ProgramResult r =
+        runProgram(LINTIAN_EXE, {"--fail-on", "error", "--display-info", deb}, work.path());
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("hardening-"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(FileSystem, AtomicReplaceKeepsModeAndFollowsLinks) {
     TempDir dir;
     dir.write("target", "old");
     ::chmod(dir.file("target").c_str(), 0640);
-    ::symlink("target", dir.file("link").c_str());
+    ASSERT_EQ(::symlink("target", dir.file("link").c_str()), 0);
     PosixFileSystem fs(dir.path());
     ASSERT_TRUE(fs.writeFile("LINK", "fresh"));
     EXPECT_EQ(dir.read("target"), "fresh");
@@ -130,7 +130,7 @@ TEST(FileSystem, ReadOnlyTargetsAreRefusedAndReadOnlyFoldersWrittenInPlace) {
 
     // A file with a second name keeps it.
     dir.write("ONE.KBD", "shared");
-    ::link(dir.file("ONE.KBD").c_str(), dir.file("TWO.KBD").c_str());
+    ASSERT_EQ(::link(dir.file("ONE.KBD").c_str(), dir.file("TWO.KBD").c_str()), 0);
     EXPECT_TRUE(fs.writeFile("ONE.KBD", "both see this"));
     EXPECT_EQ(dir.read("TWO.KBD"), "both see this");
     EXPECT_EQ(inode(dir.file("ONE.KBD")), inode(dir.file("TWO.KBD")));
@@ -140,7 +140,7 @@ TEST(FileSystem, DanglingLinksAreWrittenThroughAndTrailingDotsMeanNoExtension) {
     TempDir dir;
     PosixFileSystem fs(dir.path());
     std::filesystem::create_directory(dir.file("store"));
-    ::symlink("store/REAL.KBD", dir.file("LINK.KBD").c_str());
+    ASSERT_EQ(::symlink("store/REAL.KBD", dir.file("LINK.KBD").c_str()), 0);
     ASSERT_TRUE(fs.writeFile("link.kbd", "through"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("LINK.KBD")));
     EXPECT_EQ(dir.read("store/REAL.KBD"), "through");
@@ -157,9 +157,9 @@ TEST(FileSystem, DanglingLinksAreWrittenThroughAndTrailingDotsMeanNoExtension) {
 TEST(FileSystem, FailedWritesSayWhyAndLinksThatLoopAreLeftAlone) {
     TempDir dir;
     PosixFileSystem fs(dir.path());
-    ::symlink("LOOP.KBD", dir.file("LOOP.KBD").c_str());
-    ::symlink("PONG.KBD", dir.file("PING.KBD").c_str());
-    ::symlink("PING.KBD", dir.file("PONG.KBD").c_str());
+    ASSERT_EQ(::symlink("LOOP.KBD", dir.file("LOOP.KBD").c_str()), 0);
+    ASSERT_EQ(::symlink("PONG.KBD", dir.file("PING.KBD").c_str()), 0);
+    ASSERT_EQ(::symlink("PING.KBD", dir.file("PONG.KBD").c_str()), 0);
     dir.write("LOCKED.KBD", "old");
     ::chmod(dir.file("LOCKED.KBD").c_str(), 0444);
     std::filesystem::create_directory(dir.file("adir"));

@@ -2,11 +2,13 @@
 // interactive program, and the terminal's keyboard modes given back at the end.
 #include "platform/terminal_pc_keyboard.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,28 @@ TEST(TerminalPcKeyboard, WhatIsNoTerminalTypesNothing) {
     EXPECT_EQ(kbd.readKey(), 0);
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// A batch run waiting for keys when the terminal hangs up, with no SIGHUP to say so: it ends as
+// SIGHUP ends it. Once the run is over and the terminal is being given back, a hang-up ends
+// nothing: the run's own exit code stands.
+void hangUpWhile(bool running) {
+    test::PtyPair pty;
+    VirtualClock clock;
+    TerminalPcKeyboard kbd(pty.slave, clock);
+    kbd.keyWaiting();  // takes the terminal
+    ::close(pty.master);
+    pty.master = -1;
+    if (running)
+        kbd.waitForKey(15000);
+    else
+        kbd.stop();
+    std::exit(0);
+}
+
+TEST(TerminalPcKeyboardDeathTest, AHangUpEndsTheRunAsSighupDoes) {
+    EXPECT_EXIT(hangUpWhile(true), testing::KilledBySignal(SIGHUP), "");
+    EXPECT_EXIT(hangUpWhile(false), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -133,7 +133,11 @@ void PtyScreen::pump(int ms) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               end - std::chrono::steady_clock::now())
                               .count();
-        if (left <= 0 || master_ < 0) return;
+        if (left <= 0) return;
+        if (master_ < 0) {  // hung up: nothing more to read, the time passes all the same
+            ::usleep(static_cast<useconds_t>(left) * 1000);
+            return;
+        }
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left)) <= 0) return;
         const ssize_t n = ::read(master_, buf, sizeof buf);
@@ -226,6 +230,11 @@ void PtyScreen::resize(int rows, int cols) {
 
 void PtyScreen::signal(int sig) {
     if (pid_ > 0) ::kill(pid_, sig);
+}
+
+void PtyScreen::hangUp() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
 }
 
 bool PtyScreen::running() {

@@ -72,6 +72,9 @@ class PtyScreen {
 
     void resize(int rows, int cols);
     void signal(int sig);
+    // Closes the terminal's far end, as a terminal window that is closed or a connection that
+    // drops: the terminal hangs up.
+    void hangUp();
     // Waits for the program to end; its exit code, 128 + signal, or -1 on time-out.
     int waitExit(int timeoutMs = 5000);
     bool running();
