@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
 #include "platform/cp437.h"
+#include "platform/locale_code_set.h"
 #include "platform/terminal_clipboard.h"
 #include "platform/terminal_sequences.h"
 #include "platform/tmux_option.h"
@@ -90,6 +91,7 @@ bool AnsiTerminal::start(bool fullScreen) {
     if (!owner_.take(in_, out_, use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
     decoder_.setLinuxConsole(linuxConsole(in_));
+    decoder_.setCodeSet(localeInputCodeSet());
     // Until the terminal answers, only its colours are known, from the environment.
     TerminalFeatures unanswered;
     unanswered.colours = terminalFeatures(environment_, {}).colours;
