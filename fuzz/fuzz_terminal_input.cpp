@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             d.expire(now);
         }
         // Past the longest time-out: that of a paste whose end mark never came.
-        d.expire(now + InputDecoder::kPasteWaitMs + 1000);
+        d.expire(now + InputDecoder::kPastePauseMs + 1000);
         InputEvent e;
         while (d.next(e)) {
             if (e.kind == InputKind::mouse && (e.mouse.x < 0 || e.mouse.y < 0)) std::abort();

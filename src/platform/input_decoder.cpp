@@ -239,6 +239,9 @@ void InputDecoder::pushChar(char32_t ch, std::uint8_t mods, KeyAction action) {
 // ---- the byte stream
 
 void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
+    // Bytes after a pause in a paste whose end mark never came are keys: the paste ends first,
+    // also where nobody looked at the pause's end.
+    if (pasting_) expire(nowMs);
     buffer_.append(bytes);
     lastFeedMs_ = nowMs;
     std::size_t pos = 0;
@@ -256,15 +259,15 @@ void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
 }
 
 std::optional<std::uint64_t> InputDecoder::deadline() const {
-    if (pasting_) return lastFeedMs_ + kPasteWaitMs;
+    if (pasting_) return lastFeedMs_ + kPastePauseMs;
     if (buffer_.empty()) return std::nullopt;
     return lastFeedMs_ + escapeTimeoutMs_;
 }
 
 void InputDecoder::expire(std::uint64_t nowMs) {
     if (pasting_) {
-        // The end mark never came: what came is the paste.
-        if (nowMs < lastFeedMs_ + kPasteWaitMs) return;
+        // The end mark has not come by the first pause: what came is the paste.
+        if (nowMs < lastFeedMs_ + kPastePauseMs) return;
         appendPaste(buffer_);
         buffer_.clear();
         endPaste();

@@ -29,8 +29,9 @@ class InputDecoder {
     // The most a paste holds (bytes as the terminal sends them); a longer one is reported as
     // too long, without its text.
     static constexpr std::size_t kMaxPaste = 256 * 1024;
-    // How long a paste whose end mark has not come waits for more before it counts as ended.
-    static constexpr std::uint32_t kPasteWaitMs = 2000;
+    // A terminal sends a paste in one burst: one whose end mark has not come ends at its first
+    // pause this long, and what comes after it is keys.
+    static constexpr std::uint32_t kPastePauseMs = 200;
 
     void feed(std::string_view bytes, std::uint64_t nowMs);
     // Resolves a waiting Esc or unfinished sequence once its deadline has passed.

@@ -449,16 +449,28 @@ TEST(InputDecoder, APasteIsOneEventAndNothingInItActsAsKeys) {
     }
 }
 
-TEST(InputDecoder, APasteWithoutItsEndMarkEndsAfterAWait) {
+TEST(InputDecoder, APasteWithoutItsEndMarkEndsAtItsFirstPause) {
+    // Looked at when the pause is over: what came is the paste, what comes after are keys.
     InputDecoder d;
     d.feed("\x1b[200~abc\x1b[20", 1000);
-    EXPECT_EQ(d.deadline(), 1000 + InputDecoder::kPasteWaitMs);
-    d.expire(1000 + InputDecoder::kPasteWaitMs - 1);
+    EXPECT_EQ(d.deadline(), 1000 + InputDecoder::kPastePauseMs);
+    d.feed("d", 1000 + InputDecoder::kPastePauseMs - 1);  // no pause yet: still the paste
+    d.expire(1000 + 2 * InputDecoder::kPastePauseMs - 2);
     EXPECT_TRUE(decodedInput(d).empty());  // the lone-Esc time-out does not end it
-    d.expire(1000 + InputDecoder::kPasteWaitMs);
-    EXPECT_EQ(decodedInput(d), (std::vector<std::string>{"p:abc\x1b[20"}));
+    d.expire(1000 + 2 * InputDecoder::kPastePauseMs - 1);
+    EXPECT_EQ(decodedInput(d), (std::vector<std::string>{"p:abc\x1b[20d"}));
     EXPECT_EQ(d.deadline(), std::nullopt);
     EXPECT_EQ(decodedKeys(d, "x"), (std::vector<std::uint16_t>{0x2D78}));
+
+    // Keys typed after the pause, read before anyone looked: the paste, then the keys (F2 and
+    // Enter), none lost.
+    InputDecoder late;
+    late.feed("\x1b[200~1,1,1,[F1]\r", 0);
+    late.feed("\x1b[12~\r", InputDecoder::kPastePauseMs + 300);
+    late.expire(InputDecoder::kPastePauseMs + 1000);
+    EXPECT_EQ(decodedInput(late),
+              (std::vector<std::string>{"p:1,1,1,[F1]\r", "k" + std::to_string(0x3C00),
+                                        "k" + std::to_string(0x1C0D)}));
 }
 
 TEST(InputDecoder, APasteTooLongIsReportedWithoutItsText) {
