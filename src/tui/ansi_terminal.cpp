@@ -90,13 +90,14 @@ bool AnsiTerminal::start(bool fullScreen) {
     const TerminalUse use = fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
     if (!owner_.take(in_, out_, use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
-    decoder_.setLinuxConsole(linuxConsole(in_));
+    const bool console = linuxConsole(in_);
+    decoder_.setLinuxConsole(console);
     decoder_.setCodeSet(localeInputCodeSet());
     // Until the terminal answers, only its colours are known, from the environment.
     TerminalFeatures unanswered;
     unanswered.colours = terminalFeatures(environment_, {}).colours;
     encoder_.setFeatures(unanswered);
-    const bool askVersion = fullScreen && asksVersion(environment_);
+    const bool askVersion = fullScreen && !console && asksVersion(environment_);
     decoder_.setVersionAsked(askVersion);
     writeAll(askVersion ? terminal::kScreenQueries : terminal::kKeyboardQueries);
     started_ = true;
@@ -234,6 +235,8 @@ bool AnsiTerminal::takeDecoded() {
                 break;
             case InputKind::terminalVersion:
                 answers = true;
+                if (terminal::takesMetaSendsEscape(decoder_.terminalVersion()))
+                    owner_.setMetaSendsEscape();
                 break;
             case InputKind::deviceAttributes:
                 answers = true;

@@ -48,8 +48,10 @@ enum class TerminalKind { unknown, xtermLike, linuxConsole, tmux, gnuScreen };
 
 TerminalKind terminalKind(const TerminalEnvironment& environment, const TerminalAnswers& answers);
 
-// Whether the answer to XTVERSION could tell the terminal: a TERM of the screen family (as
-// both GNU screen and tmux set it) where the environment does not say which of them it is.
+// Whether the terminal is asked who it is (XTVERSION): everywhere but on the Linux console,
+// which could show the query's bytes as text. The answer tells tmux from GNU screen, where both
+// set TERM=screen, the colours of a terminal that names itself as one that takes 256 or 24-bit
+// colour whatever TERM says, and whether it takes xterm's meta-sends-escape.
 bool asksVersion(const TerminalEnvironment& environment);
 
 TerminalFeatures terminalFeatures(const TerminalEnvironment& environment,
