@@ -95,7 +95,9 @@ bool AnsiTerminal::start(bool fullScreen) {
     decoder_.setCodeSet(localeInputCodeSet());
     // Until the terminal answers, only its colours are known, from the environment.
     TerminalFeatures unanswered;
-    unanswered.colours = terminalFeatures(environment_, {}).colours;
+    const TerminalFeatures told = terminalFeatures(environment_, {});
+    unanswered.colours = told.colours;
+    unanswered.contrast = told.contrast;
     encoder_.setFeatures(unanswered);
     const bool askVersion = fullScreen && !console && asksVersion(environment_);
     decoder_.setVersionAsked(askVersion);
@@ -138,7 +140,9 @@ void AnsiTerminal::writeAll(std::string_view bytes) {
 
 void AnsiTerminal::setFeatures(TerminalFeatures features) {
     // A screen sent in other colours is sent again in these.
-    if (features.colours != encoder_.features().colours) encoder_.invalidate();
+    if (features.colours != encoder_.features().colours ||
+        features.contrast != encoder_.features().contrast)
+        encoder_.invalidate();
     encoder_.setFeatures(features);
 }
 

@@ -111,6 +111,12 @@ TerminalFeatures terminalFeatures(const TerminalEnvironment& env, const Terminal
             break;
     }
     f.colours = colourDepth(env, answers, kind);
+    // The contrast design needs colours of its own: the 256 at least, where the terminal is not
+    // known to take 24-bit colour. The Linux console has only its 16.
+    if (env.colours == "contrast" && kind != TerminalKind::linuxConsole) {
+        f.contrast = true;
+        if (f.colours == ColourDepth::ansi16) f.colours = ColourDepth::xterm256;
+    }
     return f;
 }
 

@@ -24,6 +24,9 @@ struct TerminalFeatures {
     ColourDepth colours = ColourDepth::ansi16;
     // REP repeats an ASCII character only.
     bool repeatsAsciiOnly = false;
+    // The contrast design (TALVO_COLORS=contrast): text under 4.5:1 against its background is
+    // sent in the nearest colour of its hue that reaches it (vga_colours.h).
+    bool contrast = false;
     friend bool operator==(const TerminalFeatures&, const TerminalFeatures&) = default;
 };
 
@@ -31,7 +34,8 @@ struct TerminalFeatures {
 struct TerminalEnvironment {
     std::string term = {};       // TERM
     std::string colorTerm = {};  // COLORTERM
-    std::string colours = {};    // TALVO_COLORS: 16, 256 or 24bit overrides the colour choice
+    std::string colours = {};    // TALVO_COLORS: 16, 256 or 24bit overrides the colour choice;
+                                 // contrast asks for the contrast design
     bool tmux = false;           // TMUX is set: the program runs in a tmux pane
     bool screen = false;         // STY is set: the program runs in a GNU screen window
 };

@@ -70,6 +70,16 @@ TEST(TerminalProfile, FeaturesAndColoursByEnvironmentAndAnswers) {
         {{.term = "xterm"}, {1, "tmux 3.3a"}, {true, true, xterm256, true}},
         {{.term = "xterm"}, {62, "st(0.9)"}, {true, true, ansi16}},  // not known to take them
         {{.term = "xterm"}, {62, "kittyish(1)"}, {true, true, ansi16}},
+        // The contrast design: in 24-bit colour where the terminal takes it, else in the 256;
+        // the Linux console keeps its 16.
+        {{.term = "xterm-kitty", .colorTerm = "truecolor", .colours = "contrast"},
+         {62, ""},
+         {true, true, rgb, false, true}},
+        {{.term = "xterm", .colours = "contrast"}, {64, ""}, {true, true, xterm256, false, true}},
+        {{.term = "xterm", .colours = "contrast"},
+         {64, "foot(1.16.2)"},
+         {true, true, rgb, false, true}},
+        {{.term = "linux", .colours = "contrast"}, {6, ""}, {true, false, ansi16}},
     };
     for (const Case& c : cases) {
         const TerminalEnvironment& e = c.environment;
