@@ -1,8 +1,8 @@
 // The terminal the program has taken: its settings and the program's modes (those of
 // platform/terminal_sequences.h, with the kitty keyboard flags once pushed and xterm's
-// meta-sends-escape once set), given back as they
-// were at the end, when a signal ends the program, after a crash and around a stop, and lent
-// to another program (a command interpreter) in between. The process's signals reach it
+// meta-sends-escape once set), given back as they were at the end, when a signal ends the
+// program, after a crash and around a stop, and lent to another program (a command
+// interpreter) in between. The process's signals reach it
 // through platform/process_signals.h. The process holds one terminal at a time.
 #pragma once
 
