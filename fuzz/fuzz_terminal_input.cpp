@@ -13,11 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace talvo::tui;
     if (size == 0) return 0;
     const std::string_view all(reinterpret_cast<const char*>(data), size);
-    // Plain, kitty protocol, Linux console, both.
-    for (int mode = 0; mode < 4; ++mode) {
+    // A single-byte code set (Latin-1) for the modes outside UTF-8.
+    InputCodeSet latin1;
+    latin1.utf8 = false;
+    for (std::size_t b = 0; b < latin1.highBytes.size(); ++b)
+        latin1.highBytes[b] = static_cast<char32_t>(0x80 + b);
+    // Plain, kitty protocol, Linux console, both; each in UTF-8 and in Latin-1.
+    for (int mode = 0; mode < 8; ++mode) {
         InputDecoder d(50);
         d.setKittyMode((mode & 1) != 0);
         d.setLinuxConsole((mode & 2) != 0);
+        if (mode & 4) d.setCodeSet(latin1);
         std::uint64_t now = 0;
         std::size_t pos = 0;
         // The first byte chooses the piece sizes, so that sequences split anywhere.
@@ -30,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             d.expire(now);
         }
         // Past the longest time-out: that of a paste whose end mark never came.
-        d.expire(now + InputDecoder::kPasteWaitMs + 1000);
+        d.expire(now + InputDecoder::kPastePauseMs + 1000);
         InputEvent e;
         while (d.next(e)) {
             if (e.kind == InputKind::mouse && (e.mouse.x < 0 || e.mouse.y < 0)) std::abort();

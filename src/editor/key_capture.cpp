@@ -115,12 +115,19 @@ std::optional<std::uint16_t> KeyCapture::captureModifierKey() {
         const std::uint8_t modifiers = first & kModifierBits;
         const std::uint8_t locks = second & kLockKeyBits;
         locksReported_ &= locks;  // a lock key let go counts again at its next press
-        if (keyboard_.keyWaiting()) return keyboard_.readKey();
-        if (modifiers) {
+        if (!modifiers) modifiersUsed_ = false;
+        if (keyboard_.keyWaiting()) {
+            modifiersUsed_ = modifiers != 0;
+            return keyboard_.readKey();
+        }
+        if (modifiers && !modifiersUsed_) {
             const std::uint16_t code = pseudoKeystroke(modifiers | leftKeysAsPseudo(second));
             for (;;) {
                 if (!(keyboard_.shiftFlags() & kModifierBits)) return code;
-                if (keyboard_.waitForKey(kWaitForever)) return keyboard_.readKey();
+                if (keyboard_.waitForKey(kWaitForever)) {
+                    modifiersUsed_ = true;
+                    return keyboard_.readKey();
+                }
             }
         }
         const auto pressed = static_cast<std::uint8_t>(locks & ~locksReported_);

@@ -38,7 +38,8 @@ class KeyCapture {
 
     // The event fetch's capture: a waiting keystroke; a lone modifier press (after its release,
     // or the keystroke typed while it is held); or a lock key that went down since the last
-    // call (once per press). nullopt when none of these.
+    // call (once per press). nullopt when none of these. A modifier held with a keystroke is no
+    // press of its own: nothing comes of it until every modifier has been let go.
     std::optional<std::uint16_t> captureModifierKey();
 
   private:
@@ -49,6 +50,7 @@ class KeyCapture {
 
     PcKeyboard& keyboard_;
     std::uint8_t locksReported_ = 0;  // lock keys held whose press was reported
+    bool modifiersUsed_ = false;      // a keystroke came while the modifiers held now were down
     bool substituteScrollLock_ = false;
 };
 

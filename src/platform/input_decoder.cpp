@@ -239,6 +239,9 @@ void InputDecoder::pushChar(char32_t ch, std::uint8_t mods, KeyAction action) {
 // ---- the byte stream
 
 void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
+    // Bytes after a pause in a paste whose end mark never came are keys: the paste ends first,
+    // also where nobody looked at the pause's end.
+    if (pasting_) expire(nowMs);
     buffer_.append(bytes);
     lastFeedMs_ = nowMs;
     std::size_t pos = 0;
@@ -256,15 +259,15 @@ void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
 }
 
 std::optional<std::uint64_t> InputDecoder::deadline() const {
-    if (pasting_) return lastFeedMs_ + kPasteWaitMs;
+    if (pasting_) return lastFeedMs_ + kPastePauseMs;
     if (buffer_.empty()) return std::nullopt;
     return lastFeedMs_ + escapeTimeoutMs_;
 }
 
 void InputDecoder::expire(std::uint64_t nowMs) {
     if (pasting_) {
-        // The end mark never came: what came is the paste.
-        if (nowMs < lastFeedMs_ + kPasteWaitMs) return;
+        // The end mark has not come by the first pause: what came is the paste.
+        if (nowMs < lastFeedMs_ + kPastePauseMs) return;
         appendPaste(buffer_);
         buffer_.clear();
         endPaste();
@@ -317,8 +320,20 @@ void InputDecoder::endPaste() {
     InputEvent e;
     e.kind = InputKind::paste;
     e.pasteTooLong = pasteTooLong_;
-    // Read as a text file is: UTF-8 where the bytes are, else code page 437.
-    if (!pasteTooLong_) e.text = cp437::decodeTextFile(paste_);
+    // In UTF-8 read as a text file is: UTF-8 where the bytes are, else code page 437. In another
+    // code set its characters, those code page 437 holds.
+    if (!pasteTooLong_ && codeSet_.utf8) {
+        e.text = cp437::decodeTextFile(paste_);
+    } else if (!pasteTooLong_) {
+        for (const char c : paste_) {
+            const auto b = static_cast<unsigned char>(c);
+            const char32_t ch = codeSet_.character(b);
+            if (b < 0x80)
+                e.text += c;
+            else if (const auto cp = ch != 0 ? cp437::fromUnicode(ch) : std::nullopt)
+                e.text += static_cast<char>(*cp);
+        }
+    }
     e.shiftFlags = eventShift(0);
     e.shiftFlags2 = flags2_;
     events_.push_back(std::move(e));
@@ -356,6 +371,12 @@ InputDecoder::Parse InputDecoder::parseText(std::size_t& pos, bool final) {
         pushChar(b, 0);
         return Parse::done;
     }
+    if (!codeSet_.utf8) {
+        // A character of the locale's code set, never Alt.
+        ++pos;
+        if (const char32_t ch = codeSet_.character(b)) pushChar(ch, 0);
+        return Parse::done;
+    }
     std::size_t p = pos;
     if (const auto cp = cp437::decodeUtf8At(buffer_, p)) {
         pushChar(*cp, 0);
@@ -371,8 +392,9 @@ InputDecoder::Parse InputDecoder::parseText(std::size_t& pos, bool final) {
             prefixOk = prefixOk && (static_cast<unsigned char>(buffer_[i]) & 0xC0) == 0x80;
         if (prefixOk) return Parse::incomplete;
     }
-    // Not UTF-8: a terminal that sends Alt by setting the eighth bit (xterm and mlterm outside
-    // a UTF-8 locale). Valid UTF-8 stays a character, so only such bytes are read this way.
+    // Not UTF-8: a terminal that sends Alt by setting the eighth bit (xterm and mlterm without
+    // their meta-sends-escape). Valid UTF-8 stays a character, so only such bytes are read this
+    // way.
     ++pos;
     pushAltKey(static_cast<unsigned char>(b & 0x7F));
     return Parse::done;
@@ -487,6 +509,11 @@ void InputDecoder::pushAltKey(unsigned char u) {
 // Esc and one key: Alt with that key.
 InputDecoder::Parse InputDecoder::parseAltPrefixed(std::size_t& pos, bool final) {
     const auto u = static_cast<unsigned char>(buffer_[pos + 1]);
+    if (u >= 0x80 && !codeSet_.utf8) {
+        pos += 2;
+        if (const char32_t ch = codeSet_.character(u)) pushChar(ch, kModAlt);
+        return Parse::done;
+    }
     if (u >= 0x80) {
         std::size_t p = pos + 1;
         if (const auto cp = cp437::decodeUtf8At(buffer_, p)) {

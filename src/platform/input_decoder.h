@@ -1,6 +1,7 @@
 // Terminal input bytes to key and mouse events. Understands the sequences of xterm, VT220,
 // rxvt and the Linux console with their Shift, Ctrl and Alt variants, Alt as an Esc prefix or
-// as the eighth bit of a byte that is not UTF-8, Esc presses joined into one read,
+// (in UTF-8) as the eighth bit of a byte that is not UTF-8, characters of a locale's single-byte
+// code set outside UTF-8, Esc presses joined into one read,
 // SGR (1006) and X10 mouse reports, the kitty keyboard protocol (press, repeat, release, lone
 // modifiers, lock keys, keypad keys), bracketed paste (the text between the marks is one paste
 // event, never keys) and the terminal's answers to the start-up queries. Keeps
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "platform/input_event.h"
+#include "platform/locale_code_set.h"
 
 namespace talvo {
 
@@ -27,8 +29,9 @@ class InputDecoder {
     // The most a paste holds (bytes as the terminal sends them); a longer one is reported as
     // too long, without its text.
     static constexpr std::size_t kMaxPaste = 256 * 1024;
-    // How long a paste whose end mark has not come waits for more before it counts as ended.
-    static constexpr std::uint32_t kPasteWaitMs = 2000;
+    // A terminal sends a paste in one burst: one whose end mark has not come ends at its first
+    // pause this long, and what comes after it is keys.
+    static constexpr std::uint32_t kPastePauseMs = 200;
 
     void feed(std::string_view bytes, std::uint64_t nowMs);
     // Resolves a waiting Esc or unfinished sequence once its deadline has passed.
@@ -42,6 +45,10 @@ class InputDecoder {
     // The kitty keyboard protocol is on: modifiers and locks are tracked from its reports.
     void setKittyMode(bool on) { kitty_ = on; }
     bool kittyMode() const { return kitty_; }
+    // The code set typed bytes come in (UTF-8 unless set): in UTF-8 a byte that is no part of a
+    // character is Alt with its low seven bits (the eighth-bit Alt of xterm and mlterm); in any
+    // other code set every byte above 7Fh is a character, never Alt. Pastes are read in it too.
+    void setCodeSet(const InputCodeSet& codeSet) { codeSet_ = codeSet; }
     // The bytes come from the Linux console, whose application keypad sends Esc O l, S, R
     // and Q for keypad +, -, * and /.
     void setLinuxConsole(bool on) { linuxConsole_ = on; }
@@ -119,6 +126,7 @@ class InputDecoder {
     std::deque<InputEvent> events_;
     bool kitty_ = false;
     bool linuxConsole_ = false;
+    InputCodeSet codeSet_;
     bool versionAsked_ = false;
     std::string version_;
     std::uint8_t flags_ = 0;

@@ -19,6 +19,7 @@ struct HeldTerminal {
     std::atomic<bool> owned{false};   // a TerminalOwner has it
     std::atomic<bool> active{false};  // in the program's modes: neither lent nor given back
     std::atomic<bool> kitty{false};   // the kitty flags are pushed
+    std::atomic<bool> meta{false};    // xterm's meta-sends-escape is set
     std::atomic<bool> resized{false};
     std::atomic<bool> redraw{false};
     TerminalUse use = TerminalUse::fullScreen;
@@ -42,6 +43,7 @@ void writeRaw(std::string_view bytes) {
 }
 
 void leaveTerminal(int when) {
+    if (held.meta.load()) writeRaw(terminal::kMetaSendsEscapeOff);
     if (held.kitty.load()) writeRaw(terminal::kKittyPop);
     writeRaw(terminal::leaveModes(held.use));
     ::tcsetattr(held.in, when, &held.saved);
@@ -51,6 +53,7 @@ void enterTerminal(int when) {
     ::tcsetattr(held.in, when, &held.program);
     writeRaw(terminal::enterModes(held.use));
     if (held.kitty.load()) writeRaw(terminal::kKittyPush);
+    if (held.meta.load()) writeRaw(terminal::kMetaSendsEscapeOn);
 }
 
 void wake() {
@@ -122,6 +125,7 @@ bool TerminalOwner::take(int in, int out, TerminalUse use, TerminalInput input) 
     held.wakeRead = wake[0];
     held.wakeWrite = wake[1];
     held.kitty = false;
+    held.meta = false;
     held.resized = false;
     held.redraw = false;
     if (::tcsetattr(in, input == TerminalInput::raw ? TCSAFLUSH : TCSANOW, &held.program) != 0) {
@@ -152,6 +156,11 @@ void TerminalOwner::giveBack() {
 void TerminalOwner::pushKittyFlags() {
     if (!holds_ || held.kitty.exchange(true)) return;
     if (!lent_) writeRaw(terminal::kKittyPush);
+}
+
+void TerminalOwner::setMetaSendsEscape() {
+    if (!holds_ || held.meta.exchange(true)) return;
+    if (!lent_) writeRaw(terminal::kMetaSendsEscapeOn);
 }
 
 void TerminalOwner::lend() {

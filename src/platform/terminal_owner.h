@@ -1,7 +1,8 @@
 // The terminal the program has taken: its settings and the program's modes (those of
-// platform/terminal_sequences.h, with the kitty keyboard flags once pushed), given back as they
-// were at the end, when a signal ends the program, after a crash and around a stop, and lent
-// to another program (a command interpreter) in between. The process's signals reach it
+// platform/terminal_sequences.h, with the kitty keyboard flags once pushed and xterm's
+// meta-sends-escape once set), given back as they were at the end, when a signal ends the
+// program, after a crash and around a stop, and lent to another program (a command
+// interpreter) in between. The process's signals reach it
 // through platform/process_signals.h. The process holds one terminal at a time.
 #pragma once
 
@@ -50,6 +51,9 @@ class TerminalOwner {
     // The terminal offers the kitty keyboard protocol: the program's flags are pushed, and
     // popped whenever the terminal is given back (pushed again when it is taken again).
     void pushKittyFlags();
+    // The terminal takes xterm's meta-sends-escape: it is set, and put back whenever the
+    // terminal is given back (set again when it is taken again).
+    void setMetaSendsEscape();
 
     // Gives the terminal back for a while, signals leaving it alone, and takes it again.
     void lend();

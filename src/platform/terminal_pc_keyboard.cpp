@@ -12,6 +12,7 @@
 
 #include "platform/console_shift_state.h"
 #include "platform/key_codes.h"
+#include "platform/locale_code_set.h"
 #include "platform/process_signals.h"
 #include "platform/terminal_sequences.h"
 
@@ -43,6 +44,7 @@ bool TerminalPcKeyboard::start() {
         return false;
     console_ = makeConsoleShiftState(fd_, clock_);
     decoder_.setLinuxConsole(console_ != nullptr || linuxConsoleTerm());
+    decoder_.setCodeSet(localeInputCodeSet());
     owner_.write(terminal::kKeyboardQueries);
     usable_ = true;
     return true;

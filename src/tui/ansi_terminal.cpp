@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
 #include "platform/cp437.h"
+#include "platform/locale_code_set.h"
 #include "platform/process_signals.h"
 #include "platform/terminal_clipboard.h"
 #include "platform/terminal_sequences.h"
@@ -90,12 +91,16 @@ bool AnsiTerminal::start(bool fullScreen) {
     const TerminalUse use = fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
     if (!owner_.take(in_, out_, use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
-    decoder_.setLinuxConsole(linuxConsole(in_));
+    const bool console = linuxConsole(in_);
+    decoder_.setLinuxConsole(console);
+    decoder_.setCodeSet(localeInputCodeSet());
     // Until the terminal answers, only its colours are known, from the environment.
     TerminalFeatures unanswered;
-    unanswered.colours = terminalFeatures(environment_, {}).colours;
+    const TerminalFeatures told = terminalFeatures(environment_, {});
+    unanswered.colours = told.colours;
+    unanswered.contrast = told.contrast;
     encoder_.setFeatures(unanswered);
-    const bool askVersion = fullScreen && asksVersion(environment_);
+    const bool askVersion = fullScreen && !console && asksVersion(environment_);
     decoder_.setVersionAsked(askVersion);
     writeAll(askVersion ? terminal::kScreenQueries : terminal::kKeyboardQueries);
     started_ = true;
@@ -134,7 +139,9 @@ void AnsiTerminal::writeAll(std::string_view bytes) {
 
 void AnsiTerminal::setFeatures(TerminalFeatures features) {
     // A screen sent in other colours is sent again in these.
-    if (features.colours != encoder_.features().colours) encoder_.invalidate();
+    if (features.colours != encoder_.features().colours ||
+        features.contrast != encoder_.features().contrast)
+        encoder_.invalidate();
     encoder_.setFeatures(features);
 }
 
@@ -232,6 +239,8 @@ bool AnsiTerminal::takeDecoded() {
                 break;
             case InputKind::terminalVersion:
                 answers = true;
+                if (terminal::takesMetaSendsEscape(decoder_.terminalVersion()))
+                    owner_.setMetaSendsEscape();
                 break;
             case InputKind::deviceAttributes:
                 answers = true;

@@ -1,8 +1,9 @@
 // The real terminal: raw mode, the alternate screen, SGR mouse, the application keypad, Alt
-// sent as an Esc prefix and, when the terminal offers it, the kitty keyboard protocol (the modes
-// of platform/terminal_sequences.h); the screen is sent as UTF-8 with only the changed cells,
-// erasing and repeating where the terminal can (told by its answer to the device-attributes
-// query and its TERM name). The terminal is held by a TerminalOwner (platform/terminal_owner.h):
+// sent as an Esc prefix where the terminal names itself as xterm and, when the terminal offers
+// it, the kitty keyboard protocol (the modes of platform/terminal_sequences.h); the screen is
+// sent as UTF-8 with only the changed cells, erasing and repeating where the terminal can, in
+// the colours it takes (told by its answers to the device-attributes and version queries and
+// its TERM name). The terminal is held by a TerminalOwner (platform/terminal_owner.h):
 // given back on exit, when a signal ends the program, after a crash and around a stop. A resize
 // ends the wait for input at once. While the terminal is smaller than 80 x 25 it shows a notice
 // instead of the screen and takes no input but Ctrl-C, which leaves the program; one that is too

@@ -17,11 +17,17 @@ void appendNumber(std::string& out, int n) {
     out += std::to_string(n);
 }
 
+// The foreground's SGR parameters: in the contrast design the text colour depends on the
+// background too.
+std::string sgrText(Attr attr, ColourDepth depth, bool contrast) {
+    return contrast ? sgrContrastForeground(foreground(attr), background(attr), depth)
+                    : sgrForeground(foreground(attr), depth);
+}
+
 }  // namespace
 
-std::string sgrParameters(Attr attr, ColourDepth depth) {
-    std::string s =
-        sgrForeground(foreground(attr), depth) + ";" + sgrBackground(background(attr), depth);
+std::string sgrParameters(Attr attr, ColourDepth depth, bool contrast) {
+    std::string s = sgrText(attr, depth, contrast) + ";" + sgrBackground(background(attr), depth);
     if (attr & 0x80) s += ";5";
     return s;
 }
@@ -29,21 +35,26 @@ std::string sgrParameters(Attr attr, ColourDepth depth) {
 void ScreenEncoder::setAttr(std::string& out, Attr attr) {
     if (attrKnown_ && attr == attr_) return;
     const ColourDepth depth = features_.colours;
-    out += "\x1b[";
+    const bool contrast = features_.contrast;
+    std::string parameters;
     if (!attrKnown_) {
-        out += "0;" + sgrParameters(attr, depth);
+        parameters = "0;" + sgrParameters(attr, depth, contrast);
     } else {
-        bool first = true;
-        auto part = [&](const std::string& parameters) {
-            if (!first) out += ';';
-            out += parameters;
-            first = false;
+        auto part = [&](const std::string& p) {
+            if (!parameters.empty()) parameters += ';';
+            parameters += p;
         };
-        if (foreground(attr) != foreground(attr_)) part(sgrForeground(foreground(attr), depth));
+        // In the contrast design the text colour may change with the background alone, or
+        // stay the same for two text colours.
+        const std::string text = sgrText(attr, depth, contrast);
+        if (contrast ? text != sgrText(attr_, depth, contrast)
+                     : foreground(attr) != foreground(attr_))
+            part(text);
         if (background(attr) != background(attr_)) part(sgrBackground(background(attr), depth));
         if ((attr & 0x80) != (attr_ & 0x80)) part(attr & 0x80 ? "5" : "25");
     }
-    out += 'm';
+    // Nothing that shows changed: nothing is sent (an empty SGR would reset the colours).
+    if (!parameters.empty()) out += "\x1b[" + parameters + "m";
     attr_ = attr;
     attrKnown_ = true;
 }

@@ -52,7 +52,9 @@ class ScreenEncoder {
     CursorState cursor_;
 };
 
-// The SGR parameters (without "Esc [" and "m") for a PC attribute.
-std::string sgrParameters(Attr attr, ColourDepth depth = ColourDepth::ansi16);
+// The SGR parameters (without "Esc [" and "m") for a PC attribute, in the contrast design where
+// `contrast` is set.
+std::string sgrParameters(Attr attr, ColourDepth depth = ColourDepth::ansi16,
+                          bool contrast = false);
 
 }  // namespace talvo::tui

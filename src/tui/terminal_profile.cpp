@@ -1,5 +1,6 @@
 #include "tui/terminal_profile.h"
 
+#include <optional>
 #include <string_view>
 
 namespace talvo::tui {
@@ -18,7 +19,39 @@ constexpr std::string_view kXtermLike[] = {"xterm",   "rxvt",   "vte",       "gn
                                            "kitty",   "foot",   "alacritty", "wezterm", "iterm",
                                            "contour", "mintty", "st-",       "putty"};
 
-ColourDepth colourDepth(const TerminalEnvironment& env, TerminalKind kind) {
+// Terminals that take 256 or 24-bit colour, by the name their answer to XTVERSION begins with:
+// "XTerm(379)", "kitty(0.26.5)", "WezTerm 20230712-072601-f4abf8fd", "tmux 3.3a". xterm and tmux
+// get the 256 colours, which xterm shows as they are and tmux passes on to any terminal.
+struct NamedTerminal {
+    std::string_view name;
+    ColourDepth colours;
+};
+constexpr NamedTerminal kColourTerminals[] = {
+    {"xterm", ColourDepth::xterm256}, {"kitty", ColourDepth::rgb},
+    {"wezterm", ColourDepth::rgb},    {"foot", ColourDepth::rgb},
+    {"konsole", ColourDepth::rgb},    {"vte", ColourDepth::rgb},
+    {"mintty", ColourDepth::rgb},     {"contour", ColourDepth::rgb},
+    {"alacritty", ColourDepth::rgb},  {"iterm2", ColourDepth::rgb},
+    {"tmux", ColourDepth::xterm256},
+};
+
+// The colours of the terminal the version answer names, if it is one of those.
+std::optional<ColourDepth> namedColours(std::string_view version) {
+    const std::string_view name = version.substr(0, version.find_first_of(" ("));
+    for (const NamedTerminal& t : kColourTerminals) {
+        if (name.size() != t.name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i) {
+            const char c = name[i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == t.name[i];
+        }
+        if (same) return t.colours;
+    }
+    return std::nullopt;
+}
+
+ColourDepth colourDepth(const TerminalEnvironment& env, const TerminalAnswers& answers,
+                        TerminalKind kind) {
     if (env.colours == "16") return ColourDepth::ansi16;
     if (env.colours == "256") return ColourDepth::xterm256;
     if (env.colours == "24bit") return ColourDepth::rgb;
@@ -30,6 +63,7 @@ ColourDepth colourDepth(const TerminalEnvironment& env, TerminalKind kind) {
         return names256 ? ColourDepth::xterm256 : ColourDepth::ansi16;
     if (env.colorTerm == "truecolor" || env.colorTerm == "24bit" || endsWith(env.term, "-direct"))
         return ColourDepth::rgb;
+    if (const auto named = namedColours(answers.version)) return *named;
     // tmux takes the 256 colours whatever TERM its pane has (older ones set "screen").
     return names256 || kind == TerminalKind::tmux ? ColourDepth::xterm256 : ColourDepth::ansi16;
 }
@@ -50,7 +84,7 @@ TerminalKind terminalKind(const TerminalEnvironment& env, const TerminalAnswers&
 }
 
 bool asksVersion(const TerminalEnvironment& env) {
-    return startsWith(env.term, "screen") && env.tmux == env.screen;
+    return !startsWith(env.term, "linux");
 }
 
 TerminalFeatures terminalFeatures(const TerminalEnvironment& env, const TerminalAnswers& answers) {
@@ -76,7 +110,13 @@ TerminalFeatures terminalFeatures(const TerminalEnvironment& env, const Terminal
         case TerminalKind::unknown:
             break;
     }
-    f.colours = colourDepth(env, kind);
+    f.colours = colourDepth(env, answers, kind);
+    // The contrast design needs colours of its own: the 256 at least, where the terminal is not
+    // known to take 24-bit colour. The Linux console has only its 16.
+    if (env.colours == "contrast" && kind != TerminalKind::linuxConsole) {
+        f.contrast = true;
+        if (f.colours == ColourDepth::ansi16) f.colours = ColourDepth::xterm256;
+    }
     return f;
 }
 

@@ -24,6 +24,9 @@ struct TerminalFeatures {
     ColourDepth colours = ColourDepth::ansi16;
     // REP repeats an ASCII character only.
     bool repeatsAsciiOnly = false;
+    // The contrast design (TALVO_COLORS=contrast): text under 4.5:1 against its background is
+    // sent in the nearest colour of its hue that reaches it (vga_colours.h).
+    bool contrast = false;
     friend bool operator==(const TerminalFeatures&, const TerminalFeatures&) = default;
 };
 
@@ -31,7 +34,8 @@ struct TerminalFeatures {
 struct TerminalEnvironment {
     std::string term = {};       // TERM
     std::string colorTerm = {};  // COLORTERM
-    std::string colours = {};    // TALVO_COLORS: 16, 256 or 24bit overrides the colour choice
+    std::string colours = {};    // TALVO_COLORS: 16, 256 or 24bit overrides the colour choice;
+                                 // contrast asks for the contrast design
     bool tmux = false;           // TMUX is set: the program runs in a tmux pane
     bool screen = false;         // STY is set: the program runs in a GNU screen window
 };
@@ -48,8 +52,10 @@ enum class TerminalKind { unknown, xtermLike, linuxConsole, tmux, gnuScreen };
 
 TerminalKind terminalKind(const TerminalEnvironment& environment, const TerminalAnswers& answers);
 
-// Whether the answer to XTVERSION could tell the terminal: a TERM of the screen family (as
-// both GNU screen and tmux set it) where the environment does not say which of them it is.
+// Whether the terminal is asked who it is (XTVERSION): everywhere but on the Linux console,
+// which could show the query's bytes as text. The answer tells tmux from GNU screen, where both
+// set TERM=screen, the colours of a terminal that names itself as one that takes 256 or 24-bit
+// colour whatever TERM says, and whether it takes xterm's meta-sends-escape.
 bool asksVersion(const TerminalEnvironment& environment);
 
 TerminalFeatures terminalFeatures(const TerminalEnvironment& environment,

@@ -30,4 +30,17 @@ int ansiColour(int colour);
 std::string sgrForeground(int colour, ColourDepth depth);
 std::string sgrBackground(int colour, ColourDepth depth);
 
+// The contrast ratio of two colours, 1 to 21 (WCAG 2: the lighter's relative luminance + 0.05
+// over the darker's + 0.05).
+double contrastRatio(Rgb a, Rgb b);
+// The least contrast of text against its background in the contrast design (WCAG AA).
+inline constexpr double kMinContrast = 4.5;
+
+// The contrast design (TALVO_COLORS=contrast): text of VGA colour `text` on VGA colour
+// `background`, where the pair is under kMinContrast as `depth` (24-bit or xterm-256) sends it,
+// is moved to the nearest colour of the same hue that reaches it; the background stays. A text
+// colour the same as its background (nothing to read) stays too. The SGR parameters of the
+// foreground.
+std::string sgrContrastForeground(int text, int background, ColourDepth depth);
+
 }  // namespace talvo::tui

@@ -171,6 +171,21 @@ TEST(InteractiveColours, TheVgaColoursInTheDepthTheTerminalTakes) {
     }
 }
 
+// TALVO_COLORS=contrast: the menu bar's red hot letters, 3.3:1 on its light grey, come darker.
+TEST(InteractiveColours, TheContrastDesignDarkensTheMenuBarsHotLetters) {
+    TempDir dir;
+    writeSetup(dir, "X.KBD", KeyboardType::preh);
+    PtyScreen screen;
+    screen.start(TALVO_EXE, {"X"}, dir.path(),
+                 {{"TALVO_COM1", "sim"}, {"TALVO_COLORS", "contrast"}, {"COLORTERM", "truecolor"}});
+    ASSERT_TRUE(screen.waitForText("Define Keyboard Layout")) << screen.text();
+    EXPECT_EQ(screen.cell(0, 5).fgRgb, 0x840000u);  // the F of File
+    EXPECT_EQ(screen.cell(0, 5).bgRgb, 0xAAAAAAu);
+    EXPECT_EQ(screen.rawOutput().find("38;2;170;0;0"), std::string::npos);
+    screen.signal(SIGTERM);
+    screen.waitExit();
+}
+
 TEST(InteractiveSmallTerminal, NothingActsBehindTheNoticeAndCtrlCLeaves) {
     for (const auto& [rows, cols] : {std::pair{20, 60}, std::pair{24, 80}}) {
         TempDir dir;

@@ -1,6 +1,6 @@
 // The interactive program in a pseudo-terminal, with keys as real terminals deliver them: Esc
-// presses that tmux, xterm or GNU screen join into one read, Alt as the eighth bit of a byte (a
-// default xterm or mlterm outside a UTF-8 locale), and a terminal without an alternate screen.
+// presses that tmux, xterm or GNU screen join into one read, Alt as the eighth bit of a byte that
+// is not UTF-8 (a default xterm or mlterm), and a terminal without an alternate screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,10 +65,12 @@ TEST_F(TerminalKeys, TheTestWindowLogsJoinedPressesAndAltAsTheEighthBit) {
 }
 
 TEST_F(TerminalKeys, AltAsTheEighthBitOpensMenusAndQuitsAndMetaSendsEscapeIsAskedFor) {
-    // Asked for at the start, saved first; put back at the end.
+    // Asked for once the terminal names itself as xterm, saved first; put back at the end.
     const std::string& out = screen.rawOutput();
+    EXPECT_EQ(out.find("1036"), std::string::npos);
+    screen.send("\x1bP>|XTerm(379)\x1b\\");
+    ASSERT_TRUE(screen.waitFor([&] { return out.find("\x1b[?1036h") != std::string::npos; }));
     const auto set = out.find("\x1b[?1036h");
-    ASSERT_NE(set, std::string::npos);
     EXPECT_LT(out.find("\x1b[?1036s"), set);
     screen.key("\xe6");  // Alt-F from a terminal that sets the eighth bit
     ASSERT_TRUE(screen.waitForText(kFileMenu)) << screen.text();

@@ -185,6 +185,22 @@ TEST_F(KeyCaptureTest, CaptureGivesTheKeyTypedWhileAModifierIsHeld) {
     EXPECT_EQ(clock.nowMs(), 50u);
 }
 
+// A modifier is a key of its own only when pressed and released with no other key between:
+// Ctrl held over B is Ctrl-B alone, however the looks fall.
+TEST_F(KeyCaptureTest, CaptureGivesNoModifierKeyForAModifierHeldWithAKey) {
+    kb.setShiftFlags(kCtrl, kShift2LeftCtrl);  // Ctrl held when the fetch looks
+    kb.addKey(50, 0x3002);                     // then B
+    flags(300, 0);
+    EXPECT_EQ(capture.captureModifierKey(), 0x3002);
+    EXPECT_EQ(capture.captureModifierKey(), std::nullopt);  // Ctrl still held: nothing
+    clock.delayMs(250);
+    EXPECT_EQ(capture.captureModifierKey(), std::nullopt);  // let go: no LCtrl
+    // Pressed alone next, it is a key again.
+    kb.setShiftFlags(kCtrl, kShift2LeftCtrl);
+    flags(clock.nowMs() + 100, 0);
+    EXPECT_EQ(capture.captureModifierKey(), 0xFF44);
+}
+
 TEST_F(KeyCaptureTest, CaptureReportsAHeldLockKeyOncePerPress) {
     kb.setShiftFlags(kShiftNumLock, kShift2NumLockDown);
     EXPECT_EQ(capture.captureModifierKey(), kCapturedNumLock);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
 #include "support/decoded_keys.h"
@@ -100,6 +101,52 @@ TEST(InputDecoder, JoinedEscPressesAndAltAsTheEighthBit) {
         EXPECT_EQ(decodedKeys(d, c.bytes), c.keys)
             << "bytes: " << testing::PrintToString(std::string(c.bytes));
     }
+}
+
+// Outside a UTF-8 locale a byte above 7Fh is a character of the locale's code set, turned into
+// code page 437 where it has it, and never Alt: in a Latin-1 or a CP437 terminal.
+TEST(InputDecoder, OutsideUtfEightBytesAreCharactersOfTheCodeSetNeverAlt) {
+    InputCodeSet latin1;
+    latin1.utf8 = false;
+    InputCodeSet cp437Set = latin1;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        latin1.highBytes[static_cast<std::size_t>(b - 0x80)] = static_cast<char32_t>(b);
+        cp437Set.highBytes[static_cast<std::size_t>(b - 0x80)] =
+            cp437::toUnicode(static_cast<unsigned char>(b));
+    }
+    InputDecoder utf8;
+    const std::vector<std::uint16_t> altUmlaut = decodedKeys(utf8, "\x1b\xc3\xa4");
+    ASSERT_EQ(altUmlaut.size(), 1u);
+    struct CodeSetCase {
+        const InputCodeSet& set;
+        const char* bytes;
+        std::vector<std::uint16_t> keys;
+    };
+    const CodeSetCase cases[] = {
+        {latin1, "\xe4", {0x0084}},           // ä, not Alt-D
+        {latin1, "\xb0", {0x00F8}},           // °
+        {latin1, "\xf8", {}},                 // ø: not in code page 437, dropped, not Alt-X
+        {latin1, "\xe6x", {0x0091, 0x2D78}},  // æ, then x
+        {latin1, "\xc3\xa4", {}},             // Ã and ¤, neither in code page 437
+        {latin1, "\x1b\xe4", altUmlaut},      // Alt as the Esc prefix still
+        {cp437Set, "\x84", {0x0084}},         // ä
+        {cp437Set, "\xf8", {0x00F8}},         // °, a key of the German table, not Alt-X
+        {cp437Set, "\xe6", {0x00E6}},         // µ
+    };
+    for (const CodeSetCase& c : cases) {
+        InputDecoder d;
+        d.setCodeSet(c.set);
+        EXPECT_EQ(decodedKeys(d, c.bytes), c.keys)
+            << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    }
+    // A paste is read in the code set too.
+    InputDecoder d;
+    d.setCodeSet(latin1);
+    d.feed("\x1b[200~1,1,1,\xe4\xb0\xf8\x1b[201~", 0);
+    InputEvent e;
+    ASSERT_TRUE(d.next(e));
+    EXPECT_EQ(e.kind, InputKind::paste);
+    EXPECT_EQ(e.text, "1,1,1,\x84\xF8");
 }
 
 // Keys as terminals send them, each alone; `altAfterEsc`: an Esc before it makes it that key
@@ -402,16 +449,28 @@ TEST(InputDecoder, APasteIsOneEventAndNothingInItActsAsKeys) {
     }
 }
 
-TEST(InputDecoder, APasteWithoutItsEndMarkEndsAfterAWait) {
+TEST(InputDecoder, APasteWithoutItsEndMarkEndsAtItsFirstPause) {
+    // Looked at when the pause is over: what came is the paste, what comes after are keys.
     InputDecoder d;
     d.feed("\x1b[200~abc\x1b[20", 1000);
-    EXPECT_EQ(d.deadline(), 1000 + InputDecoder::kPasteWaitMs);
-    d.expire(1000 + InputDecoder::kPasteWaitMs - 1);
+    EXPECT_EQ(d.deadline(), 1000 + InputDecoder::kPastePauseMs);
+    d.feed("d", 1000 + InputDecoder::kPastePauseMs - 1);  // no pause yet: still the paste
+    d.expire(1000 + 2 * InputDecoder::kPastePauseMs - 2);
     EXPECT_TRUE(decodedInput(d).empty());  // the lone-Esc time-out does not end it
-    d.expire(1000 + InputDecoder::kPasteWaitMs);
-    EXPECT_EQ(decodedInput(d), (std::vector<std::string>{"p:abc\x1b[20"}));
+    d.expire(1000 + 2 * InputDecoder::kPastePauseMs - 1);
+    EXPECT_EQ(decodedInput(d), (std::vector<std::string>{"p:abc\x1b[20d"}));
     EXPECT_EQ(d.deadline(), std::nullopt);
     EXPECT_EQ(decodedKeys(d, "x"), (std::vector<std::uint16_t>{0x2D78}));
+
+    // Keys typed after the pause, read before anyone looked: the paste, then the keys (F2 and
+    // Enter), none lost.
+    InputDecoder late;
+    late.feed("\x1b[200~1,1,1,[F1]\r", 0);
+    late.feed("\x1b[12~\r", InputDecoder::kPastePauseMs + 300);
+    late.expire(InputDecoder::kPastePauseMs + 1000);
+    EXPECT_EQ(decodedInput(late),
+              (std::vector<std::string>{"p:1,1,1,[F1]\r", "k" + std::to_string(0x3C00),
+                                        "k" + std::to_string(0x1C0D)}));
 }
 
 TEST(InputDecoder, APasteTooLongIsReportedWithoutItsText) {

@@ -88,6 +88,28 @@ TEST(TerminalOwner, LentTheTerminalIsAsItWasUntilTakenBack) {
     EXPECT_FALSE(settingsOf(pty.slave).c_lflag & ICANON);
 }
 
+// xterm's meta-sends-escape, once the terminal named itself as one that takes it: set, put back
+// whenever the terminal is given back, set again when it is taken back.
+TEST(TerminalOwner, MetaSendsEscapeIsPutBackWheneverTheTerminalIsGivenBack) {
+    PtyPair pty;
+    TerminalOwner owner;
+    ASSERT_TRUE(owner.take(pty.slave, pty.slave, TerminalUse::fullScreen, TerminalInput::raw));
+    pty.drain();
+    owner.setMetaSendsEscape();
+    EXPECT_EQ(pty.drain(), terminal::kMetaSendsEscapeOn);
+    owner.setMetaSendsEscape();  // once
+    EXPECT_EQ(pty.drain(), "");
+    owner.lend();
+    EXPECT_EQ(pty.drain(),
+              terminal::kMetaSendsEscapeOff + str(terminal::leaveModes(TerminalUse::fullScreen)));
+    owner.takeBack();
+    EXPECT_EQ(pty.drain(),
+              str(terminal::enterModes(TerminalUse::fullScreen)) + terminal::kMetaSendsEscapeOn);
+    owner.giveBack();
+    EXPECT_EQ(pty.drain(),
+              terminal::kMetaSendsEscapeOff + str(terminal::leaveModes(TerminalUse::fullScreen)));
+}
+
 // The handler that was there before the program's, in the child of a death test: it sees
 // whether the terminal had been given back when it ran.
 int slaveFd = -1;

@@ -36,9 +36,9 @@ TEST(TerminalModes, WhatTheProgramSetsItGivesBack) {
                 EXPECT_LT(enter.find("\x1b[?" + mode + "s"), enter.find("\x1b[?" + mode + "h"));
             }
         }
-        // Alt arrives as an Esc prefix, also where a terminal's default sets the eighth bit.
-        EXPECT_NE(std::find(saved.begin(), saved.end(), "1036"), saved.end()) << full;
-        EXPECT_NE(enter.find("\x1b[?1036h"), std::string_view::npos) << full;
+        // xterm's meta-sends-escape goes only to a terminal that takes it (below).
+        EXPECT_EQ(enter.find("1036"), std::string_view::npos) << full;
+        EXPECT_EQ(leave.find("1036"), std::string_view::npos) << full;
         EXPECT_NE(enter.find("\x1b="), std::string_view::npos) << full;  // application keypad
         EXPECT_NE(leave.find("\x1b>"), std::string_view::npos) << full;
     }
@@ -63,6 +63,30 @@ TEST(TerminalModes, LeavingTheScreenClearsItBeforeTheAlternateScreenGoes) {
     EXPECT_LT(leave.find("\x1b[0m"), clear);  // erased in the default colours
     // The keyboard alone leaves the console's lines as they are.
     EXPECT_EQ(leaveModes(TerminalUse::keyboardOnly).find("\x1b[2J"), std::string_view::npos);
+}
+
+// Alt as an Esc prefix where a terminal's default sets the eighth bit: xterm's mode 1036, saved
+// before it is set and put back as it was, only for a terminal that names itself as xterm (kitty
+// logs it as an error).
+TEST(TerminalModes, MetaSendsEscapeIsSavedSetAndPutBackForXtermAlone) {
+    const std::string_view on = kMetaSendsEscapeOn;
+    EXPECT_EQ(privateModes(on, 's'), std::vector<std::string>{"1036"});
+    EXPECT_EQ(privateModes(on, 'h'), std::vector<std::string>{"1036"});
+    EXPECT_LT(on.find("\x1b[?1036s"), on.find("\x1b[?1036h"));
+    EXPECT_EQ(std::string_view(kMetaSendsEscapeOff), "\x1b[?1036r");
+    struct Case {
+        const char* version;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"XTerm(379)", true},        {"XTerm(388)", true},
+        {"kitty(0.26.5)", false},    {"tmux 3.3a", false},
+        {"WezTerm 20230712", false}, {"foot(1.16.2)", false},
+        {"VTE(7600)", false},        {"", false},
+        {"XTermish 1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(takesMetaSendsEscape(c.version), c.takes) << c.version;
 }
 
 }  // namespace

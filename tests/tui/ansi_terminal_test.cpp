@@ -107,9 +107,10 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
         ::tcgetattr(pty.slave, &raw);
         EXPECT_FALSE(raw.c_lflag & ICANON);
         const std::string start = pty.drain();
-        EXPECT_NE(start.find("\x1b[?1049h"), std::string::npos);    // alternate screen
-        EXPECT_NE(start.find("\x1b[?1006h"), std::string::npos);    // SGR mouse
-        EXPECT_NE(start.find("\x1b[?u\x1b[c"), std::string::npos);  // kitty and device queries
+        EXPECT_NE(start.find("\x1b[?1049h"), std::string::npos);  // alternate screen
+        EXPECT_NE(start.find("\x1b[?1006h"), std::string::npos);  // SGR mouse
+        EXPECT_NE(start.find("\x1b[?u\x1b[>0q\x1b[c"),
+                  std::string::npos);  // kitty, version, device
         EXPECT_EQ(t.size(), (Point{80, 25}));
 
         CellBuffer cells(80, 25, Cell{' ', 0x07});
@@ -157,20 +158,23 @@ TEST(AnsiTerminal, ScreensUseTheFeaturesTheTerminalAnswersWith) {
         TerminalFeatures want;
     };
     const Case cases[] = {
-        {{.term = "xterm-256color"}, "\x1b[?64;1;2c", "", false, {true, true, xterm256}},
-        {{.term = "xterm-256color"}, "\x1b[?1;2c", "", false, {true, false, xterm256}},
+        {{.term = "xterm-256color"}, "\x1b[?64;1;2c", "", true, {true, true, xterm256}},
+        {{.term = "xterm-256color"}, "\x1b[?1;2c", "", true, {true, false, xterm256}},
         // No answer yet: nothing but plain cells, in the colours the environment tells.
-        {{.term = "xterm-256color"}, "", "", false, {false, false, xterm256}},
+        {{.term = "xterm-256color"}, "", "", true, {false, false, xterm256}},
         {{.term = "xterm-kitty", .colorTerm = "truecolor"},
          "\x1b[?62;22c",
          "",
-         false,
+         true,
          {true, true, rgb}},
         {{.term = "linux"}, "\x1b[?6c", "", false, {true, false, ansi16}},
+        // A default xterm, and kitty with TERM=xterm: the colours their names take.
+        {{.term = "xterm"}, "\x1b[?64;1;2c", "XTerm(379)", true, {true, true, xterm256}},
+        {{.term = "xterm"}, "\x1b[?62;22c", "kitty(0.26.5)", true, {true, true, rgb}},
         // TERM=screen: tmux told by its answer, or by TMUX; GNU screen by STY.
         {{.term = "screen"}, "\x1b[?1;2c", "tmux 3.3a", true, {true, true, xterm256, true}},
-        {{.term = "screen", .tmux = true}, "\x1b[?1;2c", "", false, {true, true, xterm256, true}},
-        {{.term = "screen", .screen = true}, "\x1b[?1;2c", "", false, {false, false, ansi16}},
+        {{.term = "screen", .tmux = true}, "\x1b[?1;2c", "", true, {true, true, xterm256, true}},
+        {{.term = "screen", .screen = true}, "\x1b[?1;2c", "", true, {false, false, ansi16}},
         {{.term = "screen"}, "\x1b[?1;2c", "", true, {false, false, ansi16}},
     };
     for (const Case& c : cases) {
@@ -189,6 +193,30 @@ TEST(AnsiTerminal, ScreensUseTheFeaturesTheTerminalAnswersWith) {
         const bool repeated = pty.drain().find("\xe2\x96\x91\x1b[79b") != std::string::npos;
         // tmux repeats no character outside ASCII.
         EXPECT_EQ(repeated, c.want.repeat && !c.want.repeatsAsciiOnly) << name;
+    }
+}
+
+// xterm's meta-sends-escape (1036) goes only to a terminal that names itself as xterm: kitty,
+// for one, logs it as a parse error.
+TEST(AnsiTerminal, MetaSendsEscapeGoesOnlyToXterm) {
+    for (const char* version : {"XTerm(379)", "kitty(0.26.5)", ""}) {
+        Pty pty;
+        pty.version = version;
+        RealClock clock;
+        std::string sent;
+        {
+            AnsiTerminal t(clock, pty.slave, pty.slave);
+            t.setEnvironment({.term = "xterm-256color"});
+            ASSERT_TRUE(t.start());
+            sent = pty.drain();
+        }
+        const std::string end = pty.drain();
+        const bool xterm = std::string_view(version).starts_with("XTerm");
+        EXPECT_EQ(sent.find("\x1b[?1036s\x1b[?1036h") != std::string::npos, xterm) << version;
+        EXPECT_EQ(end.find("\x1b[?1036r") != std::string::npos, xterm) << version;
+        if (!xterm) {
+            EXPECT_EQ((sent + end).find("1036"), std::string::npos) << version;
+        }
     }
 }
 

@@ -170,6 +170,23 @@ TEST(ScreenEncoder, SgrForEveryColourDepth) {
     enc.encode(screen, {});
     screen.at(0, 0) = Cell{'y', 0x1F};
     EXPECT_EQ(enc.encode(screen, {}), "\r\x1b[38;5;231my");
+    // In the contrast design the text colour follows the background too: yellow moved on cyan,
+    // the design's yellow on blue.
+    ScreenEncoder contrast;
+    contrast.setFeatures({.colours = ColourDepth::rgb, .contrast = true});
+    CellBuffer row(80, 1, Cell{'x', 0x3E});
+    const std::string first = contrast.encode(row, {});
+    EXPECT_NE(first.find("\x1b[0;" + sgrParameters(0x3E, ColourDepth::rgb, true) + "m"),
+              std::string::npos);
+    EXPECT_EQ(first.find("38;2;255;255;85"), std::string::npos);
+    row.at(0, 0) = Cell{'x', 0x1E};
+    EXPECT_EQ(contrast.encode(row, {}), "\r\x1b[38;2;255;255;85;48;2;0;0;170mx");
+    // Dark grey and white on grey both become the same darker grey: no SGR at all between
+    // them (an empty one would reset the colours).
+    row.fill(Rect(0, 0, 80, 1), Cell{'a', 0x78});
+    contrast.encode(row, {});
+    row.at(5, 0) = Cell{'b', 0x7F};
+    EXPECT_EQ(contrast.encode(row, {}), "\x1b[1;6Hb");
 }
 
 }  // namespace

@@ -53,6 +53,33 @@ TEST(TerminalProfile, FeaturesAndColoursByEnvironmentAndAnswers) {
          {1, ""},
          {false, false, rgb}},
         {{.term = "xterm-256color", .colours = "many"}, {64, ""}, {true, true, xterm256}},
+        // A terminal that names itself in its answer to XTVERSION as one that takes 256 or
+        // 24-bit colour gets them whatever TERM says; TALVO_COLORS=16 stays the user's choice.
+        {{.term = "xterm"}, {64, "XTerm(379)"}, {true, true, xterm256}},
+        {{.term = "xterm-256color"}, {1, "kitty(0.26.5)"}, {true, false, rgb}},
+        {{.term = "xterm"}, {62, "kitty(0.26.5)"}, {true, true, rgb}},
+        {{.term = "xterm", .colours = "16"}, {62, "kitty(0.26.5)"}, {true, true, ansi16}},
+        {{.term = "xterm-256color"}, {65, "WezTerm 20230712-072601-f4abf8fd"}, {true, true, rgb}},
+        {{.term = "xterm"}, {62, "foot(1.16.2)"}, {true, true, rgb}},
+        {{.term = "xterm-256color"}, {62, "Konsole 23.08.1"}, {true, true, rgb}},
+        {{.term = "xterm"}, {65, "VTE(7600)"}, {true, true, rgb}},
+        {{.term = "xterm"}, {64, "mintty 3.6.4"}, {true, true, rgb}},
+        {{.term = "xterm"}, {65, "contour 0.4.3.6442"}, {true, true, rgb}},
+        {{.term = "xterm"}, {62, "alacritty 0.13.2"}, {true, true, rgb}},
+        {{.term = "xterm"}, {62, "iTerm2 3.5.0"}, {true, true, rgb}},
+        {{.term = "xterm"}, {1, "tmux 3.3a"}, {true, true, xterm256, true}},
+        {{.term = "xterm"}, {62, "st(0.9)"}, {true, true, ansi16}},  // not known to take them
+        {{.term = "xterm"}, {62, "kittyish(1)"}, {true, true, ansi16}},
+        // The contrast design: in 24-bit colour where the terminal takes it, else in the 256;
+        // the Linux console keeps its 16.
+        {{.term = "xterm-kitty", .colorTerm = "truecolor", .colours = "contrast"},
+         {62, ""},
+         {true, true, rgb, false, true}},
+        {{.term = "xterm", .colours = "contrast"}, {64, ""}, {true, true, xterm256, false, true}},
+        {{.term = "xterm", .colours = "contrast"},
+         {64, "foot(1.16.2)"},
+         {true, true, rgb, false, true}},
+        {{.term = "linux", .colours = "contrast"}, {6, ""}, {true, false, ansi16}},
     };
     for (const Case& c : cases) {
         const TerminalEnvironment& e = c.environment;
@@ -63,21 +90,24 @@ TEST(TerminalProfile, FeaturesAndColoursByEnvironmentAndAnswers) {
     }
 }
 
-TEST(TerminalProfile, AsksForTheVersionOnlyWhereTheAnswerTellsWhatTheRestCannot) {
+// Every terminal is asked who it is (the answer tells the colours it takes, whatever TERM says,
+// and tmux from GNU screen), except the Linux console, which could show the query's bytes as text.
+TEST(TerminalProfile, AsksEveryTerminalForItsVersionButTheLinuxConsole) {
     struct Case {
         TerminalEnvironment environment;
         bool asks;
     };
     const Case cases[] = {
-        {{.term = "screen"}, true},  // tmux or GNU screen, over ssh say
-        {{.term = "screen.xterm-256color"}, true},
-        {{.term = "screen", .tmux = true, .screen = true}, true},
-        {{.term = "screen", .tmux = true}, false},
-        {{.term = "screen-256color", .screen = true}, false},
-        {{.term = "tmux-256color"}, false},
-        {{.term = "xterm-256color"}, false},
-        {{.term = "linux"}, false},  // which could show the query's bytes as text
-        {{.term = ""}, false},
+        {{.term = "screen"}, true},
+        {{.term = "screen", .tmux = true}, true},
+        {{.term = "screen-256color", .screen = true}, true},
+        {{.term = "tmux-256color"}, true},
+        {{.term = "xterm"}, true},
+        {{.term = "xterm-256color", .colorTerm = "truecolor"}, true},
+        {{.term = "xterm", .colours = "16"}, true},
+        {{.term = ""}, true},
+        {{.term = "linux"}, false},
+        {{.term = "linux", .colours = "24bit"}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(asksVersion(c.environment), c.asks) << c.environment.term;

@@ -106,6 +106,30 @@ TEST_F(TestWindowUi, ATapReadTogetherWithTheNextKeyIsLogged) {
     EXPECT_EQ(logLine(snaps[0]).substr(0, 13), " LShftbLCtrlc");
 }
 
+// Ctrl held over a key and let go after it logs only the key: no LCtrl follows <^B>, <^Z> or
+// <^Up>. A lone press after them is logged again.
+TEST_F(TestWindowUi, AModifierHeldWithAKeyIsNotLoggedAtItsRelease) {
+    vt.key(tui::kbF7);
+    for (const char* key : {"98", "122"}) {  // b, z
+        vt.bytes(kittyPress(kLeftCtrl, 5));
+        vt.pause(50);
+        vt.bytes("\x1b[" + std::string(key) + ";5u\x1b[" + key + ";5:3u");
+        vt.pause(50);
+        vt.bytes(kittyRelease(kLeftCtrl));
+        vt.pause(50);
+    }
+    vt.bytes(kittyPress(kLeftCtrl, 5) + "\x1b[1;5A\x1b[1;5:3A" + kittyRelease(kLeftCtrl));
+    hold(kLeftCtrl, 5);
+    snap();
+    vt.key(tui::kbAltF3);
+    quit();
+    EXPECT_EQ(run({"x"}), 0);
+    ASSERT_EQ(snaps.size(), 1u);
+    std::string expected = " <^B><^Z><^Up>LCtrl";
+    expected.resize(75, ' ');
+    EXPECT_EQ(logLine(snaps[0]), expected);
+}
+
 // A lock key is logged when it goes down, before any other input comes.
 TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
     vt.key(tui::kbF7);
