@@ -8,16 +8,15 @@
 #include <string_view>
 
 #include "core/keyboard_setup.h"
+#include "core/setup_record.h"
 
 namespace talvo {
 
 class FileSystem;
 
-inline constexpr std::size_t kGeneration1Size = 3864;   // 84 records of 46 bytes
-inline constexpr std::size_t kGeneration2Size = 7360;   // 160 records of 46 bytes
-inline constexpr std::size_t kGeneration3Size = 21300;  // 100 records of 213 bytes
-inline constexpr std::size_t kOldRecordSize = 46;
-inline constexpr std::size_t kRecordSize = 213;
+inline constexpr std::size_t kGeneration1Size = 84 * kOldRecordSize;   // 3864 bytes
+inline constexpr std::size_t kGeneration2Size = 160 * kOldRecordSize;  // 7360 bytes
+inline constexpr std::size_t kGeneration3Size = 100 * kRecordSize;     // 21300 bytes
 
 // The generation a file of this size holds: 1, 2, 3, or 0 for none.
 int setupGenerationForSize(std::uint64_t size);

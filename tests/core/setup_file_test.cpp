@@ -5,25 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/old_setup_record.h"
+
 namespace talvo {
 namespace {
 
+using test::oldRecord;
+
 std::string record(const std::string& file, std::size_t k, std::size_t size = kRecordSize) {
     return file.substr(k * size, size);
-}
-
-// A 46-byte key record of the two old generations.
-std::string oldRecord(std::string_view name, std::uint8_t position, std::string_view code,
-                      std::string_view label = {}) {
-    std::string r(kOldRecordSize, '\0');
-    r[0] = static_cast<char>(name.size());
-    r.replace(1, name.size(), name);
-    r[20] = static_cast<char>(position);
-    r[21] = static_cast<char>(code.size());
-    r.replace(22, code.size(), code);
-    r[29] = static_cast<char>(label.size());
-    r.replace(30, label.size(), label);
-    return r;
 }
 
 TEST(SetupFile, KeyRecordLayout) {

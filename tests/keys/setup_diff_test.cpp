@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/setup_file.h"
+#include "support/old_setup_record.h"
 
 namespace talvo {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::oldRecord;
 
 KeyboardSetup fresh() {
     KeyboardSetup s;
@@ -85,17 +87,6 @@ TEST(SetupDiff, PairsOfSetups) {
         c.after(b);
         EXPECT_EQ(diffSetups(a, b), c.lines) << c.what;
     }
-}
-
-// A 46-byte key record of the oldest generation.
-std::string oldRecord(std::string_view name, std::uint8_t position, std::string_view code) {
-    std::string r(kOldRecordSize, '\0');
-    r[0] = static_cast<char>(name.size());
-    r.replace(1, name.size(), name);
-    r[20] = static_cast<char>(position);
-    r[21] = static_cast<char>(code.size());
-    r.replace(22, code.size(), code);
-    return r;
 }
 
 KeyboardSetup decoded(int generation, const std::string& bytes) {
