@@ -81,18 +81,12 @@ TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
 }
 
 TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
-    int programmed = 0;
+    countProgramRuns();
     vt.keys({tui::kbF10, tui::kbF5});
-    vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
+    stopCountingProgramRuns();
     quit();
-    parts.createApplication = [&](Context& c) {
-        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
-        program = p.get();
-        p->application().dialogs.programKeyboard = [&] { ++programmed; };
-        return p;
-    };
     EXPECT_EQ(run({"x"}), 0);
-    EXPECT_EQ(programmed, 2);
+    EXPECT_EQ(programRuns, 2);
 }
 
 TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {

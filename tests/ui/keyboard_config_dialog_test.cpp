@@ -146,18 +146,12 @@ TEST_F(KeyboardConfigure, CancelAndEscChangeNothing) {
 }
 
 TEST_F(KeyboardConfigure, F5AndF10DoNotProgramWhileItIsOpen) {
-    int programmed = 0;
+    countProgramRuns();
     vt.keys({tui::kbF6, tui::kbF10, tui::kbF5, tui::kbEsc, tui::kbF10});
-    vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
+    stopCountingProgramRuns();
     quit();
-    parts.createApplication = [&](Context& c) {
-        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
-        program = p.get();
-        p->application().dialogs.programKeyboard = [&] { ++programmed; };
-        return p;
-    };
     EXPECT_EQ(run({"x"}), 0);
-    EXPECT_EQ(programmed, 1);  // the F10 after the dialog
+    EXPECT_EQ(programRuns, 1);  // the F10 after the dialog
 }
 
 }  // namespace
