@@ -158,31 +158,31 @@ void decodeGeneration1(KeyboardSetup& s, std::string_view bytes) {
 
 }  // namespace
 
-int setupGenerationForSize(std::uint64_t size) {
+SetupGeneration setupGenerationForSize(std::uint64_t size) {
     switch (size) {
         case kGeneration1Size:
-            return 1;
+            return SetupGeneration::first;
         case kGeneration2Size:
-            return 2;
+            return SetupGeneration::second;
         case kGeneration3Size:
-            return 3;
+            return SetupGeneration::third;
         default:
-            return 0;
+            return SetupGeneration::none;
     }
 }
 
-void decodeSetupFile(KeyboardSetup& setup, int generation, std::string_view bytes) {
+void decodeSetupFile(KeyboardSetup& setup, SetupGeneration generation, std::string_view bytes) {
     switch (generation) {
-        case 1:
+        case SetupGeneration::first:
             decodeGeneration1(setup, bytes);
             break;
-        case 2:
+        case SetupGeneration::second:
             decodeGeneration2(setup, bytes);
             break;
-        case 3:
+        case SetupGeneration::third:
             decodeGeneration3(setup, bytes);
             break;
-        default:
+        case SetupGeneration::none:
             break;
     }
 }
@@ -236,11 +236,12 @@ std::string encodeSetupFile(const KeyboardSetup& s) {
 SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup) {
     std::unique_ptr<InputFile> file = files.openRead(name);
     if (!file) return SetupRead::notFound;
-    const int generation = setupGenerationForSize(file->size());
-    if (generation == 0) return SetupRead::error;
+    const SetupGeneration generation = setupGenerationForSize(file->size());
+    if (generation == SetupGeneration::none) return SetupRead::error;
     bool error = false;
     const std::size_t size = static_cast<std::size_t>(file->size());
-    const std::size_t recordSize = generation == 3 ? kRecordSize : kOldRecordSize;
+    const std::size_t recordSize =
+        generation == SetupGeneration::third ? kRecordSize : kOldRecordSize;
     std::string bytes(size, '\0');
     if (!file->read(bytes.data(), size)) {
         // Record by record: a failed read marks an error and reading goes on.

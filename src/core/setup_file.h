@@ -18,12 +18,15 @@ inline constexpr std::size_t kGeneration1Size = 84 * kOldRecordSize;   // 3864 b
 inline constexpr std::size_t kGeneration2Size = 160 * kOldRecordSize;  // 7360 bytes
 inline constexpr std::size_t kGeneration3Size = 100 * kRecordSize;     // 21300 bytes
 
-// The generation a file of this size holds: 1, 2, 3, or 0 for none.
-int setupGenerationForSize(std::uint64_t size);
+// The generations of the format, numbered as they came; a file's size tells which it holds.
+enum class SetupGeneration : std::uint8_t { none = 0, first = 1, second = 2, third = 3 };
+
+// The generation a file of this size holds, or none.
+SetupGeneration setupGenerationForSize(std::uint64_t size);
 
 // Decodes a whole file of a known generation into the setup (grid already reset); sets
 // loadedFormat to old or current.
-void decodeSetupFile(KeyboardSetup& setup, int generation, std::string_view bytes);
+void decodeSetupFile(KeyboardSetup& setup, SetupGeneration generation, std::string_view bytes);
 
 // The current-generation file for a setup (21300 bytes).
 std::string encodeSetupFile(const KeyboardSetup& setup);

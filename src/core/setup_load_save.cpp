@@ -91,7 +91,8 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
             // read), so that no other kind of file is lost to a setup without a question.
             bool ask = false;
             if (const std::unique_ptr<InputFile> existing = ctx.files().openRead(s.setupFileName))
-                ask = withDialog || setupGenerationForSize(existing->size()) == 0;
+                ask =
+                    withDialog || setupGenerationForSize(existing->size()) == SetupGeneration::none;
             if (ask && box("\rFile exists !  Overwrite file ?", MessageKind::warning,
                            kButtonOK | kButtonCancel) == cmdCancel) {
                 box(kNotSaved, MessageKind::error, kButtonOK);

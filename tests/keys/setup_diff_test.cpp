@@ -89,7 +89,7 @@ TEST(SetupDiff, PairsOfSetups) {
     }
 }
 
-KeyboardSetup decoded(int generation, const std::string& bytes) {
+KeyboardSetup decoded(SetupGeneration generation, const std::string& bytes) {
     KeyboardSetup s = fresh();
     s.resetGrid();
     decodeSetupFile(s, generation, bytes);
@@ -103,8 +103,8 @@ TEST(SetupDiff, GenerationOneAgainstItsConvertedFile) {
         gen1 += oldRecord(k % 3 ? "F1" : "", static_cast<std::uint8_t>(k),
                           std::string("\x05", 1) + static_cast<char>(k % 2));
     }
-    const KeyboardSetup old = decoded(1, gen1);
-    KeyboardSetup converted = decoded(3, encodeSetupFile(old));
+    const KeyboardSetup old = decoded(SetupGeneration::first, gen1);
+    KeyboardSetup converted = decoded(SetupGeneration::third, encodeSetupFile(old));
     EXPECT_EQ(converted.loadedFormat, LoadedFormat::current);
     EXPECT_EQ(diffSetups(old, converted), Lines{});
 

@@ -246,7 +246,7 @@ TEST(FullImage, AKeypadGetsItsOtherKeysAsTheSavedSetupHoldsThem) {
     const FullImage fromMemory = buildFullImage(s);
     KeyboardSetup saved;
     saved.newSetup();
-    decodeSetupFile(saved, 3, encodeSetupFile(s));
+    decodeSetupFile(saved, SetupGeneration::third, encodeSetupFile(s));
     saved.applyKeypadRule();
     const FullImage fromFile = buildFullImage(saved);
     EXPECT_EQ(fromMemory.next, fromFile.next);
