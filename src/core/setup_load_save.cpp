@@ -24,8 +24,8 @@ std::string replaceName(std::string_view pattern, std::string_view name) {
 const char* const kNotSaved = "\r      Keys layout not saved !!";
 
 // Reads the setup's file into it (grid emptied first, options as they are), with the messages
-// of a missing or unreadable file. 10 loaded or, interactively, started anew; 11 not.
-std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
+// of a missing or unreadable file: loaded or, interactively, started anew; or not.
+LoadOutcome readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
     s.loadedFormat = LoadedFormat::none;
     s.resetGrid();
     read = readSetupFile(ctx.files(), s.setupFileName, s);
@@ -35,7 +35,7 @@ std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) 
                 ctx.console().write(s.setupFileName.str() + " not found !! ");
                 ctx.console().newLine();
             }
-            return cmdCancel;
+            return LoadOutcome::notLoaded;
         }
         ctx.ui->messageBox(
             replaceName("%s not found !!\r\rCreating New setup !", justFileName(s.setupFileName)),
@@ -45,9 +45,9 @@ std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) 
             ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
                                MessageKind::error, kButtonOK);
         }
-        return cmdCancel;
+        return LoadOutcome::notLoaded;
     }
-    return cmdOK;
+    return LoadOutcome::loaded;
 }
 
 // The Save and Save as loop: the dialog, the overwrite question, the write and its retries.
@@ -119,10 +119,10 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
 
 }  // namespace
 
-std::uint16_t loadSetup(Context& ctx, WithDialog dialog) {
+LoadOutcome loadSetup(Context& ctx, WithDialog dialog) {
     const bool withDialog = dialog == WithDialog::yes;
     KeyboardSetup& s = ctx.setup;
-    std::uint16_t result = cmdCancel;
+    LoadOutcome result = LoadOutcome::notLoaded;
     SetupRead read = SetupRead::loaded;
     if (!withDialog) {
         result = readWithMessages(ctx, s, read);

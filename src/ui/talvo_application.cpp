@@ -182,13 +182,13 @@ void TalvoApplication::handleEvent(Event& event) {
             break;
         case cmdOpen: {
             if (!settleChanges()) break;
-            const std::uint16_t loaded = loadSetup(ctx_, WithDialog::yes);
+            const LoadOutcome loaded = loadSetup(ctx_, WithDialog::yes);
             // Loaded, or begun anew under a name that has no file: another setup. A cancelled
             // or failed Open leaves the setup, and its history, as they were.
-            if (loaded == cmdOK) editing_.newSetup();
+            if (loaded == LoadOutcome::loaded) editing_.newSetup();
             rememberSetupFileName(ctx_);
             updateStatusTitle();
-            if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
+            if (loaded == LoadOutcome::loaded) putEvent(Event::command(cmdDefineLayout));
             if (ctx_.layoutWindowOpen) {
                 if (LayoutWindow* w = layoutWindow()) w->view()->drawView();
             }

@@ -26,7 +26,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     TestContext t;
     t.ctx.setup.setupFileName = "NOPE.KBD";
     t.ctx.setup.keyAt(1, 1).lower() = "x";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), LoadOutcome::notLoaded);
     EXPECT_EQ(t.tp.output, "NOPE.KBD not found !! \n");
     EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
 
@@ -34,7 +34,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     ScriptedUi ui;
     i.ctx.ui = &ui;
     i.ctx.setup.setupFileName = "sub/NOPE.KBD";
-    EXPECT_EQ(loadSetup(i.ctx, WithDialog::no), cmdOK);
+    EXPECT_EQ(loadSetup(i.ctx, WithDialog::no), LoadOutcome::loaded);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "NOPE.KBD not found !!\r\rCreating New setup !");
     EXPECT_EQ(ui.boxes[0].kind, MessageKind::error);
@@ -48,7 +48,7 @@ TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
     t.tp.dir.write("Bad.kbd", std::string(3865, 'x'));
     t.ctx.setup.options.keyClick = 0;
     t.ctx.setup.setupFileName = "BAD.KBD";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), LoadOutcome::notLoaded);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error reading file BAD.KBD");
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::none);
@@ -56,7 +56,7 @@ TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
 
     std::filesystem::create_directory(t.tp.dir.file("DIR.KBD"));
     t.ctx.setup.setupFileName = "dir.kbd";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdOK);  // not found: a new setup
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), LoadOutcome::loaded);  // not found: a new setup
     EXPECT_EQ(ui.boxes.back().text, "dir.kbd not found !!\r\rCreating New setup !");
 }
 
@@ -71,7 +71,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
         k.lower() = "\xF9q\xF9";
     t.tp.dir.write("PAD.KBD", encodeSetupFile(pad));
     ui.fileAnswers.push_back(t.tp.dir.file("PAD.KBD"));
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdOK);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::loaded);
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].title, "Load keys setup file");
     EXPECT_EQ(ui.dialogs[0].wildcard, "*.KBD");
@@ -84,7 +84,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
 
     // Cancel changes nothing.
     t.ctx.setup.loadedFormat = LoadedFormat::old;
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::notLoaded);
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old);
     EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
 }
@@ -103,7 +103,7 @@ TEST(LoadSetup, OpeningAFileThatIsNoSetupChangesNothing) {
     s.keyAt(3, 6).level(KeyLevel::func1) = "\xF9w\xF9";
     const KeyboardSetup before = s;
     ui.fileAnswers.push_back(t.tp.dir.file("notes.txt"));
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::notLoaded);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error reading file " + t.tp.dir.file("notes.txt"));
     EXPECT_EQ(s.setupFileName.str(), "SHOP.KBD");
@@ -122,7 +122,7 @@ TEST(LoadSetup, ACancelledOpenKeepsTheKeysAKeypadHides) {
     s.options.keyboardType = KeyboardType::slatePad;  // as Keyboard Configure leaves it
     s.keypadMode = true;
     s.keyAt(1, 1).lower() = "\xF9q\xF9";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);  // no file chosen
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::notLoaded);  // no file chosen
     EXPECT_EQ(s.keyAt(1, 1).lower(), "\xF9q\xF9");
 }
 
