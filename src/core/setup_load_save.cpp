@@ -54,12 +54,12 @@ LoadOutcome readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
 bool writeWithDialogs(Context& ctx, bool withDialog) {
     KeyboardSetup& s = ctx.setup;
     UiServices* ui = ctx.ui;
-    auto box = [&](std::string_view text, MessageKind kind, unsigned buttons) -> std::uint16_t {
-        return ui ? ui->messageBox(text, kind, buttons) : cmdOK;
+    auto box = [&](std::string_view text, MessageKind kind, unsigned buttons) {
+        return ui ? ui->messageBox(text, kind, buttons) : Answer::ok;
     };
     if (s.loadedFormat == LoadedFormat::old) {
         if (box("Layout was loaded in old format.\r\rSave layout in new format ? \r",
-                MessageKind::warning, kButtonOK | kButtonCancel) == cmdCancel) {
+                MessageKind::warning, kButtonOK | kButtonCancel) == Answer::cancel) {
             box(kNotSaved, MessageKind::error, kButtonOK);
             return false;
         }
@@ -94,7 +94,7 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
                 ask =
                     withDialog || setupGenerationForSize(existing->size()) == SetupGeneration::none;
             if (ask && box("\rFile exists !  Overwrite file ?", MessageKind::warning,
-                           kButtonOK | kButtonCancel) == cmdCancel) {
+                           kButtonOK | kButtonCancel) == Answer::cancel) {
                 box(kNotSaved, MessageKind::error, kButtonOK);
                 if (!withDialog) return false;
                 continue;
@@ -110,7 +110,7 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
         // The system's reason, when there is one, on a line of its own.
         std::string failure = replaceName("Error writing file %s", s.setupFileName);
         if (!written.reason.empty()) failure += "\r" + written.reason;
-        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == cmdCancel) {
+        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == Answer::cancel) {
             return false;
         }
         if (!ui) return false;  // no one to retry for

@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "editor/extras_menu.h"
+#include "tui/commands.h"
 #include "tui/key_codes.h"
 
 namespace talvo {
@@ -46,7 +47,7 @@ KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_vi
 }
 
 KeyDefinitionEditor::~KeyDefinitionEditor() {
-    enableCommand(cmdHelp);
+    enableCommand(tui::cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
 }
 
@@ -101,7 +102,8 @@ void KeyDefinitionEditor::setState(std::uint16_t flag, bool enable) {
     if (changed & (tui::sfSelected | tui::sfFocused)) {
         if (owner())
             tui::message(owner(), tui::evBroadcast,
-                         (state & tui::sfFocused) ? cmdReceivedFocus : cmdReleasedFocus, this);
+                         (state & tui::sfFocused) ? tui::cmdReceivedFocus : tui::cmdReleasedFocus,
+                         this);
         refresh();
     }
 }
@@ -136,7 +138,7 @@ std::uint8_t KeyDefinitionEditor::repeatBit() const {
 std::uint16_t KeyDefinitionEditor::execute() {
     // The keys are read directly, so that F1 and lone modifiers become tokens and no help window
     // can open over the Special menu or the keypad question.
-    disableCommand(cmdHelp);
+    disableCommand(tui::cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
     const RawKeyCapture capture(reader_);
     running_ = true;
@@ -202,7 +204,7 @@ std::uint16_t KeyDefinitionEditor::execute() {
     if (target_.context == EditorContext::keyDefinition) hide();
     locate(bounds);
     running_ = false;
-    enableCommand(cmdHelp);
+    enableCommand(tui::cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
     present();
     return last;
@@ -219,7 +221,7 @@ void KeyDefinitionEditor::handleEvent(tui::Event& event) {
     const std::uint16_t result = execute();
     clearEvent(event);
     if (result == tui::kbEsc)
-        putEvent(tui::Event::command(cmdCancel));
+        putEvent(tui::Event::command(tui::cmdCancel));
     else if (result == tui::kbTab || result == tui::kbEnter)
         putEvent(tui::Event::key(tui::kbTab));
 }

@@ -11,6 +11,7 @@
 #include "keys/setup_text.h"
 #include "layout/key_copy.h"
 #include "layout/key_level_menu.h"
+#include "layout/layout_commands.h"
 #include "layout/shape_menu.h"
 #include "platform/pc_keyboard.h"
 #include "tui/application.h"
@@ -256,7 +257,7 @@ void LayoutView::finishShapeMove() {
     if (keyShape(ctx_.setup, cursor_.row, cursor_.column) != shapeSelection_ && ctx_.ui &&
         ctx_.ui->messageBox(
             "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ",
-            MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes) {
+            MessageKind::confirmation, kButtonYes | kButtonNo) == Answer::yes) {
         change([&] { applyShape(ctx_.setup, cursor_.row, cursor_.column, shapeSelection_); });
     }
     shapeMoveMode_ = false;
@@ -302,14 +303,14 @@ void LayoutView::handleEvent(tui::Event& event) {
     bool done = true;
     switch (key) {
         case tui::kbF1:
-            putEvent(tui::Event::command(cmdHelp));
+            putEvent(tui::Event::command(tui::cmdHelp));
             break;
         case tui::kbEsc:
             if (shapeMoveMode_) {
                 shapeMoveMode_ = false;
                 redraw(true);
             } else {
-                putEvent(tui::Event::command(cmdClose));
+                putEvent(tui::Event::command(tui::cmdClose));
             }
             break;
         case tui::kbUp:

@@ -5,6 +5,7 @@
 
 #include "core/commands.h"
 #include "keys/keystroke_names.h"
+#include "layout/layout_commands.h"
 #include "platform/clock.h"
 #include "tui/commands.h"
 #include "tui/key_codes.h"
@@ -13,10 +14,9 @@ namespace talvo {
 namespace {
 
 // The commands greyed while the test window is open.
-constexpr std::uint16_t kTestWindowCommands[] = {cmdMenu,         cmdHelp,
-                                                 cmdDefineLayout, cmdConfigureKeyboard,
-                                                 cmdConfigureMsr, cmdProgramKeyboard,
-                                                 cmdTestWindow,   cmdLayoutSpare};
+constexpr std::uint16_t kTestWindowCommands[] = {
+    tui::cmdMenu,    tui::cmdHelp,       cmdDefineLayout, cmdConfigureKeyboard,
+    cmdConfigureMsr, cmdProgramKeyboard, cmdTestWindow,   cmdLayoutSpare};
 
 // Commands that the menu bar or the status line make of keys, turned back into those keys.
 struct CommandKey {
@@ -24,8 +24,8 @@ struct CommandKey {
     std::uint16_t key;
 };
 constexpr CommandKey kCommandKeys[] = {
-    {cmdHelp, tui::kbF1}, {cmdMenu, tui::kbF10}, {cmdProgramKeyboard, tui::kbF5},
-    {cmdSave, tui::kbF2}, {cmdOpen, tui::kbF3},  {cmdExit, tui::kbAltX},
+    {tui::cmdHelp, tui::kbF1}, {tui::cmdMenu, tui::kbF10}, {cmdProgramKeyboard, tui::kbF5},
+    {cmdSave, tui::kbF2},      {cmdOpen, tui::kbF3},       {cmdExit, tui::kbAltX},
 };
 
 constexpr std::size_t kMaxPending = 20;

@@ -70,7 +70,7 @@ std::unique_ptr<tui::MenuBar> TalvoApplication::initMenuBar(const tui::Rect& bou
         subMenu("~M~SR-reader", hcMsrMenu, std::move(msr)),
         menuItem("~T~est-window", cmdTestWindow, tui::kbF7, hcTestWindow),
         menuItem("~P~rogram-kbd", cmdProgramKeyboard, tui::kbF10, hcProgramKeyboard),
-        menuItem("F1-~H~elp", cmdHelp, tui::kbF1, hcNoContext),
+        menuItem("F1-~H~elp", tui::cmdHelp, tui::kbF1, tui::hcNoContext),
     }};
     auto menuBar = std::make_unique<tui::MenuBar>(r, std::move(bar));
     menu_.bar = menuBar.get();
@@ -88,10 +88,10 @@ std::unique_ptr<tui::StatusLine> TalvoApplication::initStatusLine(const tui::Rec
                        0xFFFF,
                        {
                            {builtTitle_, 0, 0},
-                           {"", tui::kbF1, cmdHelp},
+                           {"", tui::kbF1, tui::cmdHelp},
                            {"", tui::kbF5, cmdProgramKeyboard},
                            {"~F10~-Program Kbd", tui::kbF10, cmdProgramKeyboard},
-                           {"~Alt-F3~ Close", tui::kbAltF3, cmdClose},
+                           {"~Alt-F3~ Close", tui::kbAltF3, tui::cmdClose},
                        }};
     return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{def});
 }
@@ -140,7 +140,7 @@ void TalvoApplication::getEvent(Event& event) {
 }
 
 void TalvoApplication::helpRequest(Event& event) {
-    if (event.what != tui::evCommand || event.message.command != cmdHelp) return;
+    if (event.what != tui::evCommand || event.message.command != tui::cmdHelp) return;
     if (capturing() || helpInUse_) return;
     helpInUse_ = true;
     const std::uint16_t context = getHelpCtx();
@@ -153,7 +153,7 @@ void TalvoApplication::handleEvent(Event& event) {
     tui::Application::handleEvent(event);
     if (event.what == tui::evKeyDown && event.keyDown.keyCode == tui::kbAltF3) {
         clearEvent(event);
-        putEvent(Event::command(cmdClose));
+        putEvent(Event::command(tui::cmdClose));
         return;
     }
     if (event.what == tui::evKeyDown &&
@@ -262,9 +262,10 @@ void TalvoApplication::defineLayout() {
         for (const KeyEntry& k : ctx_.setup.grid)
             shapes = shapes || k.shape != 0;
         if (shapes) {
-            if (!ctx_.ui || ctx_.ui->messageBox(
-                                "Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
-                                MessageKind::confirmation, kButtonYes | kButtonCancel) != cmdYes) {
+            if (!ctx_.ui ||
+                ctx_.ui->messageBox(
+                    "Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
+                    MessageKind::confirmation, kButtonYes | kButtonCancel) != Answer::yes) {
                 return;
             }
             editing_.change(0, [this] {
@@ -281,11 +282,11 @@ void TalvoApplication::defineLayout() {
 
 bool TalvoApplication::settleChanges() {
     if (!editing_.unsaved() || !ctx_.ui) return true;
-    const std::uint16_t answer =
+    const Answer answer =
         ctx_.ui->messageBox("Save changes to " + justFileName(ctx_.setup.setupFileName) + "?",
                             MessageKind::confirmation, kButtonYes | kButtonNo | kButtonCancel);
-    if (answer == cmdNo) return true;
-    if (answer != cmdYes || !saveSetup(ctx_, WithDialog::no)) return false;
+    if (answer == Answer::no) return true;
+    if (answer != Answer::yes || !saveSetup(ctx_, WithDialog::no)) return false;
     editing_.saved();
     return true;
 }
@@ -298,8 +299,8 @@ void TalvoApplication::confirmExit() {
         editing_.unsaved()
             ? settleChanges()
             : ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::information,
-                                  kButtonYes | kButtonCancel) == cmdYes;
-    if (quit) putEvent(Event::command(cmdQuit));
+                                  kButtonYes | kButtonCancel) == Answer::yes;
+    if (quit) putEvent(Event::command(tui::cmdQuit));
 }
 
 void TalvoApplication::openLayoutWindow() {

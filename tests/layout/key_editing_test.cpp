@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "layout/layout_fixture.h"
 #include "layout/scripted_keys.h"
+#include "tui/commands.h"
 
 namespace talvo::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {
               "a\xF9"
               "F1\xF9 ");
     EXPECT_EQ(text(60 - 1, 21 - 2, 8), std::string(8, ' '));
-    EXPECT_TRUE(commandEnabledNow(cmdHelp));
+    EXPECT_TRUE(commandEnabledNow(tui::cmdHelp));
     EXPECT_FALSE(keys.rawKeyCapture());
 }
 

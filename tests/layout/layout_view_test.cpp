@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "core/key_shape.h"
 #include "layout/layout_fixture.h"
+#include "tui/commands.h"
 
 namespace talvo::test {
 namespace {
@@ -163,7 +164,7 @@ TEST_F(LayoutFixture, KeysMoveTheCursorClearKeysAndToggleTheRepeat) {
         app.handleEvent(e);
     }
     EXPECT_EQ(app.commands,
-              (std::vector<std::uint16_t>{cmdExit, cmdHelp, cmdExit, cmdProgramKeyboard}));
+              (std::vector<std::uint16_t>{cmdExit, tui::cmdHelp, cmdExit, cmdProgramKeyboard}));
     press(tui::kbEsc);  // closes the window
     window = nullptr;
     EXPECT_FALSE(t.ctx.layoutWindowOpen);

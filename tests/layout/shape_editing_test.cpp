@@ -57,7 +57,7 @@ TEST_F(ShapeEditing, EnterAsksAndAppliesOnYes) {
     press(tui::kbF9);
     press(tui::kbDown);
     press(tui::kbRight);
-    ui.answers = {cmdYes};
+    ui.answers = {Answer::yes};
     press(tui::kbEnter);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
@@ -83,7 +83,7 @@ TEST_F(ShapeEditing, NoLeavesTheGridAndTheSameShapeAsksNothing) {
     open();
     vt.type("4");
     press(tui::kbF9);
-    ui.answers = {cmdNo};
+    ui.answers = {Answer::no};
     press(tui::kbEnter);
     EXPECT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(setup().keyAt(1, 1).shape, 0);

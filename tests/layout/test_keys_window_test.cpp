@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "layout/layout_commands.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
 #include "tui/commands.h"
@@ -15,10 +16,9 @@ namespace talvo {
 namespace {
 
 // The commands the window greys while it is open.
-const std::uint16_t kGreyed[] = {cmdMenu,         cmdHelp,
-                                 cmdDefineLayout, cmdConfigureKeyboard,
-                                 cmdConfigureMsr, cmdProgramKeyboard,
-                                 cmdTestWindow,   cmdLayoutSpare};
+const std::uint16_t kGreyed[] = {tui::cmdMenu,         tui::cmdHelp,    cmdDefineLayout,
+                                 cmdConfigureKeyboard, cmdConfigureMsr, cmdProgramKeyboard,
+                                 cmdTestWindow,        cmdLayoutSpare};
 
 // A reader that is never read: the view only holds it in raw key capture.
 struct HeldReader : KeyReader {
@@ -167,7 +167,8 @@ TEST_F(TestWindowTest, ShiftKeyAfterAShiftedCharacterIsNotLogged) {
 
 TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     open();
-    for (std::uint16_t c : {cmdHelp, cmdMenu, cmdProgramKeyboard, cmdSave, cmdOpen, cmdExit}) {
+    for (std::uint16_t c :
+         {tui::cmdHelp, tui::cmdMenu, cmdProgramKeyboard, cmdSave, cmdOpen, cmdExit}) {
         tui::Event e = tui::Event::command(c);
         view().handleEvent(e);
         EXPECT_EQ(e.what, tui::evNothing) << c;
@@ -180,7 +181,7 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     const std::uint64_t before = t.tp.clock.nowMs();
     press(tui::kbAltF3);
     EXPECT_EQ(t.tp.clock.nowMs(), before + 500);
-    tui::Event close = tui::Event::command(cmdClose);
+    tui::Event close = tui::Event::command(tui::cmdClose);
     window->handleEvent(close);
     app.emptyTrash();
     EXPECT_TRUE(app.desktop()->children().size() == 1);  // only the background is left
@@ -222,7 +223,7 @@ TEST_F(TestWindowTest, TheLogOutlivesAResizeOfTheTerminal) {
 
 TEST_F(TestWindowTest, CommandsAndMenuMarksComeBackAsTheyWere) {
     app.disableCommand(cmdNew);
-    app.enableCommand(cmdHelp);
+    app.enableCommand(tui::cmdHelp);
     keyboardItem.disabled = true;
     const tui::CommandSet before = app.getCommands();
     open();

@@ -118,7 +118,7 @@ TEST_F(LayoutEditing, AShapeIsOneStepWithTheKeysItTookOverAndItsFrameComesBack) 
     moveTo(2, 2);
     vt.type("2");  // tall
     press(tui::kbF9);
-    ui.answers = {cmdYes};
+    ui.answers = {Answer::yes};
     press(tui::kbEnter);
     EXPECT_EQ(text(7, 5, 7), "\xB4     \xC3");
     moveTo(1, 1);

@@ -326,7 +326,7 @@ TEST_F(SlowCorners, TheWaitForProgramModeHasALayoutWindowOfItsOwn) {
     EXPECT_EQ(run({"x"}), 0);
     for (const Probe& p : probes) {
         EXPECT_EQ(p.layoutWindows, 2);  // the editing one beneath
-        EXPECT_EQ(p.topHelp, hcNoContext);
+        EXPECT_EQ(p.topHelp, tui::hcNoContext);
         EXPECT_GT(p.secondsLeft, 0);
         EXPECT_LT(p.secondsLeft, 15);
     }

@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "editor/key_reader.h"
 #include "platform/shift_state.h"
+#include "tui/commands.h"
 #include "ui/ui_fixture.h"
 
 namespace talvo::test {
@@ -124,14 +125,14 @@ TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
     vt.key(tui::kbF7);
     vt.action([this] {
-        EXPECT_FALSE(program->application().commandEnabled(cmdHelp));
+        EXPECT_FALSE(program->application().commandEnabled(tui::cmdHelp));
         EXPECT_FALSE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_TRUE(program->application().shellMenu().fileItem->disabled);
         EXPECT_TRUE(capturing());
     });
     vt.click(3, 2);  // the close icon of the window at (1, 1) on the desktop
     vt.action([this] {
-        EXPECT_TRUE(program->application().commandEnabled(cmdHelp));
+        EXPECT_TRUE(program->application().commandEnabled(tui::cmdHelp));
         EXPECT_TRUE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_FALSE(
             program->application().commandEnabled(cmdDefineLayout));  // the layout window is open
