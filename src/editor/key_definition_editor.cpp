@@ -4,8 +4,8 @@
 
 #include "core/commands.h"
 #include "editor/extras_menu.h"
+#include "platform/key_codes.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 
 namespace talvo {
 namespace {
@@ -189,10 +189,8 @@ std::uint16_t KeyDefinitionEditor::execute() {
         text_ = s.text;
         if (out.ended) {
             // A stripe-reader field takes the text at once.
-            if (target_.field && (last == tui::kbEnter || last == tui::kbTab))
-                *target_.field = text_;
-            if (target_.context == EditorContext::keyDefinition &&
-                (last == tui::kbUp || last == tui::kbDown))
+            if (target_.field && (last == kbEnter || last == kbTab)) *target_.field = text_;
+            if (target_.context == EditorContext::keyDefinition && (last == kbUp || last == kbDown))
                 unfocused_ = true;
         }
         if (out.redraw) draw();
@@ -216,14 +214,14 @@ void KeyDefinitionEditor::handleEvent(tui::Event& event) {
         !(state & tui::sfSelected))
         return;
     const std::uint16_t k = event.keyDown.keyCode;
-    if (k == tui::kbTab || k == tui::kbShiftTab || k == tui::kbEsc) return;
+    if (k == kbTab || k == kbShiftTab || k == kbEsc) return;
     pendingKey_ = k;
     const std::uint16_t result = execute();
     clearEvent(event);
-    if (result == tui::kbEsc)
+    if (result == kbEsc)
         putEvent(tui::Event::command(tui::cmdCancel));
-    else if (result == tui::kbTab || result == tui::kbEnter)
-        putEvent(tui::Event::key(tui::kbTab));
+    else if (result == kbTab || result == kbEnter)
+        putEvent(tui::Event::key(kbTab));
 }
 
 }  // namespace talvo

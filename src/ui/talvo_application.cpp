@@ -13,10 +13,10 @@
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
 #include "tui/commands.h"
 #include "tui/desktop.h"
-#include "tui/key_codes.h"
 #include "ui/status_title.h"
 
 namespace talvo {
@@ -49,28 +49,28 @@ std::unique_ptr<tui::MenuBar> TalvoApplication::initMenuBar(const tui::Rect& bou
     r.b.y = r.a.y + 1;
     tui::Menu file{{
         menuItem("~N~ew", cmdNew, 0, hcFileNew),
-        menuItem("~O~pen...", cmdOpen, tui::kbF3, hcFileOpen, "F3"),
-        menuItem("~S~ave", cmdSave, tui::kbF2, hcFileSave, "F2"),
+        menuItem("~O~pen...", cmdOpen, kbF3, hcFileOpen, "F3"),
+        menuItem("~S~ave", cmdSave, kbF2, hcFileSave, "F2"),
         menuItem("S~a~ve as...", cmdSaveAs, 0, hcFileSaveAs),
         menuLine(),
         menuItem("~C~hange dir...", cmdChangeDir, 0, hcFileChangeDir),
         menuItem("~D~OS shell", cmdDosShell, 0, hcFileDosShell),
-        menuItem("E~x~it", cmdExit, tui::kbAltX, hcFileExit, "Alt+X"),
+        menuItem("E~x~it", cmdExit, kbAltX, hcFileExit, "Alt+X"),
     }};
     tui::Menu keyboard{{
-        menuItem("~C~onfigure      F6", cmdConfigureKeyboard, tui::kbF6, hcKeyboardConfigure),
+        menuItem("~C~onfigure      F6", cmdConfigureKeyboard, kbF6, hcKeyboardConfigure),
         menuLine(),
-        menuItem("~D~efine layout  F8", cmdDefineLayout, tui::kbF8, hcDefineLayout),
+        menuItem("~D~efine layout  F8", cmdDefineLayout, kbF8, hcDefineLayout),
     }};
-    tui::Menu msr{{menuItem("~C~onfigure   F4", cmdConfigureMsr, tui::kbF4, hcMsrConfigure)}};
+    tui::Menu msr{{menuItem("~C~onfigure   F4", cmdConfigureMsr, kbF4, hcMsrConfigure)}};
     tui::Menu bar{{
         menuItem("~\xF0~", cmdAbout, 0, hcAbout),
         subMenu("~F~ile", hcFileMenu, std::move(file)),
         subMenu("~K~eyboard", hcKeyboardMenu, std::move(keyboard)),
         subMenu("~M~SR-reader", hcMsrMenu, std::move(msr)),
-        menuItem("~T~est-window", cmdTestWindow, tui::kbF7, hcTestWindow),
-        menuItem("~P~rogram-kbd", cmdProgramKeyboard, tui::kbF10, hcProgramKeyboard),
-        menuItem("F1-~H~elp", tui::cmdHelp, tui::kbF1, tui::hcNoContext),
+        menuItem("~T~est-window", cmdTestWindow, kbF7, hcTestWindow),
+        menuItem("~P~rogram-kbd", cmdProgramKeyboard, kbF10, hcProgramKeyboard),
+        menuItem("F1-~H~elp", tui::cmdHelp, kbF1, tui::hcNoContext),
     }};
     auto menuBar = std::make_unique<tui::MenuBar>(r, std::move(bar));
     menu_.bar = menuBar.get();
@@ -88,10 +88,10 @@ std::unique_ptr<tui::StatusLine> TalvoApplication::initStatusLine(const tui::Rec
                        0xFFFF,
                        {
                            {builtTitle_, 0, 0},
-                           {"", tui::kbF1, tui::cmdHelp},
-                           {"", tui::kbF5, cmdProgramKeyboard},
-                           {"~F10~-Program Kbd", tui::kbF10, cmdProgramKeyboard},
-                           {"~Alt-F3~ Close", tui::kbAltF3, tui::cmdClose},
+                           {"", kbF1, tui::cmdHelp},
+                           {"", kbF5, cmdProgramKeyboard},
+                           {"~F10~-Program Kbd", kbF10, cmdProgramKeyboard},
+                           {"~Alt-F3~ Close", kbAltF3, tui::cmdClose},
                        }};
     return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{def});
 }
@@ -151,17 +151,17 @@ void TalvoApplication::helpRequest(Event& event) {
 
 void TalvoApplication::handleEvent(Event& event) {
     tui::Application::handleEvent(event);
-    if (event.what == tui::evKeyDown && event.keyDown.keyCode == tui::kbAltF3) {
+    if (event.what == tui::evKeyDown && event.keyDown.keyCode == kbAltF3) {
         clearEvent(event);
         putEvent(Event::command(tui::cmdClose));
         return;
     }
     if (event.what == tui::evKeyDown &&
-        (event.keyDown.keyCode == tui::kbCtrlZ || event.keyDown.keyCode == tui::kbCtrlY)) {
+        (event.keyDown.keyCode == kbCtrlZ || event.keyDown.keyCode == kbCtrlY)) {
         // On the desktop (the layout window takes these keys itself): the options and the
         // stripe reader's settings come back as well as keys.
         const bool shifted = (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0;
-        if (event.keyDown.keyCode == tui::kbCtrlY || shifted)
+        if (event.keyDown.keyCode == kbCtrlY || shifted)
             editing_.redo();
         else
             editing_.undo();

@@ -6,10 +6,10 @@
 
 #include "core/commands.h"
 #include "layout/layout_commands.h"
+#include "platform/key_codes.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
 namespace talvo {
@@ -90,12 +90,12 @@ TEST_F(TestWindowTest, WindowAndViewAsLaidOut) {
 TEST_F(TestWindowTest, NamesFollowEachOtherAndOnlyEnterBreaksTheLine) {
     open();
     type("aB");
-    press({tui::kbEsc, tui::kbF1, tui::kbSpace, tui::kbAltF1, tui::kbUp, 0xFF02, tui::kbEnter});
+    press({kbEsc, kbF1, kbSpace, kbAltF1, kbUp, 0xFF02, kbEnter});
     EXPECT_EQ(logLine(1), padded(" aB<Esc><F1> <AltF1><Up>LShft<Enter>"));
     EXPECT_EQ(view().line(), 2);
     EXPECT_EQ(view().column(), 1);
     type("x");
-    press(tui::kbPadEnter);  // "<^M>" breaks the line too
+    press(kbPadEnter);  // "<^M>" breaks the line too
     type("y");
     EXPECT_EQ(logLine(2), padded("x<^M>"));
     EXPECT_EQ(logLine(3), padded("y"));
@@ -107,26 +107,26 @@ TEST_F(TestWindowTest, NamesFollowEachOtherAndOnlyEnterBreaksTheLine) {
 TEST_F(TestWindowTest, ANameTooLongForTheLineWrapsOntoTheNext) {
     open();
     for (int i = 0; i < 14; ++i)
-        press(tui::kbF10);  // "<F10>" reaches column 72
+        press(kbF10);  // "<F10>" reaches column 72
     EXPECT_EQ(view().column(), 72);
-    press(tui::kbF10);  // three characters fit, "0>" goes on
+    press(kbF10);  // three characters fit, "0>" goes on
     std::string first = " ";
     for (int i = 0; i < 14; ++i)
         first += "<F10>";
     EXPECT_EQ(logLine(1), first + "<F1 ");  // the last column stays blank
     EXPECT_EQ(view().line(), 2);
     EXPECT_EQ(view().column(), 4);  // the rest's length + 2
-    press(tui::kbF9);
+    press(kbF9);
     EXPECT_EQ(logLine(2), padded("0> <F9>"));
     // At the last column nothing of a name fits: it goes whole onto the next line, and an
     // Enter that went there breaks the line once more.
     while (view().column() + 5 <= 75)
-        press(tui::kbF10);
-    press(tui::kbF10);
+        press(kbF10);
+    press(kbF10);
     while (view().column() < 75)
         type("z");
     EXPECT_EQ(view().column(), 75);
-    press(tui::kbEnter);
+    press(kbEnter);
     EXPECT_EQ(logLine(4), padded("<Enter>"));
     EXPECT_EQ(view().line(), 5);
     EXPECT_EQ(view().column(), 1);
@@ -136,12 +136,12 @@ TEST_F(TestWindowTest, AfterNineteenLinesTheLogStartsOverOnABlankScreen) {
     open();
     for (int i = 0; i < 18; ++i) {
         type("k");
-        press(tui::kbEnter);
+        press(kbEnter);
     }
     EXPECT_EQ(view().line(), 19);
     EXPECT_EQ(logLine(18), padded("k<Enter>"));
     type("q");
-    press(tui::kbEnter);
+    press(kbEnter);
     EXPECT_EQ(view().line(), 1);
     for (int line = 1; line <= 19; ++line)
         EXPECT_EQ(logLine(line), padded("")) << line;
@@ -179,7 +179,7 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     EXPECT_EQ(other.what, tui::evCommand);
     // Alt-F3 as a key is logged, with a pause; as the close command it closes the window.
     const std::uint64_t before = t.tp.clock.nowMs();
-    press(tui::kbAltF3);
+    press(kbAltF3);
     EXPECT_EQ(t.tp.clock.nowMs(), before + 500);
     tui::Event close = tui::Event::command(tui::cmdClose);
     window->handleEvent(close);
@@ -191,7 +191,7 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
 TEST_F(TestWindowTest, ARedrawShowsTheLogAgain) {
     open();
     type("abc");
-    press(tui::kbEnter);
+    press(kbEnter);
     type("d");
     window->moveTo(3, 2);
     app.flushScreen();

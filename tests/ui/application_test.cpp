@@ -24,9 +24,9 @@ TEST_F(UiFixture, StartUpShowsMenusTitleAndTheLayoutWindow) {
 }
 
 TEST_F(UiFixture, ExitAsksOnceAndEscapeStays) {
-    vt.key(tui::kbAltX);
+    vt.key(kbAltX);
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -37,8 +37,8 @@ TEST_F(UiFixture, ExitAsksOnceAndEscapeStays) {
 
 TEST_F(UiFixture, MissingSetupIsReportedInABoxAndNewRenamesTheSetup) {
     snap();  // the not-found box is up before the event loop runs
-    vt.key(tui::kbEnter);
-    vt.keys({tui::kbAltF, 'n'});
+    vt.key(kbEnter);
+    vt.keys({kbAltF, 'n'});
     snap();
     quit();
     EXPECT_EQ(run({"GONE"}), 0);
@@ -55,7 +55,7 @@ TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
     });
     // Start-up posts Define layout: the question comes first; Cancel opens nothing.
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     snap();
     quit();
     EXPECT_EQ(run({"S"}), 0);
@@ -68,9 +68,9 @@ TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
 TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
     writeSetup("S.KBD", KeyboardType::preh,
                [](KeyboardSetup& s) { s.keyAt(7, 12).shape = kJoinAbove; });
-    vt.key(tui::kbEnter);  // Yes
+    vt.key(kbEnter);  // Yes
     snap();
-    vt.key(tui::kbEnter);  // OK
+    vt.key(kbEnter);  // OK
     snap();
     quitWithoutSaving();
     EXPECT_EQ(run({"S"}), 0);
@@ -82,7 +82,7 @@ TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
 
 TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
     countProgramRuns();
-    vt.keys({tui::kbF10, tui::kbF5});
+    vt.keys({kbF10, kbF5});
     stopCountingProgramRuns();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -91,9 +91,9 @@ TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
 
 TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {
     snap();
-    vt.key(tui::kbAltF3);
+    vt.key(kbAltF3);
     snap();
-    vt.key(tui::kbF8);  // Define layout again
+    vt.key(kbF8);  // Define layout again
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -106,7 +106,7 @@ TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {
 }
 
 TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
-    vt.keys({tui::kbAltF, 'd'});
+    vt.keys({kbAltF, 'd'});
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(interpreter.calls, 1);
@@ -116,9 +116,9 @@ TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
 }
 
 TEST_F(UiFixture, HelpWithoutAHelpFileSaysSo) {
-    vt.key(tui::kbF1);
+    vt.key(kbF1);
     snap();
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_TRUE(screenShows(snaps[0], "Could not open help file."));
@@ -131,7 +131,7 @@ TEST_F(UiFixture, OnlyTheLeftMouseButtonActs) {
     snap();
     vt.click(7, 0);
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     auto menuOpen = [](const std::vector<std::string>& rows) {

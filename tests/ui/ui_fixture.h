@@ -10,9 +10,9 @@
 #include "core/setup_file.h"
 #include "core/startup.h"
 #include "platform/command_interpreter.h"
+#include "platform/key_codes.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 #include "ui/interactive_program.h"
 
@@ -55,9 +55,9 @@ struct UiFixture : ::testing::Test {
             snaps.push_back(screenRows(vt));
         });
     }
-    void quit() { vt.keys({tui::kbAltX, tui::kbEnter}); }
+    void quit() { vt.keys({kbAltX, kbEnter}); }
     // Quits after changes, answering No to the question whether to save them.
-    void quitWithoutSaving() { vt.keys({tui::kbAltX, 'n'}); }
+    void quitWithoutSaving() { vt.keys({kbAltX, 'n'}); }
     int run(std::vector<std::string> args) { return runTalvo(t.ctx, args, parts); }
 
     // Program keyboard counts its runs in `programRuns` instead of programming, until the
