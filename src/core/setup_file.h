@@ -31,7 +31,7 @@ void decodeSetupFile(KeyboardSetup& setup, SetupGeneration generation, std::stri
 // The current-generation file for a setup (21300 bytes).
 std::string encodeSetupFile(const KeyboardSetup& setup);
 
-enum class SetupRead { loaded, notFound, error };
+enum class [[nodiscard]] SetupRead{loaded, notFound, error};
 
 // Reads a setup file of any generation into the setup (whose grid the caller has reset); a file
 // of another size is an error and leaves the setup as it was.

@@ -18,10 +18,10 @@ enum class LoadOutcome : std::uint16_t { loaded = 10, notLoaded = 11 };
 
 // Loads setupFileName, or with the Open dialog the file chosen there. A file chosen in the
 // dialog that cannot be read leaves the setup and its name as they were.
-LoadOutcome loadSetup(Context& ctx, WithDialog withDialog);
+[[nodiscard]] LoadOutcome loadSetup(Context& ctx, WithDialog withDialog);
 
 // Saves under setupFileName (with the dialog: Save as). Reports by message boxes; true when saved.
 // A Save as that saves nothing leaves setupFileName as it was.
-bool saveSetup(Context& ctx, WithDialog withDialog);
+[[nodiscard]] bool saveSetup(Context& ctx, WithDialog withDialog);
 
 }  // namespace talvo

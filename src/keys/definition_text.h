@@ -30,8 +30,8 @@ using BracketErrorHandler = std::function<bool(BracketError)>;
 
 // Converts bracket text to the stored form (not cut to 60 bytes; see cutToWholeTokens). Invalid
 // characters and names are reported and left out; nullopt when the handler stopped it.
-std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
-                                               const BracketErrorHandler& onError = {});
+[[nodiscard]] std::optional<std::string> bracketToDefinition(
+    std::string_view bracketText, std::uint16_t language, const BracketErrorHandler& onError = {});
 
 // The text cut after its last whole token (with that token's closing F9h) that fits in
 // `capacity` bytes; the text itself when it fits, empty when not even one token does.

@@ -44,9 +44,10 @@ struct FullImage : ImageCells<std::uint8_t, kFullBytes + 1 + kFullWorstKeyBytes 
 // Writes the entry of the key with matrix number `matrix` and, for a macro key, appends its
 // block at P. True when the memory is exhausted (P >= 2048). Used for the keys and for the
 // stripe reader's keys (empty Func1 and Func2, stored code 00h 00h, no repeat bits).
-bool encodeFullKey(FullImage& image, const TokenCoder& coder, std::uint8_t matrix,
-                   std::string_view lower, std::string_view func1, std::string_view func2,
-                   std::string_view storedCode, std::uint8_t repeatLevels);
+[[nodiscard]] bool encodeFullKey(FullImage& image, const TokenCoder& coder, std::uint8_t matrix,
+                                 std::string_view lower, std::string_view func1,
+                                 std::string_view func2, std::string_view storedCode,
+                                 std::uint8_t repeatLevels);
 
 // With a Func1 toggle key in the setup, keys that are a lone modifier (Ctrl, Alt, Shift in any
 // form) lose their Func1 and Func2 definitions: true when the setup has such a toggle key.

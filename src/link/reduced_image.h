@@ -39,9 +39,9 @@ struct ReducedImage : ImageCells<std::uint16_t, kReducedWords + 1 + kReducedWors
 // Writes the key's word at `slot` and, for a macro key, appends its block at P. True when the
 // memory is exhausted (P >= 255). Used for the keys (with their repeat bits) and for the stripe
 // reader's keys (empty Func1, stored code 00h 00h, no repeat bits).
-bool encodeReducedKey(ReducedImage& image, const TokenCoder& coder, int slot,
-                      std::string_view lower, std::string_view func1, std::string_view storedCode,
-                      std::uint8_t repeatLevels);
+[[nodiscard]] bool encodeReducedKey(ReducedImage& image, const TokenCoder& coder, int slot,
+                                    std::string_view lower, std::string_view func1,
+                                    std::string_view storedCode, std::uint8_t repeatLevels);
 
 // The whole image of a setup; `overflow` tells that it does not fit.
 ReducedImage buildReducedImage(const KeyboardSetup& setup);

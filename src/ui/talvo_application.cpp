@@ -345,7 +345,7 @@ void TalvoApplication::dosShell() {
     CommandInterpreter* interpreter = ctx_.platform.shell;
     // A shell that cannot be started is not reported: the program simply comes back.
     shell([&] {
-        if (interpreter) interpreter->runShell();
+        if (interpreter) (void)interpreter->runShell();
     });
 }
 

@@ -146,7 +146,7 @@ TEST(FullImage, BlockAddressesSkipLowBytesZeroAndEighty) {
     for (const auto& c : cases) {
         FullImage im;
         im.next = c.p;
-        encodeFullKey(im, coder, 0x03, def("ab"), "", "", "", 0);
+        (void)encodeFullKey(im, coder, 0x03, def("ab"), "", "", "", 0);  // P tells the rest
         EXPECT_EQ(entryOf(im, 0x03), c.entry) << c.p;
         EXPECT_EQ(im.at(c.block), 0x80) << c.p;
         EXPECT_EQ(im.next, c.block + 7) << c.p;
