@@ -13,9 +13,9 @@
 #include "editor/pc_key_reader.h"
 #include "goals.h"
 #include "layout/layout_window.h"
+#include "platform/key_codes.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
-#include "tui/key_codes.h"
 #include "tui/terminal_keyboard.h"
 #include "tui/virtual_terminal.h"
 
@@ -81,7 +81,7 @@ void BM_LayoutCursorMove(benchmark::State& state) {
     const bench::LoopClock clock;
     for (auto _ : state) {
         const std::size_t before = s.vt.bytesSent();
-        tui::Event e = tui::Event::key(right ? tui::kbRight : tui::kbLeft);
+        tui::Event e = tui::Event::key(right ? kbRight : kbLeft);
         right = !right;
         s.app.handleEvent(e);
         s.app.flushScreen();
@@ -155,8 +155,8 @@ void BM_EditorKeyEntry(benchmark::State& state) {
             s.vt.bytes("a");
             s.vt.pause(kQuietMs);
         }
-        s.vt.key(tui::kbEsc);
-        tui::Event e = tui::Event::key(tui::kbEnter);
+        s.vt.key(kbEsc);
+        tui::Event e = tui::Event::key(kbEnter);
         s.app.handleEvent(e);
         if (!s.vt.scriptDone()) {
             state.SkipWithError("the editor ended before its keys");

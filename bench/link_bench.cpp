@@ -144,7 +144,7 @@ void fullImage(benchmark::State& state, const KeyboardSetup& setup) {
     for (auto _ : state) {
         s = setup;
         im = buildFullImage(s);
-        benchmark::DoNotOptimize(im.bytes.data());
+        benchmark::DoNotOptimize(im.cells.data());
     }
     state.counters["bytes_used"] = im.next - 1;
     bench::Goals().atMost("time", clock.msPerIteration(state), 1, "ms").report(state);
@@ -178,7 +178,7 @@ void BM_ReducedImageFullestOfNamedKeys(benchmark::State& state) {
     const bench::LoopClock clock;
     for (auto _ : state) {
         im = buildReducedImage(s);
-        benchmark::DoNotOptimize(im.words.data());
+        benchmark::DoNotOptimize(im.cells.data());
     }
     state.counters["words_used"] = im.next - 1;
     bench::Goals().atMost("time", clock.msPerIteration(state), 1, "ms").report(state);

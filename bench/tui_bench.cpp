@@ -22,12 +22,12 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/input_decoder.h"
+#include "platform/key_codes.h"
 #include "tui/application.h"
 #include "tui/button.h"
 #include "tui/commands.h"
 #include "tui/dialog.h"
 #include "tui/input_line.h"
-#include "tui/key_codes.h"
 #include "tui/menu_box.h"
 #include "tui/terminal_profile.h"
 #include "tui/virtual_terminal.h"
@@ -35,6 +35,7 @@
 namespace {
 
 using namespace talvo::tui;
+using namespace talvo::key_codes;
 
 class BenchApp : public Application {
   public:

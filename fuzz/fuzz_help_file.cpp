@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "tui/event.h"
 #include "tui/help_file.h"
 #include "tui/help_window.h"
-#include "tui/key_codes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace talvo::tui;
+    using namespace talvo::key_codes;
     const auto file = HelpFile::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!file) return 0;
     if (file->topicCount() == 0) std::abort();

@@ -54,13 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     };
     KeyboardSetup pasted = setup;
-    mergeKeysLines(
+    // Whether a merge stopped does not matter here, only that what it stored is sound.
+    (void)mergeKeysLines(
         setup, lines, [](int line, std::string_view) { return line % 7 != 0; },
         [](int, std::string_view) {});
     check(setup);
     // The same bytes pasted into the layout onto some key: a definition alone goes there.
     const auto pastedLines = pastedKeysLines(bytes, 1 + data[1] % kRows, 1 + data[0] % kColumns);
-    mergeKeysLines(
+    (void)mergeKeysLines(
         pasted, pastedLines, [](int, std::string_view) { return true; },
         [](int, std::string_view) {});
     check(pasted);

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static VirtualClock clock;
     static TextConsole console([](std::string_view) {}, false);
     MemoryFileSystem files;
-    files.writeFile(kLastFileName, std::string(reinterpret_cast<const char*>(data), size));
+    if (!files.writeFile(kLastFileName, std::string(reinterpret_cast<const char*>(data), size)))
+        return 0;
     Platform platform;
     platform.clock = &clock;
     platform.console = &console;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/setup_file.h"
 
@@ -12,10 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // Every size is tried as each generation would read it, so that small inputs reach every
     // decoder: the input is padded or cut to the generation's size.
-    for (int generation = 1; generation <= 3; ++generation) {
-        const std::size_t want = generation == 1   ? kGeneration1Size
-                                 : generation == 2 ? kGeneration2Size
-                                                   : kGeneration3Size;
+    constexpr std::pair<SetupGeneration, std::size_t> kGenerations[] = {
+        {SetupGeneration::first, kGeneration1Size},
+        {SetupGeneration::second, kGeneration2Size},
+        {SetupGeneration::third, kGeneration3Size}};
+    for (const auto& [generation, want] : kGenerations) {
         std::string file(bytes.substr(0, want));
         file.resize(want, '\0');
         KeyboardSetup setup;
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string first = encodeSetupFile(setup);
         KeyboardSetup again;
         again.resetGrid();
-        decodeSetupFile(again, 3, first);
+        decodeSetupFile(again, SetupGeneration::third, first);
         again.keypadMode = setup.keypadMode;
         again.applyKeypadRule();
         if (encodeSetupFile(again) != first) std::abort();

@@ -27,7 +27,8 @@ int runImport(FileSystem& fs, const ImportOptions& o) {
     const auto reader = TextLineReader::open(fs, cp437::fromUtf8(o.keysFile));
     if (!reader) return fail(o.keysFile + ": Error reading keys input file.");
     int bad = 0;
-    mergeKeysLines(
+    // The error handler never stops the merge; the lines it counted decide.
+    (void)mergeKeysLines(
         setup, [&] { return reader->next(); },
         [&](int line, std::string_view what) {
             std::cerr << o.keysFile << ":" << line << ": " << toTerminal(keysErrorWords(what))

@@ -9,6 +9,6 @@
 namespace talvo::kbdtool {
 
 // The library, loaded on the first call; nullptr with a message when it cannot be.
-const LegendLibrary* loadLegendLibrary(std::string& error);
+[[nodiscard]] const LegendLibrary* loadLegendLibrary(std::string& error);
 
 }  // namespace talvo::kbdtool

@@ -21,18 +21,19 @@ std::string toTerminal(const std::string& cp437);
 
 // Reads a setup file of any generation (the name in UTF-8); false with a message on failure.
 // With missingIsNew a missing file gives a new setup.
-bool readSetup(FileSystem& fs, const std::string& name, KeyboardSetup& setup, bool missingIsNew,
-               std::string& error);
+[[nodiscard]] bool readSetup(FileSystem& fs, const std::string& name, KeyboardSetup& setup,
+                             bool missingIsNew, std::string& error);
 
 // Writes the setup in the current format; without force an existing file is left alone.
-bool writeSetup(FileSystem& fs, const std::string& name, const KeyboardSetup& setup, bool force,
-                std::string& error);
+[[nodiscard]] bool writeSetup(FileSystem& fs, const std::string& name, const KeyboardSetup& setup,
+                              bool force, std::string& error);
 
 // "old", "current" or "new" for how a setup was read.
 std::string formatName(LoadedFormat format);
 
 // The whole of a file (the name in UTF-8), or of standard input for "-"; false with a message
 // when it cannot be read.
-bool readInput(FileSystem& fs, const std::string& name, std::string& bytes, std::string& error);
+[[nodiscard]] bool readInput(FileSystem& fs, const std::string& name, std::string& bytes,
+                             std::string& error);
 
 }  // namespace talvo::kbdtool

@@ -20,7 +20,7 @@ inline constexpr int kSetupDocumentVersion = 1;
 // write it) and its bytes ("hex"); an empty key level is null.
 nlohmann::json setupToJson(const KeyboardSetup& setup);
 
-struct SetupFromJson {
+struct [[nodiscard]] SetupFromJson {
     KeyboardSetup setup;
     std::vector<std::string> errors;  // "keys[3].lower: ...", UTF-8
     std::size_t errorsLeftOut = 0;    // errors found beyond those listed

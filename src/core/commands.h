@@ -1,24 +1,12 @@
-// Every command number and help context of the program, named once for every layer. The
-// numbers below 100 are the framework's own that the program relies on; message boxes and
-// dialogs answer with cmdOK, cmdCancel, cmdYes and cmdNo.
+// The program's command numbers and help contexts, named once for every layer. The framework's
+// own (cmdQuit, cmdOK, the focus broadcasts, hcNoContext) are named in tui/commands.h; the core,
+// which does not see the framework, has the answers of its message boxes as an Answer
+// (core/ui_services.h).
 #pragma once
 
 #include <cstdint>
 
 namespace talvo {
-
-// The framework's commands.
-inline constexpr std::uint16_t cmdQuit = 1;
-inline constexpr std::uint16_t cmdMenu =
-    3;  // F10 to the menu bar; greyed while a layout or test window is open
-inline constexpr std::uint16_t cmdClose = 4;
-inline constexpr std::uint16_t cmdHelp = 9;
-inline constexpr std::uint16_t cmdOK = 10;
-inline constexpr std::uint16_t cmdCancel = 11;
-inline constexpr std::uint16_t cmdYes = 12;
-inline constexpr std::uint16_t cmdNo = 13;
-inline constexpr std::uint16_t cmdReceivedFocus = 50;
-inline constexpr std::uint16_t cmdReleasedFocus = 51;
 
 // The File menu.
 inline constexpr std::uint16_t cmdNew = 30;
@@ -64,17 +52,7 @@ inline constexpr std::uint16_t cmdSpecialMacroKey = 187;
 inline constexpr std::uint16_t cmdKeypadFunction = 181;
 inline constexpr std::uint16_t cmdKeypadNumLock = 182;
 
-// The commands a layout window greys while it is open, and those its view gives back when it
-// goes (a superset).
-inline constexpr std::uint16_t kLayoutWindowCommands[] = {
-    cmdMenu, cmdDefineLayout, cmdConfigureKeyboard, cmdConfigureMsr, cmdLayoutSpare};
-inline constexpr std::uint16_t kLayoutViewRestores[] = {cmdMenu,         cmdHelp,
-                                                        cmdDefineLayout, cmdConfigureKeyboard,
-                                                        cmdConfigureMsr, cmdProgramKeyboard,
-                                                        cmdTestWindow,   cmdLayoutSpare};
-
 // Help contexts.
-inline constexpr std::uint16_t hcNoContext = 0;
 inline constexpr std::uint16_t hcAbout = 1000;
 inline constexpr std::uint16_t hcFileMenu = 1100;
 inline constexpr std::uint16_t hcFileDialog = 1101;

@@ -21,7 +21,9 @@ void resolveSetupFileName(Context& ctx) {
 }
 
 void rememberSetupFileName(Context& ctx) {
-    ctx.files().writeFile(kLastFileName, cp437::toUtf8(ctx.setup.setupFileName.str()) + "\r\n");
+    // A write that fails goes unnoticed: the file only spares the user typing the name.
+    (void)ctx.files().writeFile(kLastFileName,
+                                cp437::toUtf8(ctx.setup.setupFileName.str()) + "\r\n");
 }
 
 }  // namespace talvo

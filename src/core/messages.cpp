@@ -32,7 +32,7 @@ void beep(Context& ctx, std::uint16_t frequencyHz, std::uint16_t ms) {
     if (ctx.platform.speaker) ctx.platform.speaker->toneOff();
 }
 
-std::uint16_t reportError(Context& ctx, ErrorCode code, std::string_view text) {
+Answer reportError(Context& ctx, ErrorCode code, std::string_view text) {
     std::string message =
         code == ErrorCode::ownText ? std::string(text) : errorText(code, ctx.options.batchMode);
     if (code != ErrorCode::communication) message = "Error !! " + message;
@@ -45,7 +45,7 @@ std::uint16_t reportError(Context& ctx, ErrorCode code, std::string_view text) {
         }
         beep(ctx, 300, 300);
         if (ctx.options.batchMode) throw ProgramExit{1};
-        return cmdCancel;
+        return Answer::cancel;
     }
     beep(ctx, 300, 300);
     return ctx.ui->messageBoxRect(ScreenRect{20, 7, 60, 18}, message, MessageKind::information,

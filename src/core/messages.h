@@ -29,8 +29,8 @@ struct ProgramExit {
 std::string errorText(ErrorCode code, bool batchMode);
 
 // Batch mode: console lines (unless quiet), a 300 Hz beep, exit code 1 (never returns).
-// Interactive mode: the beep and a message box with OK and Cancel; returns 10 or 11.
-std::uint16_t reportError(Context& ctx, ErrorCode code, std::string_view text = {});
+// Interactive mode: the beep and a message box with OK and Cancel; returns the button chosen.
+Answer reportError(Context& ctx, ErrorCode code, std::string_view text = {});
 
 // Sounds the speaker at `frequencyHz` for `ms` milliseconds.
 void beep(Context& ctx, std::uint16_t frequencyHz, std::uint16_t ms);

@@ -1,7 +1,8 @@
 #include "core/setup_file.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
+#include <span>
 
 #include "core/strings.h"
 #include "platform/file_system.h"
@@ -11,23 +12,31 @@ namespace {
 
 const std::string kEmptyToken = "\xF9\xF9";
 
-// A length-prefixed text field of `capacity` characters at `offset`; a length byte beyond the
-// capacity (a damaged file) is taken as the capacity.
-std::string readText(std::string_view record, std::size_t offset, std::size_t capacity) {
+// The text of a text field; a length byte beyond the capacity (a damaged file) is taken as the
+// capacity.
+std::string readText(std::string_view record, RecordField field) {
     const std::size_t len =
-        std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
-    return std::string(record.substr(offset + 1, len));
+        std::min<std::size_t>(static_cast<unsigned char>(record[field.offset]), field.capacity());
+    return std::string(record.substr(field.offset + 1, len));
 }
 
-void writeText(std::string& record, std::size_t offset, std::string_view text,
-               std::size_t capacity) {
-    const std::size_t len = std::min(text.size(), capacity);
-    record[offset] = static_cast<char>(len);
-    record.replace(offset + 1, len, text.substr(0, len));
+// Writes a text field into a record that is all zeros there.
+void writeText(std::span<char> record, RecordField field, std::string_view text) {
+    const std::size_t len = std::min(text.size(), field.capacity());
+    record[field.offset] = static_cast<char>(len);
+    std::copy_n(text.begin(), len, record.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
 }
 
 std::uint8_t byteAt(std::string_view record, std::size_t offset) {
     return static_cast<unsigned char>(record[offset]);
+}
+
+std::uint8_t byteAt(std::string_view record, RecordField field) {
+    return byteAt(record, field.offset);
+}
+
+void writeByte(std::span<char> record, RecordField field, std::uint8_t b) {
+    record[field.offset] = static_cast<char>(b);
 }
 
 std::string decimalByte(std::uint8_t b) {
@@ -43,7 +52,7 @@ std::string emptyTokenToEmpty(std::string text) {
 }
 
 std::string oldKeyName(std::string_view record) {
-    std::string name = readText(record, 0, 15);
+    std::string name = readText(record, kOldKeyRecord.name);
     if (name == "\x11\xCD\x10") name = "Tab";
     return name;
 }
@@ -54,13 +63,12 @@ void decodeGeneration3(KeyboardSetup& s, std::string_view bytes) {
     for (int k = 0; k < kKeyCount; ++k) {
         const auto r = record(static_cast<std::size_t>(k));
         KeyEntry& key = s.key(k + 1);
-        key.positionCode = byteAt(r, 4);
-        key.keyCode = readText(r, 5, 4).substr(0, 2);
-        key.definition[0] = readText(r, 10, 60);
-        key.definition[1] = readText(r, 71, 60);
-        key.definition[2] = readText(r, 132, 60);
-        key.repeatLevels = byteAt(r, 193);
-        const std::uint8_t shape = byteAt(r, 194);
+        key.positionCode = byteAt(r, kKeyRecord.positionCode);
+        key.keyCode = readText(r, kKeyRecord.keyCode).substr(0, 2);
+        for (std::size_t level = 0; level < key.definition.size(); ++level)
+            key.definition[level] = readText(r, kKeyRecord.definitions[level]);
+        key.repeatLevels = byteAt(r, kKeyRecord.repeatLevels);
+        const std::uint8_t shape = byteAt(r, kKeyRecord.shape);
         key.shape = shape > 60 ? 0 : shape;
     }
     if ((s.keyAt(1, 1).shape & (kJoinLeft | kJoinAbove)) ||
@@ -68,23 +76,26 @@ void decodeGeneration3(KeyboardSetup& s, std::string_view bytes) {
         for (auto& key : s.grid)
             key.shape = 0;
     }
+    const OptionRecords& at = kOptionRecords;
+    auto text = [&](std::size_t k) { return readText(record(k), kOptionText); };
+    auto byte = [&](std::size_t k) { return byteAt(record(k), kOptionByte); };
     MsrSettings& m = s.msr;
     KeyboardOptions& o = s.options;
-    m.interTrackKey = readText(record(87), 10, 60);
-    m.dataPlayDelay = decimalByte(byteAt(record(88), 1));
-    m.headerKey = emptyTokenToEmpty(readText(record(89), 10, 60));
-    m.trailerKey = emptyTokenToEmpty(readText(record(90), 10, 60));
-    m.separatorKey = emptyTokenToEmpty(readText(record(91), 10, 60));
-    const std::uint8_t flags = byteAt(record(92), 1);
+    m.interTrackKey = text(at.interTrackKey);
+    m.dataPlayDelay = decimalByte(byte(at.dataPlayDelay));
+    m.headerKey = emptyTokenToEmpty(text(at.headerKey));
+    m.trailerKey = emptyTokenToEmpty(text(at.trailerKey));
+    m.separatorKey = emptyTokenToEmpty(text(at.separatorKey));
+    const std::uint8_t flags = byte(at.flags);
     o.keyClick = (flags & 0x02) ? 1 : 0;
     m.options = flags & 0x01;
     o.keyboardType = keyboardTypeOf(static_cast<std::uint16_t>((flags & 0x3C) >> 2));
     s.clampKeyboardType();
-    o.macroPlayDelay = decimalByte(byteAt(record(93), 1));
-    o.keyDelayTime = decimalByte(byteAt(record(94), 1));
-    o.language = byteAt(record(95), 1);
-    const std::uint8_t tracks = byteAt(record(96), 1);
-    const std::uint8_t extended = byteAt(record(97), 1);
+    o.macroPlayDelay = decimalByte(byte(at.macroPlayDelay));
+    o.keyDelayTime = decimalByte(byte(at.keyDelayTime));
+    o.language = byte(at.language);
+    const std::uint8_t tracks = byte(at.tracks);
+    const std::uint8_t extended = byte(at.extendedOptions[0]);
     if (extended & 0x80) {
         m.options = static_cast<std::uint16_t>(m.options | (extended & 0x0F));
         m.tracks = tracks;
@@ -99,17 +110,17 @@ void decodeOldKeys(KeyboardSetup& s, std::string_view bytes, bool withLabels) {
     for (int k = 0; k < kKeyCount; ++k) {
         const auto r = bytes.substr(static_cast<std::size_t>(k) * kOldRecordSize, kOldRecordSize);
         KeyEntry& key = s.key(k + 1);
-        key.positionCode = byteAt(r, 20);
-        key.keyCode = readText(r, 21, 2);
+        key.positionCode = byteAt(r, kOldKeyRecord.positionCode);
+        key.keyCode = readText(r, kOldKeyRecord.keyCode);
         std::string name = oldKeyName(r);
         if (withLabels) {
-            std::string label = readText(r, 29, 15);
+            std::string label = readText(r, kOldKeyRecord.label);
             if (!label.empty()) name = label;
         }
         key.definition[0] = keyToken(name);
         key.definition[1].clear();
         key.definition[2].clear();
-        key.repeatLevels = byteAt(r, 23) & 0x01;
+        key.repeatLevels = byteAt(r, kOldRepeatByte) & 0x01;
         key.shape = 0;
     }
 }
@@ -128,10 +139,11 @@ void setOldFixedOptions(KeyboardSetup& s) {
 void decodeGeneration2(KeyboardSetup& s, std::string_view bytes) {
     decodeOldKeys(s, bytes, false);
     auto record = [&](std::size_t k) { return bytes.substr(k * kOldRecordSize, kOldRecordSize); };
-    s.msr.headerKey = emptyTokenToEmpty(keyToken(oldKeyName(record(129))));
-    s.msr.trailerKey = emptyTokenToEmpty(keyToken(oldKeyName(record(130))));
-    s.options.keyClick = byteAt(record(131), 17) != 0 ? 1 : 0;
-    s.msr.options = byteAt(record(132), 17) == 1 ? 1 : 0;
+    const OldOptionRecords& at = kOldOptionRecords;
+    s.msr.headerKey = emptyTokenToEmpty(keyToken(oldKeyName(record(at.headerKey))));
+    s.msr.trailerKey = emptyTokenToEmpty(keyToken(oldKeyName(record(at.trailerKey))));
+    s.options.keyClick = byteAt(record(at.keyClick), kOldOptionByte) != 0 ? 1 : 0;
+    s.msr.options = byteAt(record(at.checksumMode), kOldOptionByte) == 1 ? 1 : 0;
     setOldFixedOptions(s);
 }
 
@@ -146,91 +158,90 @@ void decodeGeneration1(KeyboardSetup& s, std::string_view bytes) {
 
 }  // namespace
 
-int setupGenerationForSize(std::uint64_t size) {
+SetupGeneration setupGenerationForSize(std::uint64_t size) {
     switch (size) {
         case kGeneration1Size:
-            return 1;
+            return SetupGeneration::first;
         case kGeneration2Size:
-            return 2;
+            return SetupGeneration::second;
         case kGeneration3Size:
-            return 3;
+            return SetupGeneration::third;
         default:
-            return 0;
+            return SetupGeneration::none;
     }
 }
 
-void decodeSetupFile(KeyboardSetup& setup, int generation, std::string_view bytes) {
+void decodeSetupFile(KeyboardSetup& setup, SetupGeneration generation, std::string_view bytes) {
     switch (generation) {
-        case 1:
+        case SetupGeneration::first:
             decodeGeneration1(setup, bytes);
             break;
-        case 2:
+        case SetupGeneration::second:
             decodeGeneration2(setup, bytes);
             break;
-        case 3:
+        case SetupGeneration::third:
             decodeGeneration3(setup, bytes);
             break;
-        default:
+        case SetupGeneration::none:
             break;
     }
 }
 
 std::string encodeSetupFile(const KeyboardSetup& s) {
     std::string file(kGeneration3Size, '\0');
+    auto record = [&](std::size_t k) {
+        return std::span<char>(file).subspan(k * kRecordSize, kRecordSize);
+    };
     for (int k = 0; k < kKeyCount; ++k) {
-        std::string r(kRecordSize, '\0');
+        const std::span<char> r = record(static_cast<std::size_t>(k));
         const KeyEntry& key = s.key(k + 1);
         const KeyPosition pos = keyPosition(k + 1);
         const bool blank = s.keypadMode && isOutsideKeypad(pos.row, pos.column);
-        r[4] = static_cast<char>(key.positionCode);
+        writeByte(r, kKeyRecord.positionCode, key.positionCode);
         if (blank) {
-            writeText(r, 5, std::string(1, '\0'), 4);
+            writeText(r, kKeyRecord.keyCode, std::string(1, '\0'));
         } else {
-            writeText(r, 5, key.keyCode.str().substr(0, 2), 4);
-            writeText(r, 10, key.definition[0].str(), 60);
-            writeText(r, 71, key.definition[1].str(), 60);
-            writeText(r, 132, key.definition[2].str(), 60);
+            writeText(r, kKeyRecord.keyCode, key.keyCode.str().substr(0, 2));
+            for (std::size_t level = 0; level < key.definition.size(); ++level)
+                writeText(r, kKeyRecord.definitions[level], key.definition[level].str());
         }
-        r[7] = static_cast<char>((byteAt(r, 7) & 0xFE) | (key.repeatLevels & 0x01));
-        r[193] = static_cast<char>(key.repeatLevels);
-        r[194] = static_cast<char>(key.shape);
-        file.replace(static_cast<std::size_t>(k) * kRecordSize, kRecordSize, r);
+        r[kKeyFlagByte] = static_cast<char>((r[kKeyFlagByte] & 0xFE) | (key.repeatLevels & 0x01));
+        writeByte(r, kKeyRecord.repeatLevels, key.repeatLevels);
+        writeByte(r, kKeyRecord.shape, key.shape);
     }
-    auto record = [&](std::size_t k) -> char* { return file.data() + k * kRecordSize; };
     auto putText = [&](std::size_t k, std::string_view text) {
-        std::string r(record(k), kRecordSize);
-        writeText(r, 10, text, 60);
-        file.replace(k * kRecordSize, kRecordSize, r);
+        writeText(record(k), kOptionText, text);
     };
-    auto putByte = [&](std::size_t k, std::uint8_t b) { record(k)[1] = static_cast<char>(b); };
+    auto putByte = [&](std::size_t k, std::uint8_t b) { writeByte(record(k), kOptionByte, b); };
+    const OptionRecords& at = kOptionRecords;
     const MsrSettings& m = s.msr;
     const KeyboardOptions& o = s.options;
-    putText(87, m.interTrackKey.str());
-    putByte(88, lowByteOf(m.dataPlayDelay.str()));
-    putText(89, m.headerKey.str());
-    putText(90, m.trailerKey.str());
-    putText(91, m.separatorKey.str());
-    putByte(92, static_cast<std::uint8_t>((m.options & 0x01) | (o.keyClick != 0 ? 0x02 : 0) |
-                                          ((typeNumber(o.keyboardType) & 0x0F) << 2)));
-    putByte(93, lowByteOf(o.macroPlayDelay.str()));
-    putByte(94, lowByteOf(o.keyDelayTime.str()));
-    putByte(95, static_cast<std::uint8_t>(o.language & 0xFF));
-    putByte(96, static_cast<std::uint8_t>(m.tracks & 0xFF));
+    putText(at.interTrackKey, m.interTrackKey.str());
+    putByte(at.dataPlayDelay, lowByteOf(m.dataPlayDelay.str()));
+    putText(at.headerKey, m.headerKey.str());
+    putText(at.trailerKey, m.trailerKey.str());
+    putText(at.separatorKey, m.separatorKey.str());
+    putByte(at.flags, static_cast<std::uint8_t>((m.options & 0x01) | (o.keyClick != 0 ? 0x02 : 0) |
+                                                ((typeNumber(o.keyboardType) & 0x0F) << 2)));
+    putByte(at.macroPlayDelay, lowByteOf(o.macroPlayDelay.str()));
+    putByte(at.keyDelayTime, lowByteOf(o.keyDelayTime.str()));
+    putByte(at.language, static_cast<std::uint8_t>(o.language & 0xFF));
+    putByte(at.tracks, static_cast<std::uint8_t>(m.tracks & 0xFF));
     const auto extended = static_cast<std::uint8_t>(0x80 | (m.options & 0xFE & 0xFF));
-    putByte(97, extended);
-    putByte(98, extended);
-    putByte(99, extended);
+    for (const std::size_t k : at.extendedOptions)
+        putByte(k, extended);
     return file;
 }
 
 SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup) {
     std::unique_ptr<InputFile> file = files.openRead(name);
     if (!file) return SetupRead::notFound;
-    const int generation = setupGenerationForSize(file->size());
-    if (generation == 0) return SetupRead::error;
+    const SetupGeneration generation = setupGenerationForSize(file->size());
+    if (generation == SetupGeneration::none) return SetupRead::error;
     bool error = false;
     const std::size_t size = static_cast<std::size_t>(file->size());
-    const std::size_t recordSize = generation == 3 ? kRecordSize : kOldRecordSize;
+    const std::size_t recordSize =
+        generation == SetupGeneration::third ? kRecordSize : kOldRecordSize;
     std::string bytes(size, '\0');
     if (!file->read(bytes.data(), size)) {
         // Record by record: a failed read marks an error and reading goes on.

@@ -8,28 +8,30 @@
 #include <string_view>
 
 #include "core/keyboard_setup.h"
+#include "core/setup_record.h"
 
 namespace talvo {
 
 class FileSystem;
 
-inline constexpr std::size_t kGeneration1Size = 3864;   // 84 records of 46 bytes
-inline constexpr std::size_t kGeneration2Size = 7360;   // 160 records of 46 bytes
-inline constexpr std::size_t kGeneration3Size = 21300;  // 100 records of 213 bytes
-inline constexpr std::size_t kOldRecordSize = 46;
-inline constexpr std::size_t kRecordSize = 213;
+inline constexpr std::size_t kGeneration1Size = 84 * kOldRecordSize;   // 3864 bytes
+inline constexpr std::size_t kGeneration2Size = 160 * kOldRecordSize;  // 7360 bytes
+inline constexpr std::size_t kGeneration3Size = 100 * kRecordSize;     // 21300 bytes
 
-// The generation a file of this size holds: 1, 2, 3, or 0 for none.
-int setupGenerationForSize(std::uint64_t size);
+// The generations of the format, numbered as they came; a file's size tells which it holds.
+enum class SetupGeneration : std::uint8_t { none = 0, first = 1, second = 2, third = 3 };
+
+// The generation a file of this size holds, or none.
+SetupGeneration setupGenerationForSize(std::uint64_t size);
 
 // Decodes a whole file of a known generation into the setup (grid already reset); sets
 // loadedFormat to old or current.
-void decodeSetupFile(KeyboardSetup& setup, int generation, std::string_view bytes);
+void decodeSetupFile(KeyboardSetup& setup, SetupGeneration generation, std::string_view bytes);
 
 // The current-generation file for a setup (21300 bytes).
 std::string encodeSetupFile(const KeyboardSetup& setup);
 
-enum class SetupRead { loaded, notFound, error };
+enum class [[nodiscard]] SetupRead{loaded, notFound, error};
 
 // Reads a setup file of any generation into the setup (whose grid the caller has reset); a file
 // of another size is an error and leaves the setup as it was.

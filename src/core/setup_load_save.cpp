@@ -24,8 +24,8 @@ std::string replaceName(std::string_view pattern, std::string_view name) {
 const char* const kNotSaved = "\r      Keys layout not saved !!";
 
 // Reads the setup's file into it (grid emptied first, options as they are), with the messages
-// of a missing or unreadable file. 10 loaded or, interactively, started anew; 11 not.
-std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
+// of a missing or unreadable file: loaded or, interactively, started anew; or not.
+LoadOutcome readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
     s.loadedFormat = LoadedFormat::none;
     s.resetGrid();
     read = readSetupFile(ctx.files(), s.setupFileName, s);
@@ -35,7 +35,7 @@ std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) 
                 ctx.console().write(s.setupFileName.str() + " not found !! ");
                 ctx.console().newLine();
             }
-            return cmdCancel;
+            return LoadOutcome::notLoaded;
         }
         ctx.ui->messageBox(
             replaceName("%s not found !!\r\rCreating New setup !", justFileName(s.setupFileName)),
@@ -45,21 +45,21 @@ std::uint16_t readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) 
             ctx.ui->messageBox(replaceName("Error reading file %s", s.setupFileName),
                                MessageKind::error, kButtonOK);
         }
-        return cmdCancel;
+        return LoadOutcome::notLoaded;
     }
-    return cmdOK;
+    return LoadOutcome::loaded;
 }
 
 // The Save and Save as loop: the dialog, the overwrite question, the write and its retries.
 bool writeWithDialogs(Context& ctx, bool withDialog) {
     KeyboardSetup& s = ctx.setup;
     UiServices* ui = ctx.ui;
-    auto box = [&](std::string_view text, MessageKind kind, unsigned buttons) -> std::uint16_t {
-        return ui ? ui->messageBox(text, kind, buttons) : cmdOK;
+    auto box = [&](std::string_view text, MessageKind kind, unsigned buttons) {
+        return ui ? ui->messageBox(text, kind, buttons) : Answer::ok;
     };
     if (s.loadedFormat == LoadedFormat::old) {
         if (box("Layout was loaded in old format.\r\rSave layout in new format ? \r",
-                MessageKind::warning, kButtonOK | kButtonCancel) == cmdCancel) {
+                MessageKind::warning, kButtonOK | kButtonCancel) == Answer::cancel) {
             box(kNotSaved, MessageKind::error, kButtonOK);
             return false;
         }
@@ -91,9 +91,10 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
             // read), so that no other kind of file is lost to a setup without a question.
             bool ask = false;
             if (const std::unique_ptr<InputFile> existing = ctx.files().openRead(s.setupFileName))
-                ask = withDialog || setupGenerationForSize(existing->size()) == 0;
+                ask =
+                    withDialog || setupGenerationForSize(existing->size()) == SetupGeneration::none;
             if (ask && box("\rFile exists !  Overwrite file ?", MessageKind::warning,
-                           kButtonOK | kButtonCancel) == cmdCancel) {
+                           kButtonOK | kButtonCancel) == Answer::cancel) {
                 box(kNotSaved, MessageKind::error, kButtonOK);
                 if (!withDialog) return false;
                 continue;
@@ -109,7 +110,7 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
         // The system's reason, when there is one, on a line of its own.
         std::string failure = replaceName("Error writing file %s", s.setupFileName);
         if (!written.reason.empty()) failure += "\r" + written.reason;
-        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == cmdCancel) {
+        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == Answer::cancel) {
             return false;
         }
         if (!ui) return false;  // no one to retry for
@@ -118,10 +119,10 @@ bool writeWithDialogs(Context& ctx, bool withDialog) {
 
 }  // namespace
 
-std::uint16_t loadSetup(Context& ctx, WithDialog dialog) {
+LoadOutcome loadSetup(Context& ctx, WithDialog dialog) {
     const bool withDialog = dialog == WithDialog::yes;
     KeyboardSetup& s = ctx.setup;
-    std::uint16_t result = cmdCancel;
+    LoadOutcome result = LoadOutcome::notLoaded;
     SetupRead read = SetupRead::loaded;
     if (!withDialog) {
         result = readWithMessages(ctx, s, read);

@@ -12,13 +12,16 @@ namespace talvo {
 // Whether a load or save shows the file dialog first (Open, Save as) or takes setupFileName.
 enum class WithDialog : bool { no = false, yes = true };
 
-// Loads setupFileName, or with the Open dialog the file chosen there. Returns 10 loaded (or,
-// interactively, a missing file started anew), 11 not. A file chosen in the dialog that cannot
-// be read leaves the setup and its name as they were.
-std::uint16_t loadSetup(Context& ctx, WithDialog withDialog);
+// What a load came to: loaded (or, interactively, a missing file started anew), or not. The
+// numbers are the framework's OK and Cancel, as a load's result has always been numbered.
+enum class LoadOutcome : std::uint16_t { loaded = 10, notLoaded = 11 };
+
+// Loads setupFileName, or with the Open dialog the file chosen there. A file chosen in the
+// dialog that cannot be read leaves the setup and its name as they were.
+[[nodiscard]] LoadOutcome loadSetup(Context& ctx, WithDialog withDialog);
 
 // Saves under setupFileName (with the dialog: Save as). Reports by message boxes; true when saved.
 // A Save as that saves nothing leaves setupFileName as it was.
-bool saveSetup(Context& ctx, WithDialog withDialog);
+[[nodiscard]] bool saveSetup(Context& ctx, WithDialog withDialog);
 
 }  // namespace talvo

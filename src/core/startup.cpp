@@ -70,7 +70,7 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
         if (!app) return 1;
         ctx.ui = &app->ui();
     }
-    std::uint16_t loaded = loadSetup(ctx, WithDialog::no);
+    LoadOutcome loaded = loadSetup(ctx, WithDialog::no);
     if (!ctx.options.keysFileName.empty()) {
         const bool imported = parts.importKeysFile && parts.importKeysFile(ctx);
         if (!imported) {
@@ -85,7 +85,7 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
             beep(ctx, 300, 300);
             return 1;
         }
-        loaded = cmdOK;
+        loaded = LoadOutcome::loaded;
     }
     if (app) {
         app->refreshStatusLine();
@@ -95,7 +95,7 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
         app.reset();
         return 0;
     }
-    if (loaded != cmdOK) {
+    if (loaded != LoadOutcome::loaded) {
         if (!ctx.options.quietMode) threeLines(ctx, "Setup file not found or file read error !!");
         beep(ctx, 300, 300);
         return 1;

@@ -32,7 +32,7 @@ std::string hexByte(std::uint8_t b);
 // Integer rule: trailing blanks ignored, leading blanks and a sign allowed, decimal digits or
 // '$' and hexadecimal digits; the low 16 bits of the value. On failure n is the 1-based
 // position where parsing stopped.
-bool strToInt(std::string_view s, std::int16_t& n);
+[[nodiscard]] bool strToInt(std::string_view s, std::int16_t& n);
 // trimBlanks, then strToInt; 0 when the text is not a number.
 std::int16_t toNumber(std::string_view s);
 std::string intToStr(std::int32_t n);

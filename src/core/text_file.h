@@ -87,6 +87,6 @@ class TextLineReader {
 std::vector<std::string> splitTextLines(std::string_view text, std::size_t maxLine = kMaxTextLine);
 
 // The first line only, reading no more of the file than that line needs.
-std::optional<std::string> readFirstLine(FileSystem& fs, std::string_view name);
+[[nodiscard]] std::optional<std::string> readFirstLine(FileSystem& fs, std::string_view name);
 
 }  // namespace talvo

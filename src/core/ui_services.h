@@ -13,6 +13,10 @@ namespace talvo {
 
 enum class MessageKind { warning, error, information, confirmation };
 
+// The button that closed a message box (Esc answers cancel). The numbers are the framework's
+// commands of the buttons, which every choice of the program has always been answered with.
+enum class Answer : std::uint16_t { ok = 10, cancel = 11, yes = 12, no = 13 };
+
 // Message box buttons, combinable.
 inline constexpr unsigned kButtonYes = 0x0100;
 inline constexpr unsigned kButtonNo = 0x0200;
@@ -36,11 +40,11 @@ struct FileDialogRequest {
 class UiServices {
   public:
     virtual ~UiServices() = default;
-    // A message box (byte 13 breaks the line); returns the command of the button chosen.
-    virtual std::uint16_t messageBox(std::string_view text, MessageKind kind, unsigned buttons) = 0;
+    // A message box (byte 13 breaks the line); returns the button chosen.
+    virtual Answer messageBox(std::string_view text, MessageKind kind, unsigned buttons) = 0;
     // The same, in a fixed rectangle of the desktop.
-    virtual std::uint16_t messageBoxRect(const ScreenRect& bounds, std::string_view text,
-                                         MessageKind kind, unsigned buttons) = 0;
+    virtual Answer messageBoxRect(const ScreenRect& bounds, std::string_view text, MessageKind kind,
+                                  unsigned buttons) = 0;
     // The file dialog; the chosen full name, or nullopt when cancelled.
     virtual std::optional<std::string> fileDialog(const FileDialogRequest& request) = 0;
 };

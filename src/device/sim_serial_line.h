@@ -18,7 +18,7 @@ class SimSerialLine final : public SerialLine {
     ~SimSerialLine() override { keyboard_->endOfInput(); }
 
     void setModemLines(bool, bool) override {}
-    bool send(std::uint8_t byte) override;
+    [[nodiscard]] bool send(std::uint8_t byte) override;
     std::optional<std::uint8_t> receive(std::uint32_t timeoutMs) override;
     std::optional<std::uint8_t> receiveNow() override;
 

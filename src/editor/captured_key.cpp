@@ -4,7 +4,7 @@
 
 #include "keys/key_name_table.h"
 #include "keys/keystroke_names.h"
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 
 namespace talvo {
 namespace {
@@ -28,8 +28,8 @@ struct GreyKey {
     std::string_view name;
 };
 constexpr GreyKey kGreyKeys[] = {
-    {tui::kbPadStar, "Pad *"},  {tui::kbPadMinus, "Pad -"},       {tui::kbPadPlus, "Pad +"},
-    {tui::kbPadSlash, "Pad /"}, {tui::kbPadEnter, kPadEnterName},
+    {kbPadStar, "Pad *"},  {kbPadMinus, "Pad -"},       {kbPadPlus, "Pad +"},
+    {kbPadSlash, "Pad /"}, {kbPadEnter, kPadEnterName},
 };
 
 }  // namespace

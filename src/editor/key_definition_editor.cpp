@@ -4,7 +4,8 @@
 
 #include "core/commands.h"
 #include "editor/extras_menu.h"
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
+#include "tui/commands.h"
 
 namespace talvo {
 namespace {
@@ -46,7 +47,7 @@ KeyDefinitionEditor::KeyDefinitionEditor(const tui::Rect& bounds, std::string_vi
 }
 
 KeyDefinitionEditor::~KeyDefinitionEditor() {
-    enableCommand(cmdHelp);
+    enableCommand(tui::cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
 }
 
@@ -101,7 +102,8 @@ void KeyDefinitionEditor::setState(std::uint16_t flag, bool enable) {
     if (changed & (tui::sfSelected | tui::sfFocused)) {
         if (owner())
             tui::message(owner(), tui::evBroadcast,
-                         (state & tui::sfFocused) ? cmdReceivedFocus : cmdReleasedFocus, this);
+                         (state & tui::sfFocused) ? tui::cmdReceivedFocus : tui::cmdReleasedFocus,
+                         this);
         refresh();
     }
 }
@@ -136,7 +138,7 @@ std::uint8_t KeyDefinitionEditor::repeatBit() const {
 std::uint16_t KeyDefinitionEditor::execute() {
     // The keys are read directly, so that F1 and lone modifiers become tokens and no help window
     // can open over the Special menu or the keypad question.
-    disableCommand(cmdHelp);
+    disableCommand(tui::cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
     const RawKeyCapture capture(reader_);
     running_ = true;
@@ -187,10 +189,8 @@ std::uint16_t KeyDefinitionEditor::execute() {
         text_ = s.text;
         if (out.ended) {
             // A stripe-reader field takes the text at once.
-            if (target_.field && (last == tui::kbEnter || last == tui::kbTab))
-                *target_.field = text_;
-            if (target_.context == EditorContext::keyDefinition &&
-                (last == tui::kbUp || last == tui::kbDown))
+            if (target_.field && (last == kbEnter || last == kbTab)) *target_.field = text_;
+            if (target_.context == EditorContext::keyDefinition && (last == kbUp || last == kbDown))
                 unfocused_ = true;
         }
         if (out.redraw) draw();
@@ -202,7 +202,7 @@ std::uint16_t KeyDefinitionEditor::execute() {
     if (target_.context == EditorContext::keyDefinition) hide();
     locate(bounds);
     running_ = false;
-    enableCommand(cmdHelp);
+    enableCommand(tui::cmdHelp);
     if (app_.menuBar()) app_.menuBar()->drawView();
     present();
     return last;
@@ -214,14 +214,14 @@ void KeyDefinitionEditor::handleEvent(tui::Event& event) {
         !(state & tui::sfSelected))
         return;
     const std::uint16_t k = event.keyDown.keyCode;
-    if (k == tui::kbTab || k == tui::kbShiftTab || k == tui::kbEsc) return;
+    if (k == kbTab || k == kbShiftTab || k == kbEsc) return;
     pendingKey_ = k;
     const std::uint16_t result = execute();
     clearEvent(event);
-    if (result == tui::kbEsc)
-        putEvent(tui::Event::command(cmdCancel));
-    else if (result == tui::kbTab || result == tui::kbEnter)
-        putEvent(tui::Event::key(tui::kbTab));
+    if (result == kbEsc)
+        putEvent(tui::Event::command(tui::cmdCancel));
+    else if (result == kbTab || result == kbEnter)
+        putEvent(tui::Event::key(kbTab));
 }
 
 }  // namespace talvo

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
-#include "tui/key_codes.h"
 
 namespace talvo {
 
 // F12: every terminal, tmux, screen and the Linux console deliver it, and no menu, status
 // line or editing key of the program uses it.
-inline constexpr std::uint16_t kModeSwitchSubstitute = tui::kbF12;
+inline constexpr std::uint16_t kModeSwitchSubstitute = kbF12;
 
 // The mode indicator's second line, both 19 characters wide.
 inline constexpr std::string_view kModeSwitchHint = "(Scrl toggles Mode)";

@@ -30,8 +30,8 @@ using BracketErrorHandler = std::function<bool(BracketError)>;
 
 // Converts bracket text to the stored form (not cut to 60 bytes; see fitDefinition). Invalid
 // characters and names are reported and left out; nullopt when the handler stopped it.
-std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
-                                               const BracketErrorHandler& onError = {});
+[[nodiscard]] std::optional<std::string> bracketToDefinition(
+    std::string_view bracketText, std::uint16_t language, const BracketErrorHandler& onError = {});
 
 // A converted text as a definition field of `capacity` bytes keeps it: cut at that byte, so
 // that thirty one-character keys keep all thirty and only the last loses its closing F9h. A cut

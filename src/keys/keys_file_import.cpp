@@ -40,7 +40,7 @@ void reportWarning(Context& ctx, int line, std::string_view what) {
 // A bad line in the error box of the message routine: OK goes on, Cancel stops.
 bool reportLineError(Context& ctx, int line, std::string_view what) {
     const std::string text = "Keys input file error in line " + intToStr(line) + std::string(what);
-    return reportError(ctx, ErrorCode::ownText, text) != cmdCancel;
+    return reportError(ctx, ErrorCode::ownText, text) != Answer::cancel;
 }
 
 // A word of a keys-file line's prefix: a whole number, blanks around it allowed.

@@ -27,15 +27,17 @@ using KeysLineSource = std::function<std::optional<std::string>()>;
 // key name), with a warning where a key is lost. False when the
 // error handler stopped it (the line at which it stopped is not stored; the lines before it
 // stay merged).
-bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
-                    const KeysLineErrorHandler& onError, const KeysLineWarningHandler& onWarning);
-bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
-                    const KeysLineErrorHandler& onError, const KeysLineWarningHandler& onWarning);
+[[nodiscard]] bool mergeKeysLines(KeyboardSetup& setup, const KeysLineSource& nextLine,
+                                  const KeysLineErrorHandler& onError,
+                                  const KeysLineWarningHandler& onWarning);
+[[nodiscard]] bool mergeKeysLines(KeyboardSetup& setup, const std::vector<std::string>& lines,
+                                  const KeysLineErrorHandler& onError,
+                                  const KeysLineWarningHandler& onWarning);
 
 // Merges the file named by keysFileName, reporting every bad line through reportError and every
 // warning in a box of its own (batch mode: console lines, unless quiet; the run goes on). False
 // when the file could not be opened or the user stopped the import.
-bool importKeysFile(Context& ctx);
+[[nodiscard]] bool importKeysFile(Context& ctx);
 
 // Text pasted into the layout (CP437), as keys-file lines. When it is one definition alone,
 // without a "row,col,level," prefix, that is the Lower definition of the key at (row, column).
@@ -45,7 +47,7 @@ std::vector<std::string> pastedKeysLines(std::string_view text, int row, int col
 // keys file's error box (Cancel there stops the checks) and then nothing changes; when every
 // line is good they are merged, and a definition cut to fit is reported afterwards as the
 // import reports it. True when merged.
-bool mergePastedKeys(Context& ctx, const std::vector<std::string>& lines);
+[[nodiscard]] bool mergePastedKeys(Context& ctx, const std::vector<std::string>& lines);
 
 // The words of an error or warning without its line breaks and marks: "Row not in range".
 std::string keysErrorWords(std::string_view what);

@@ -2,7 +2,7 @@
 
 #include "core/commands.h"
 #include "keys/key_code.h"
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 #include "tui/menu_box.h"
 
 namespace talvo {
@@ -43,16 +43,16 @@ bool applyKeyMenuChoice(KeyboardSetup& setup, int row, int column, std::uint16_t
         const LevelEdit edit =
             editor(def == "NUL" ? std::string_view() : std::string_view(def), level);
         changed = false;
-        if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbUp || edit.endKey == tui::kbDown) {
+        if (edit.endKey == kbEnter || edit.endKey == kbUp || edit.endKey == kbDown) {
             def = edit.text;
             changed = true;
             // Up and Down go to the panel's line above or below (Lower, Func1, Func2 from the top).
-            if (edit.endKey == tui::kbUp && level != KeyLevel::lower)
+            if (edit.endKey == kbUp && level != KeyLevel::lower)
                 level = static_cast<KeyLevel>(levelNumber(level) - 1);
-            if (edit.endKey == tui::kbDown && level != KeyLevel::func2)
+            if (edit.endKey == kbDown && level != KeyLevel::func2)
                 level = static_cast<KeyLevel>(levelNumber(level) + 1);
         }
-        if (edit.endKey == tui::kbEnter || edit.endKey == tui::kbEsc) break;
+        if (edit.endKey == kbEnter || edit.endKey == kbEsc) break;
         if (changed && stored) stored();
     }
     // Editing a key of another type that has join bits clears every key's shape.

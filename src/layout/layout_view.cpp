@@ -11,10 +11,11 @@
 #include "keys/setup_text.h"
 #include "layout/key_copy.h"
 #include "layout/key_level_menu.h"
+#include "layout/layout_commands.h"
 #include "layout/shape_menu.h"
+#include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
 #include "tui/application.h"
-#include "tui/key_codes.h"
 
 namespace talvo {
 namespace {
@@ -232,15 +233,15 @@ void LayoutView::pasteText(const tui::PasteData& paste) {
 }
 
 bool LayoutView::editingKey(std::uint16_t key, bool shifted) {
-    const bool undoKey = key == tui::kbCtrlZ || key == tui::kbCtrlY;
-    const bool copyKeys = key == tui::kbCtrlC || key == tui::kbCtrlIns;
-    const bool cutKeys = key == tui::kbCtrlX || (key == tui::kbDel && shifted);
-    const bool pasteKeys = key == tui::kbCtrlV || (key == tui::kbIns && shifted);
+    const bool undoKey = key == kbCtrlZ || key == kbCtrlY;
+    const bool copyKeys = key == kbCtrlC || key == kbCtrlIns;
+    const bool cutKeys = key == kbCtrlX || (key == kbDel && shifted);
+    const bool pasteKeys = key == kbCtrlV || (key == kbIns && shifted);
     if (!undoKey && !copyKeys && !cutKeys && !pasteKeys) return false;
     // While a shape is moved they do nothing.
     if (!editing || shapeMoveMode_) return true;
     if (undoKey) {
-        walkHistory(key == tui::kbCtrlY || shifted);
+        walkHistory(key == kbCtrlY || shifted);
     } else if (copyKeys) {
         copyCursorKey();
     } else if (cutKeys) {
@@ -266,7 +267,7 @@ void LayoutView::finishShapeMove() {
     if (keyShape(ctx_.setup, cursor_.row, cursor_.column) != shapeSelection_ && ctx_.ui &&
         ctx_.ui->messageBox(
             "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ",
-            MessageKind::confirmation, kButtonYes | kButtonNo) == cmdYes) {
+            MessageKind::confirmation, kButtonYes | kButtonNo) == Answer::yes) {
         change([&] { applyShape(ctx_.setup, cursor_.row, cursor_.column, shapeSelection_); });
     }
     shapeMoveMode_ = false;
@@ -311,47 +312,47 @@ void LayoutView::handleEvent(tui::Event& event) {
     }
     bool done = true;
     switch (key) {
-        case tui::kbF1:
-            putEvent(tui::Event::command(cmdHelp));
+        case kbF1:
+            putEvent(tui::Event::command(tui::cmdHelp));
             break;
-        case tui::kbEsc:
+        case kbEsc:
             if (shapeMoveMode_) {
                 shapeMoveMode_ = false;
                 redraw(true);
             } else {
-                putEvent(tui::Event::command(cmdClose));
+                putEvent(tui::Event::command(tui::cmdClose));
             }
             break;
-        case tui::kbUp:
+        case kbUp:
             moveCursor(CursorMove::up);
             break;
-        case tui::kbDown:
+        case kbDown:
             moveCursor(CursorMove::down);
             break;
-        case tui::kbLeft:
+        case kbLeft:
             moveCursor(CursorMove::left);
             break;
-        case tui::kbRight:
+        case kbRight:
             moveCursor(CursorMove::right);
             break;
-        case tui::kbAltX:
+        case kbAltX:
             putEvent(tui::Event::command(cmdExit));
             break;
-        case tui::kbF2:
+        case kbF2:
             if (saveSetup(ctx_, WithDialog::no) && editing) editing->saved();
             done = false;  // passes on after the save
             break;
-        case tui::kbF9:
+        case kbF9:
             if (hasKeyShapes(ctx_.setup)) {
                 chooseShape();
                 redraw(true);
             }
             break;
-        case tui::kbDel:
+        case kbDel:
             clearCursorKey();
             redraw();
             break;
-        case tui::kbAltR: {
+        case kbAltR: {
             change([&] {
                 KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
                 std::string code = k.keyCode.str();

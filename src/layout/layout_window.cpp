@@ -1,6 +1,7 @@
 #include "layout/layout_window.h"
 
 #include "core/commands.h"
+#include "layout/layout_commands.h"
 
 namespace talvo {
 

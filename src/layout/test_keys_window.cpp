@@ -5,18 +5,18 @@
 
 #include "core/commands.h"
 #include "keys/keystroke_names.h"
+#include "layout/layout_commands.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 
 namespace talvo {
 namespace {
 
 // The commands greyed while the test window is open.
-constexpr std::uint16_t kTestWindowCommands[] = {cmdMenu,         cmdHelp,
-                                                 cmdDefineLayout, cmdConfigureKeyboard,
-                                                 cmdConfigureMsr, cmdProgramKeyboard,
-                                                 cmdTestWindow,   cmdLayoutSpare};
+constexpr std::uint16_t kTestWindowCommands[] = {
+    tui::cmdMenu,    tui::cmdHelp,       cmdDefineLayout, cmdConfigureKeyboard,
+    cmdConfigureMsr, cmdProgramKeyboard, cmdTestWindow,   cmdLayoutSpare};
 
 // Commands that the menu bar or the status line make of keys, turned back into those keys.
 struct CommandKey {
@@ -24,8 +24,8 @@ struct CommandKey {
     std::uint16_t key;
 };
 constexpr CommandKey kCommandKeys[] = {
-    {cmdHelp, tui::kbF1}, {cmdMenu, tui::kbF10}, {cmdProgramKeyboard, tui::kbF5},
-    {cmdSave, tui::kbF2}, {cmdOpen, tui::kbF3},  {cmdExit, tui::kbAltX},
+    {tui::cmdHelp, kbF1}, {tui::cmdMenu, kbF10}, {cmdProgramKeyboard, kbF5},
+    {cmdSave, kbF2},      {cmdOpen, kbF3},       {cmdExit, kbAltX},
 };
 
 constexpr std::size_t kMaxPending = 20;
@@ -121,7 +121,7 @@ void TestKeysView::handleEvent(tui::Event& event) {
         pending_ = name.substr(0, kMaxPending);
         previousName_ = name;
         if (!pending_.empty()) drawView();
-        if (key == tui::kbAltF3) ctx_.clock().delayMs(kCloseKeyPauseMs);
+        if (key == kbAltF3) ctx_.clock().delayMs(kCloseKeyPauseMs);
         clearEvent(event);
     }
     tui::View::handleEvent(event);

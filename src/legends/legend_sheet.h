@@ -46,7 +46,7 @@ struct PlacedText {
     double size = 0;
 };
 
-struct SheetOutput {
+struct [[nodiscard]] SheetOutput {
     std::string bytes;  // the file
     std::string error;  // empty on success
     std::string fontUsed;

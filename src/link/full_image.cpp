@@ -128,8 +128,9 @@ FullImage buildFullImage(KeyboardSetup& setup) {
             }
         }
         notePadKey(pad, key.lower(), m);
-        encodeFullKey(im, coder, m, key.lower(), key.level(KeyLevel::func1),
-                      key.level(KeyLevel::func2), key.keyCode, key.repeatLevels);
+        // The image keeps the overflow, which ends the loop.
+        (void)encodeFullKey(im, coder, m, key.lower(), key.level(KeyLevel::func1),
+                            key.level(KeyLevel::func2), key.keyCode, key.repeatLevels);
     }
     im.set(kFullOptionFlags, optionFlags(setup));
     im.set(kFullDataDelay, numericOption(setup.msr.dataPlayDelay));
@@ -148,7 +149,7 @@ FullImage buildFullImage(KeyboardSetup& setup) {
     };
     for (const auto& [matrix, text] : stripeKeys) {
         if (im.overflow) break;
-        encodeFullKey(im, coder, matrix, *text, {}, {}, noCode, 0);
+        (void)encodeFullKey(im, coder, matrix, *text, {}, {}, noCode, 0);  // as above
     }
     return im;
 }

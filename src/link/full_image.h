@@ -33,29 +33,21 @@ inline constexpr std::uint8_t kHeaderMatrix = 0x27;
 inline constexpr std::uint8_t kTrailerMatrix = 0x37;
 inline constexpr std::uint8_t kInterTrackMatrix = 0x47;
 
-struct FullImage {
-    // B[1] to B[2048] (index 0 unused), with room past the end for the bytes the key that
-    // overflows the image writes; nothing is ever written outside this buffer.
-    std::array<std::uint8_t, kFullBytes + 1 + kFullWorstKeyBytes + 2> bytes{};
+// B[1] to B[2048], with room past the end for the bytes the key that overflows the image writes.
+struct FullImage : ImageCells<std::uint8_t, kFullBytes + 1 + kFullWorstKeyBytes + 2> {
     int next = kFullMacroStart;  // P, the next free address
     bool overflow = false;
 
-    std::uint8_t at(int a) const {
-        return a >= 0 && a < static_cast<int>(bytes.size()) ? bytes[static_cast<std::size_t>(a)]
-                                                            : 0;
-    }
-    void set(int a, std::uint8_t v) {
-        if (a >= 0 && a < static_cast<int>(bytes.size())) bytes[static_cast<std::size_t>(a)] = v;
-    }
     void orBits(int a, std::uint8_t bits) { set(a, static_cast<std::uint8_t>(at(a) | bits)); }
 };
 
 // Writes the entry of the key with matrix number `matrix` and, for a macro key, appends its
 // block at P. True when the memory is exhausted (P >= 2048). Used for the keys and for the
 // stripe reader's keys (empty Func1 and Func2, stored code 00h 00h, no repeat bits).
-bool encodeFullKey(FullImage& image, const TokenCoder& coder, std::uint8_t matrix,
-                   std::string_view lower, std::string_view func1, std::string_view func2,
-                   std::string_view storedCode, std::uint8_t repeatLevels);
+[[nodiscard]] bool encodeFullKey(FullImage& image, const TokenCoder& coder, std::uint8_t matrix,
+                                 std::string_view lower, std::string_view func1,
+                                 std::string_view func2, std::string_view storedCode,
+                                 std::uint8_t repeatLevels);
 
 // With a Func1 toggle key in the setup, keys that are a lone modifier (Ctrl, Alt, Shift in any
 // form) lose their Func1 and Func2 definitions: true when the setup has such a toggle key.

@@ -12,6 +12,22 @@
 
 namespace talvo {
 
+// The cells of a memory image (bytes or words), addressed from 1 with index 0 unused, with room
+// past the image's end for what the key that overflows it writes: an index outside the cells
+// reads 0 and writes nothing, so nothing is ever written outside them.
+template <typename Cell, std::size_t Count>
+struct ImageCells {
+    std::array<Cell, Count> cells{};
+
+    Cell at(int i) const { return inside(i) ? cells[static_cast<std::size_t>(i)] : Cell{0}; }
+    void set(int i, Cell v) {
+        if (inside(i)) cells[static_cast<std::size_t>(i)] = v;
+    }
+
+  private:
+    static constexpr bool inside(int i) { return i >= 0 && static_cast<std::size_t>(i) < Count; }
+};
+
 // What translating a token needs from the setup. One-character tokens, most of any macro,
 // are looked up once.
 class TokenCoder {

@@ -48,19 +48,19 @@ class KeyboardLink {
     std::string name() const;
 
     // The port choice before a run; false only when the user cancelled the dialog.
-    bool selectLink();
+    [[nodiscard]] bool selectLink();
 
     // Serial primitives on BIOS port link - 1.
-    std::uint16_t serialSendByte(std::uint8_t byte);
+    [[nodiscard]] std::uint16_t serialSendByte(std::uint8_t byte);
     // Sends the bytes with 1 ms after each; when they all went out, `answerPauseMs` more after
     // the last one, the wait before the answer is read, in the same sleep (one wake-up less per
     // frame; the pauses are the same).
-    bool serialSendString(std::string_view bytes, std::uint32_t answerPauseMs = 0);
+    [[nodiscard]] bool serialSendString(std::string_view bytes, std::uint32_t answerPauseMs = 0);
     std::uint8_t serialReceiveByte();
     void discardSerialInput();
 
-    bool sendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c);
-    bool sendMemoryFrame(std::uint16_t address, std::uint8_t data);
+    [[nodiscard]] bool sendKeyFrame(std::uint8_t a, std::uint8_t b, std::uint8_t c);
+    [[nodiscard]] bool sendMemoryFrame(std::uint16_t address, std::uint8_t data);
 
     // PC keyboard primitives.
     void setTypematic(std::uint8_t rate, std::uint8_t delay);
@@ -69,7 +69,7 @@ class KeyboardLink {
     std::uint16_t pcReadKey();
 
     // Program-mode handshake (keyboard interface): true when the signature came in time.
-    bool waitForProgramMode();
+    [[nodiscard]] bool waitForProgramMode();
     // One keystroke, or nullopt after about a second without one.
     std::optional<std::uint16_t> waitKey();
     // ROM version query (serial services, whatever the link).
@@ -81,10 +81,10 @@ class KeyboardLink {
     static constexpr std::uint32_t kWaitSliceMs = 1000;
     // The run uses the keyboard interface from now until the link ends.
     void claimKeyboard();
-    bool sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data);
-    bool sendMemoryFrameKeyboard(std::uint16_t address, std::uint8_t data);
+    [[nodiscard]] bool sendMemoryFrameSerial(std::uint16_t address, std::uint8_t data);
+    [[nodiscard]] bool sendMemoryFrameKeyboard(std::uint16_t address, std::uint8_t data);
     // Reads the answer to a frame sent with the pause before it; true when it is '+'.
-    bool receiveAcknowledge();
+    [[nodiscard]] bool receiveAcknowledge();
     int biosPort() const { return static_cast<int>(link()) - 1; }
     // Handshake display.
     void drawWaitPicture();

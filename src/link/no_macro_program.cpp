@@ -21,7 +21,7 @@ bool acceptMacros(Context& ctx) {
         if (!ctx.ui) return false;
         const auto answer = ctx.ui->messageBox(" Layout contains MACROS !!\r\r Continue anyway ?",
                                                MessageKind::warning, kButtonYes | kButtonCancel);
-        if (answer != cmdYes) return false;
+        if (answer != Answer::yes) return false;
     }
     return true;
 }

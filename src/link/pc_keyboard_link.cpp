@@ -69,7 +69,7 @@ void KeyboardLink::logEchoMismatch(std::string_view expected, std::string_view r
     const std::string line =
         "Should be :" + std::string(expected) + " was " + std::string(received);
     // The log is recreated at every mismatch; I/O errors are of no concern to the run.
-    ctx_.files().writeFile(kDebugLogName, cp437::toUtf8(line) + "\r\n");
+    (void)ctx_.files().writeFile(kDebugLogName, cp437::toUtf8(line) + "\r\n");
 }
 
 }  // namespace talvo

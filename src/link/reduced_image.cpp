@@ -89,8 +89,9 @@ ReducedImage buildReducedImage(const KeyboardSetup& setup) {
         std::string_view lower = key.lower();
         if (lower == func2Token) lower = {};  // this type has no Func2 level
         notePadKey(pad, lower, matrixNumber(n, false));
-        encodeReducedKey(im, coder, keySlot(n), lower, key.level(KeyLevel::func1), key.keyCode,
-                         key.repeatLevels);
+        // The image keeps the overflow, which ends the loop.
+        (void)encodeReducedKey(im, coder, keySlot(n), lower, key.level(KeyLevel::func1),
+                               key.keyCode, key.repeatLevels);
     }
     im.set(kReducedOptionFlags, optionFlags(setup));
     im.set(kReducedDelays, makeWord(numericOption(setup.options.keyDelayTime),
@@ -108,7 +109,7 @@ ReducedImage buildReducedImage(const KeyboardSetup& setup) {
     };
     for (const auto& [slot, text] : stripeKeys) {
         if (im.overflow) break;
-        encodeReducedKey(im, coder, slot, *text, {}, noCode, 0);
+        (void)encodeReducedKey(im, coder, slot, *text, {}, noCode, 0);  // as above
     }
     return im;
 }

@@ -30,28 +30,18 @@ inline constexpr int kReducedTrailerSlot = 56;
 inline constexpr int kReducedDataDelay = 64;
 inline constexpr int kReducedPadWords = 97;
 
-struct ReducedImage {
-    // W[1] to W[256] (index 0 unused), with room past the end for the words the key that
-    // overflows the image writes; nothing is ever written outside this buffer.
-    std::array<std::uint16_t, kReducedWords + 1 + kReducedWorstKeyWords> words{};
+// W[1] to W[256], with room past the end for the words the key that overflows the image writes.
+struct ReducedImage : ImageCells<std::uint16_t, kReducedWords + 1 + kReducedWorstKeyWords> {
     int next = kReducedMacroStart;  // P, the next free word
     bool overflow = false;
-
-    std::uint16_t at(int i) const {
-        return i >= 0 && i < static_cast<int>(words.size()) ? words[static_cast<std::size_t>(i)]
-                                                            : 0;
-    }
-    void set(int i, std::uint16_t v) {
-        if (i >= 0 && i < static_cast<int>(words.size())) words[static_cast<std::size_t>(i)] = v;
-    }
 };
 
 // Writes the key's word at `slot` and, for a macro key, appends its block at P. True when the
 // memory is exhausted (P >= 255). Used for the keys (with their repeat bits) and for the stripe
 // reader's keys (empty Func1, stored code 00h 00h, no repeat bits).
-bool encodeReducedKey(ReducedImage& image, const TokenCoder& coder, int slot,
-                      std::string_view lower, std::string_view func1, std::string_view storedCode,
-                      std::uint8_t repeatLevels);
+[[nodiscard]] bool encodeReducedKey(ReducedImage& image, const TokenCoder& coder, int slot,
+                                    std::string_view lower, std::string_view func1,
+                                    std::string_view storedCode, std::uint8_t repeatLevels);
 
 // The whole image of a setup; `overflow` tells that it does not fit.
 ReducedImage buildReducedImage(const KeyboardSetup& setup);

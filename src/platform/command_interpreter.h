@@ -14,7 +14,7 @@ class CommandInterpreter {
     virtual ~CommandInterpreter() = default;
     // Runs the interpreter interactively with an empty command line and waits for it to end;
     // false when it could not be started.
-    virtual bool runShell() = 0;
+    [[nodiscard]] virtual bool runShell() = 0;
 };
 
 // The host path of the interpreter: COMSPEC, else SHELL, else /bin/sh.
@@ -30,7 +30,7 @@ class SystemCommandInterpreter final : public CommandInterpreter {
     explicit SystemCommandInterpreter(const Environment& environment,
                                       std::uint32_t graceMs = kGraceMs)
         : environment_(environment), graceMs_(graceMs) {}
-    bool runShell() override;
+    [[nodiscard]] bool runShell() override;
 
   private:
     const Environment& environment_;
@@ -40,7 +40,7 @@ class SystemCommandInterpreter final : public CommandInterpreter {
 // Test implementation: records each call.
 class RecordingCommandInterpreter final : public CommandInterpreter {
   public:
-    bool runShell() override {
+    [[nodiscard]] bool runShell() override {
         ++calls;
         return succeeds;
     }

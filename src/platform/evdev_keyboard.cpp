@@ -169,9 +169,10 @@ EvdevPcKeyboard::~EvdevPcKeyboard() {
         const std::uint64_t since = clock_.nowMs() - lastWriteMs_;
         if (since < kTypematicSpacingMs)
             clock_.delayMs(static_cast<std::uint32_t>(kTypematicSpacingMs - since));
-        writeRepeat(w);
+        // On the way out there is nothing more to do for a device that refuses.
+        (void)writeRepeat(w);
     }
-    if (grabbed_) device_->grab(false);
+    if (grabbed_) (void)device_->grab(false);
 }
 
 bool EvdevPcKeyboard::ensureOpen() {
@@ -186,7 +187,7 @@ bool EvdevPcKeyboard::ensureOpen() {
     }
     if (const auto rep = device_->repeat()) original_ = *rep;
     current_ = original_;
-    device_->keyState(held_);
+    (void)device_->keyState(held_);  // a device that cannot tell leaves every key up
     EvdevLeds leds;
     if (device_->ledState(leds)) {
         numLock_ = leds[LED_NUML];
@@ -220,7 +221,8 @@ std::uint8_t EvdevPcKeyboard::heldMods() const {
 
 void EvdevPcKeyboard::onEvent(const EvdevEvent& ev) {
     if (ev.type == EV_SYN && ev.code == SYN_DROPPED) {
-        if (device_) device_->keyState(held_);  // events were lost: take the state as it is
+        // Events were lost: take the state as it is (or keep the one known, if it cannot tell).
+        if (device_) (void)device_->keyState(held_);
         return;
     }
     if (ev.type != EV_KEY || ev.code >= KEY_CNT) return;
@@ -351,7 +353,7 @@ void EvdevPcKeyboard::linkInUse(bool inUse) {
             warn_("cannot take keyboard device " + path_ + " for this program alone");
         prepareForFrames();
     } else if (grabbed_) {
-        device_->grab(false);
+        (void)device_->grab(false);  // a device that will not let go is let go of all the same
         grabbed_ = false;
     }
 }
@@ -365,7 +367,8 @@ void EvdevPcKeyboard::prepareForFrames() {
         RepeatWrite w;
         w.writeDelay = true;
         w.value = {kDelays[kFrameDelay], current_.periodMs};
-        writeRepeat(w);
+        // A write that fails shows as the keyboard's missing answer to the frames.
+        (void)writeRepeat(w);
     }
 }
 
@@ -385,7 +388,7 @@ void EvdevPcKeyboard::setTypematic(std::uint8_t rate, std::uint8_t delay) {
     const std::uint64_t since = clock_.nowMs() - lastWriteMs_;
     if (written_ && since < kTypematicSpacingMs)
         clock_.delayMs(static_cast<std::uint32_t>(kTypematicSpacingMs - since));
-    writeRepeat(repeatWriteFor(rate, delay, current_));
+    (void)writeRepeat(repeatWriteFor(rate, delay, current_));  // as in prepareForFrames
     current_ = repeatSettingFor(rate, delay);
 }
 

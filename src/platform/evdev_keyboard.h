@@ -65,14 +65,14 @@ class EvdevDevice {
   public:
     virtual ~EvdevDevice() = default;
     // Appends the events there are, without waiting; false when the device is gone.
-    virtual bool readEvents(std::vector<EvdevEvent>& out) = 0;
+    [[nodiscard]] virtual bool readEvents(std::vector<EvdevEvent>& out) = 0;
     // Sleeps until events can be read or the time is up; true when they can.
     virtual bool waitReadable(std::uint32_t timeoutMs) = 0;
-    virtual bool keyState(EvdevKeys& keys) = 0;  // EVIOCGKEY
-    virtual bool ledState(EvdevLeds& leds) = 0;  // EVIOCGLED
-    virtual bool grab(bool on) = 0;              // EVIOCGRAB
+    [[nodiscard]] virtual bool keyState(EvdevKeys& keys) = 0;  // EVIOCGKEY
+    [[nodiscard]] virtual bool ledState(EvdevLeds& leds) = 0;  // EVIOCGLED
+    [[nodiscard]] virtual bool grab(bool on) = 0;              // EVIOCGRAB
     virtual std::optional<RepeatSetting> repeat() = 0;
-    virtual bool writeRepeat(const RepeatWrite& w) = 0;
+    [[nodiscard]] virtual bool writeRepeat(const RepeatWrite& w) = 0;
 };
 // The device at `path`; nullptr with `error` set when it cannot be opened.
 std::unique_ptr<EvdevDevice> openEvdevDevice(const std::string& path, std::string& error);
@@ -104,7 +104,7 @@ class EvdevPcKeyboard final : public PcKeyboard {
     bool grabbed() const { return grabbed_; }
 
   private:
-    bool ensureOpen();
+    [[nodiscard]] bool ensureOpen();
     // Keystrokes come from the device (a run uses it, or there is no user keyboard).
     bool ownKeys() const { return inUse_ || !user_; }
     // Takes the events there are; false when the device went away.
@@ -113,7 +113,7 @@ class EvdevPcKeyboard final : public PcKeyboard {
     ShiftState state();
     std::uint8_t heldMods() const;
     void prepareForFrames();
-    bool writeRepeat(const RepeatWrite& w);
+    [[nodiscard]] bool writeRepeat(const RepeatWrite& w);
     bool waitOwn(std::uint32_t timeoutMs);
 
     std::string path_;

@@ -21,10 +21,10 @@ class InputFile {
     virtual ~InputFile() = default;
     virtual std::uint64_t size() const = 0;
     // Reads exactly `count` bytes at the current position; false on any shortfall or error.
-    virtual bool read(void* buffer, std::size_t count) = 0;
-    virtual bool seek(std::uint64_t position) = 0;
+    [[nodiscard]] virtual bool read(void* buffer, std::size_t count) = 0;
+    [[nodiscard]] virtual bool seek(std::uint64_t position) = 0;
     // Reads at most `count` bytes; the number read, 0 at the end or on error.
-    virtual std::size_t readSome(void* buffer, std::size_t count) = 0;
+    [[nodiscard]] virtual std::size_t readSome(void* buffer, std::size_t count) = 0;
 };
 
 struct DirectoryEntry {
@@ -36,7 +36,7 @@ struct DirectoryEntry {
 
 // What a write came to: written, or the system's reason why not, in its words and CP437
 // ("Permission denied", "No space left on device").
-struct WriteResult {
+struct [[nodiscard]] WriteResult {
     bool written = false;
     std::string reason;
     explicit operator bool() const { return written; }
@@ -58,7 +58,7 @@ class FileSystem {
     // The current directory in full form (CP437, '/' separated, no trailing separator but for
     // the root).
     virtual std::string currentDirectory() const = 0;
-    virtual bool changeDirectory(std::string_view name) = 0;
+    [[nodiscard]] virtual bool changeDirectory(std::string_view name) = 0;
     // The entries of a directory ("." and ".." left out), sorted by name; empty when unreadable.
     virtual std::vector<DirectoryEntry> listDirectory(std::string_view directory) = 0;
     virtual bool isDirectory(std::string_view name) = 0;
@@ -76,7 +76,7 @@ class PosixFileSystem final : public FileSystem {
     std::unique_ptr<InputFile> openRead(std::string_view name) override;
     WriteResult writeFile(std::string_view name, std::string_view bytes) override;
     std::string currentDirectory() const override;
-    bool changeDirectory(std::string_view name) override;
+    [[nodiscard]] bool changeDirectory(std::string_view name) override;
     std::vector<DirectoryEntry> listDirectory(std::string_view directory) override;
     bool isDirectory(std::string_view name) override;
     std::string hostPath(std::string_view name) const override;

@@ -12,7 +12,7 @@ namespace talvo {
 class LineFile {
   public:
     // Creates (or empties) the file at the host path; nullptr when it cannot be created.
-    static std::unique_ptr<LineFile> create(const std::string& hostPath);
+    [[nodiscard]] static std::unique_ptr<LineFile> create(const std::string& hostPath);
     ~LineFile();
     LineFile(const LineFile&) = delete;
     LineFile& operator=(const LineFile&) = delete;

@@ -28,7 +28,7 @@ class PseudoTerminal {
     // nobody has the slave side open (the client closed it while it is not held).
     Input read(int timeoutMs);
     // Writes all bytes to the slave side's input; false on failure.
-    bool write(std::string_view bytes);
+    [[nodiscard]] bool write(std::string_view bytes);
 
     // Holding the slave side open keeps the master usable while no client has it open;
     // letting it go makes the client's closing visible as HungUp.

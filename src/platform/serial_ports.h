@@ -38,7 +38,7 @@ class SerialLine {
     // Raises or drops DTR and RTS where the line has them.
     virtual void setModemLines(bool dtr, bool rts) = 0;
     // Sends one byte; false when it cannot go out (the device is gone, or no room in time).
-    virtual bool send(std::uint8_t byte) = 0;
+    [[nodiscard]] virtual bool send(std::uint8_t byte) = 0;
     // Waits up to `timeoutMs` for a received byte, sleeping on the line.
     virtual std::optional<std::uint8_t> receive(std::uint32_t timeoutMs) = 0;
     // Takes a received byte that is already there, without waiting.
@@ -65,9 +65,9 @@ class SerialPorts {
     // The data register (base + 0), read once: drops one received byte.
     virtual std::uint8_t readData(int port) = 0;
     // Service 01h: sends a byte; line status high (bit 7 set on a time-out), the byte low.
-    virtual std::uint16_t sendByte(int port, std::uint8_t byte) = 0;
+    [[nodiscard]] virtual std::uint16_t sendByte(int port, std::uint8_t byte) = 0;
     // Service 02h: receives a byte; line status high (bit 7 set on a time-out), the byte low.
-    virtual std::uint16_t receiveByte(int port) = 0;
+    [[nodiscard]] virtual std::uint16_t receiveByte(int port) = 0;
 };
 
 // The four ports over lines that `open` provides at every initialisation of a port (the line
@@ -84,8 +84,8 @@ class ComPorts final : public SerialPorts {
     std::uint16_t baseAddress(int port) override;
     void writeModemControl(int port, std::uint8_t value) override;
     std::uint8_t readData(int port) override;
-    std::uint16_t sendByte(int port, std::uint8_t byte) override;
-    std::uint16_t receiveByte(int port) override;
+    [[nodiscard]] std::uint16_t sendByte(int port, std::uint8_t byte) override;
+    [[nodiscard]] std::uint16_t receiveByte(int port) override;
 
   private:
     SerialLine* line(int port) const;

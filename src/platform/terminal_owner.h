@@ -43,7 +43,7 @@ class TerminalOwner {
 
     // Takes the terminal: its settings on `in`, the mode sequences to `out`. False when either
     // is no terminal, the settings cannot be set, or the process holds a terminal already.
-    bool take(int in, int out, terminal::TerminalUse use, TerminalInput input);
+    [[nodiscard]] bool take(int in, int out, terminal::TerminalUse use, TerminalInput input);
     // Gives the terminal back as it was; input the program has not read is dropped.
     void giveBack();
     bool holds() const { return holds_; }

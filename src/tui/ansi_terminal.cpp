@@ -13,12 +13,12 @@
 #include "platform/clock.h"
 #include "platform/console_shift_state.h"
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/locale_code_set.h"
 #include "platform/process_signals.h"
 #include "platform/terminal_clipboard.h"
 #include "platform/terminal_sequences.h"
 #include "platform/tmux_option.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 namespace {

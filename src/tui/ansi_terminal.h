@@ -35,7 +35,7 @@ class AnsiTerminal final : public Terminal {
     // Takes the terminal; false when the descriptors are not a terminal. Only one instance can
     // be started at a time. Without `fullScreen` only the input is taken (raw keys, keypad and
     // kitty keyboard), for a program that writes lines to the console and reads keys.
-    bool start(bool fullScreen = true);
+    [[nodiscard]] bool start(bool fullScreen = true);
     // Gives the terminal back as it was (also done by the destructor).
     void stop();
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 

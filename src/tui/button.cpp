@@ -1,9 +1,9 @@
 #include "tui/button.h"
 
 #include "platform/cp437_case.h"
+#include "platform/key_codes.h"
 #include "tui/commands.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 

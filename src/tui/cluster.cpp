@@ -1,8 +1,8 @@
 #include "tui/cluster.h"
 
 #include "platform/cp437_case.h"
+#include "platform/key_codes.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 

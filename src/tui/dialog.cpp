@@ -1,7 +1,7 @@
 #include "tui/dialog.h"
 
+#include "platform/key_codes.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 

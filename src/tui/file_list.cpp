@@ -4,10 +4,10 @@
 #include <ctime>
 
 #include "platform/cp437_case.h"
+#include "platform/key_codes.h"
 #include "tui/commands.h"
 #include "tui/file_names.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 namespace {

@@ -25,8 +25,8 @@ class FileList : public ListViewer {
 
     // Files matching the wildcard, then the folders, then the parent; false when the folder
     // cannot be read.
-    bool readDirectory(talvo::FileSystem& files, const std::string& directory,
-                       const std::string& wildcard);
+    [[nodiscard]] bool readDirectory(talvo::FileSystem& files, const std::string& directory,
+                                     const std::string& wildcard);
     const FileEntry* entry(int item) const;
     std::string getText(int item, int maxLen) const override;
     void focusItem(int item) override;

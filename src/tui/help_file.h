@@ -37,9 +37,10 @@ class HelpFile {
     static constexpr std::size_t kMaxTopics = 8192;
 
     // A help file from its bytes; nullopt when they are not one.
-    static std::optional<HelpFile> parse(std::string_view bytes);
+    [[nodiscard]] static std::optional<HelpFile> parse(std::string_view bytes);
     // Reads and parses a file; nullopt when it cannot be opened or read, or is not a help file.
-    static std::optional<HelpFile> load(talvo::FileSystem& files, std::string_view name);
+    [[nodiscard]] static std::optional<HelpFile> load(talvo::FileSystem& files,
+                                                      std::string_view name);
 
     bool hasTopic(std::uint16_t context) const { return index_.count(context) != 0; }
     // The topic of a context, or a topic saying that there is no help for it.

@@ -55,5 +55,6 @@ namespace talvo::tui {
 // Reads a help file and runs the help window on the context modally, above everything on the
 // screen (also a menu box open at the time); false when the file could not be read (the caller
 // reports "Could not open help file.").
-bool showHelp(talvo::FileSystem& files, std::string_view fileName, std::uint16_t context);
+[[nodiscard]] bool showHelp(talvo::FileSystem& files, std::string_view fileName,
+                            std::uint16_t context);
 }  // namespace talvo::tui

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "tui/application.h"
 #include "tui/commands.h"
 #include "tui/dialog.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 #include "tui/list_viewer.h"
 
 namespace talvo::tui {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 
 namespace talvo::tui {
 

@@ -1,8 +1,8 @@
 #include "tui/list_viewer.h"
 
+#include "platform/key_codes.h"
 #include "tui/commands.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 

@@ -1,9 +1,9 @@
 #include "tui/menu_bar.h"
 
+#include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
 #include "tui/commands.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 

@@ -1,8 +1,8 @@
 #include "tui/menu_box.h"
 
 #include "platform/cp437_case.h"
+#include "platform/key_codes.h"
 #include "tui/group.h"
-#include "tui/key_codes.h"
 #include "tui/menu_bar.h"
 
 namespace talvo::tui {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 
 namespace talvo::tui {
 

@@ -6,6 +6,7 @@
 #include "core/commands.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
+#include "tui/commands.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "ui/talvo_application.h"
@@ -67,9 +68,10 @@ std::unique_ptr<tui::Dialog> buildKeyboardConfigDialog() {
     tui::View* languageView = d->insert(std::move(language));
     d->insert(std::make_unique<tui::Label>(Rect(37, 2, 60, 3), "Keyboard language", languageView));
 
-    d->insert(std::make_unique<tui::Button>(Rect(17, 17, 27, 19), "O~K~", cmdOK, tui::bfDefault));
     d->insert(
-        std::make_unique<tui::Button>(Rect(28, 17, 38, 19), "Cancel", cmdCancel, tui::bfNormal));
+        std::make_unique<tui::Button>(Rect(17, 17, 27, 19), "O~K~", tui::cmdOK, tui::bfDefault));
+    d->insert(std::make_unique<tui::Button>(Rect(28, 17, 38, 19), "Cancel", tui::cmdCancel,
+                                            tui::bfNormal));
     typeView->select();
     return d;
 }
@@ -96,7 +98,7 @@ void storeKeyboardOptionsRecord(const tui::DataRecord& record, KeyboardOptions& 
 bool configureKeyboard(TalvoApplication& app, Context& ctx) {
     auto dialog = buildKeyboardConfigDialog();
     tui::DataRecord record = keyboardOptionsRecord(ctx.setup.options);
-    if (app.executeDialog(*dialog, &record) == cmdCancel) return false;
+    if (app.executeDialog(*dialog, &record) == tui::cmdCancel) return false;
     storeKeyboardOptionsRecord(record, ctx.setup.options);
     ctx.setup.keypadMode = keyboardTypeTraits(ctx.setup.options.keyboardType).keypad;
     app.updateStatusTitle();

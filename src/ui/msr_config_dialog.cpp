@@ -13,7 +13,7 @@ namespace talvo {
 namespace {
 
 template <class T>
-T* add(tui::Dialog& d, std::unique_ptr<T> view, std::uint16_t helpCtx = hcNoContext) {
+T* add(tui::Dialog& d, std::unique_ptr<T> view, std::uint16_t helpCtx = tui::hcNoContext) {
     view->helpCtx = helpCtx;
     return d.insert(std::move(view));
 }

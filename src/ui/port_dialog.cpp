@@ -20,8 +20,8 @@ std::unique_ptr<tui::Dialog> makePortDialog(bool offerKeyboard) {
     ports->helpCtx = hcProgramKeyboard;
     d->insert(std::move(ports));
     d->insert(
-        std::make_unique<tui::Button>(tui::Rect(4, 8, 14, 10), "O~K~", cmdOK, tui::bfDefault));
-    d->insert(std::make_unique<tui::Button>(tui::Rect(17, 8, 27, 10), "Cancel", cmdCancel,
+        std::make_unique<tui::Button>(tui::Rect(4, 8, 14, 10), "O~K~", tui::cmdOK, tui::bfDefault));
+    d->insert(std::make_unique<tui::Button>(tui::Rect(17, 8, 27, 10), "Cancel", tui::cmdCancel,
                                             tui::bfNormal));
     return d;
 }
@@ -29,7 +29,7 @@ std::unique_ptr<tui::Dialog> makePortDialog(bool offerKeyboard) {
 std::optional<int> choosePort(tui::Application& app, int preset, bool offerKeyboard) {
     auto dialog = makePortDialog(offerKeyboard);
     tui::DataRecord record{static_cast<std::uint16_t>(preset < 0 ? 0 : preset)};
-    if (app.executeDialog(*dialog, &record) == cmdCancel) return std::nullopt;
+    if (app.executeDialog(*dialog, &record) == tui::cmdCancel) return std::nullopt;
     return static_cast<int>(tui::asNumber(record[0]));
 }
 

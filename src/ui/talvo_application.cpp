@@ -14,10 +14,10 @@
 #include "platform/clock.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/pc_keyboard.h"
 #include "tui/commands.h"
 #include "tui/desktop.h"
-#include "tui/key_codes.h"
 #include "tui/static_text.h"
 #include "ui/status_title.h"
 
@@ -51,28 +51,28 @@ std::unique_ptr<tui::MenuBar> TalvoApplication::initMenuBar(const tui::Rect& bou
     r.b.y = r.a.y + 1;
     tui::Menu file{{
         menuItem("~N~ew", cmdNew, 0, hcFileNew),
-        menuItem("~O~pen...", cmdOpen, tui::kbF3, hcFileOpen, "F3"),
-        menuItem("~S~ave", cmdSave, tui::kbF2, hcFileSave, "F2"),
+        menuItem("~O~pen...", cmdOpen, kbF3, hcFileOpen, "F3"),
+        menuItem("~S~ave", cmdSave, kbF2, hcFileSave, "F2"),
         menuItem("S~a~ve as...", cmdSaveAs, 0, hcFileSaveAs),
         menuLine(),
         menuItem("~C~hange dir...", cmdChangeDir, 0, hcFileChangeDir),
         menuItem("~D~OS shell", cmdDosShell, 0, hcFileDosShell),
-        menuItem("E~x~it", cmdExit, tui::kbAltX, hcFileExit, "Alt+X"),
+        menuItem("E~x~it", cmdExit, kbAltX, hcFileExit, "Alt+X"),
     }};
     tui::Menu keyboard{{
-        menuItem("~C~onfigure      F6", cmdConfigureKeyboard, tui::kbF6, hcKeyboardConfigure),
+        menuItem("~C~onfigure      F6", cmdConfigureKeyboard, kbF6, hcKeyboardConfigure),
         menuLine(),
-        menuItem("~D~efine layout  F8", cmdDefineLayout, tui::kbF8, hcDefineLayout),
+        menuItem("~D~efine layout  F8", cmdDefineLayout, kbF8, hcDefineLayout),
     }};
-    tui::Menu msr{{menuItem("~C~onfigure   F4", cmdConfigureMsr, tui::kbF4, hcMsrConfigure)}};
+    tui::Menu msr{{menuItem("~C~onfigure   F4", cmdConfigureMsr, kbF4, hcMsrConfigure)}};
     tui::Menu bar{{
         menuItem("~\xF0~", cmdAbout, 0, hcAbout),
         subMenu("~F~ile", hcFileMenu, std::move(file)),
         subMenu("~K~eyboard", hcKeyboardMenu, std::move(keyboard)),
         subMenu("~M~SR-reader", hcMsrMenu, std::move(msr)),
-        menuItem("~T~est-window", cmdTestWindow, tui::kbF7, hcTestWindow),
-        menuItem("~P~rogram-kbd", cmdProgramKeyboard, tui::kbF10, hcProgramKeyboard),
-        menuItem("F1-~H~elp", cmdHelp, tui::kbF1, hcNoContext),
+        menuItem("~T~est-window", cmdTestWindow, kbF7, hcTestWindow),
+        menuItem("~P~rogram-kbd", cmdProgramKeyboard, kbF10, hcProgramKeyboard),
+        menuItem("F1-~H~elp", tui::cmdHelp, kbF1, tui::hcNoContext),
     }};
     auto menuBar = std::make_unique<tui::MenuBar>(r, std::move(bar));
     menu_.bar = menuBar.get();
@@ -90,10 +90,10 @@ std::unique_ptr<tui::StatusLine> TalvoApplication::initStatusLine(const tui::Rec
                        0xFFFF,
                        {
                            {builtTitle_, 0, 0},
-                           {"", tui::kbF1, cmdHelp},
-                           {"", tui::kbF5, cmdProgramKeyboard},
-                           {"~F10~-Program Kbd", tui::kbF10, cmdProgramKeyboard},
-                           {"~Alt-F3~ Close", tui::kbAltF3, cmdClose},
+                           {"", kbF1, tui::cmdHelp},
+                           {"", kbF5, cmdProgramKeyboard},
+                           {"~F10~-Program Kbd", kbF10, cmdProgramKeyboard},
+                           {"~Alt-F3~ Close", kbAltF3, tui::cmdClose},
                        }};
     return std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{def});
 }
@@ -142,7 +142,7 @@ void TalvoApplication::getEvent(Event& event) {
 }
 
 void TalvoApplication::helpRequest(Event& event) {
-    if (event.what != tui::evCommand || event.message.command != cmdHelp) return;
+    if (event.what != tui::evCommand || event.message.command != tui::cmdHelp) return;
     if (capturing() || helpInUse_) return;
     helpInUse_ = true;
     const std::uint16_t context = getHelpCtx();
@@ -158,17 +158,17 @@ void TalvoApplication::handleEvent(Event& event) {
     // The notice of a setup just begun follows its layout window, also where a window took the
     // command.
     if (layoutAsked && event.what == tui::evNothing) showRecoveryNotice();
-    if (event.what == tui::evKeyDown && event.keyDown.keyCode == tui::kbAltF3) {
+    if (event.what == tui::evKeyDown && event.keyDown.keyCode == kbAltF3) {
         clearEvent(event);
-        putEvent(Event::command(cmdClose));
+        putEvent(Event::command(tui::cmdClose));
         return;
     }
     if (event.what == tui::evKeyDown &&
-        (event.keyDown.keyCode == tui::kbCtrlZ || event.keyDown.keyCode == tui::kbCtrlY)) {
+        (event.keyDown.keyCode == kbCtrlZ || event.keyDown.keyCode == kbCtrlY)) {
         // On the desktop (the layout window takes these keys itself): the options and the
         // stripe reader's settings come back as well as keys.
         const bool shifted = (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0;
-        if (event.keyDown.keyCode == tui::kbCtrlY || shifted)
+        if (event.keyDown.keyCode == kbCtrlY || shifted)
             editing_.redo();
         else
             editing_.undo();
@@ -190,16 +190,16 @@ void TalvoApplication::handleEvent(Event& event) {
             break;
         case cmdOpen: {
             if (!settleChanges()) break;
-            const std::uint16_t loaded = loadSetup(ctx_, WithDialog::yes);
+            const LoadOutcome loaded = loadSetup(ctx_, WithDialog::yes);
             // Loaded, or begun anew under a name that has no file: another setup. A cancelled
             // or failed Open leaves the setup, and its history, as they were.
-            if (loaded == cmdOK) {
+            if (loaded == LoadOutcome::loaded) {
                 editing_.newSetup();
                 noticeRecoveryFile();
             }
             rememberSetupFileName(ctx_);
             updateStatusTitle();
-            if (loaded == cmdOK) putEvent(Event::command(cmdDefineLayout));
+            if (loaded == LoadOutcome::loaded) putEvent(Event::command(cmdDefineLayout));
             showNewSetup();
             break;
         }
@@ -270,9 +270,10 @@ void TalvoApplication::defineLayout() {
         for (const KeyEntry& k : ctx_.setup.grid)
             shapes = shapes || k.shape != 0;
         if (shapes) {
-            if (!ctx_.ui || ctx_.ui->messageBox(
-                                "Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
-                                MessageKind::confirmation, kButtonYes | kButtonCancel) != cmdYes) {
+            if (!ctx_.ui ||
+                ctx_.ui->messageBox(
+                    "Found Key Shape definitions !!\r\rClear shapes & enter layout ?",
+                    MessageKind::confirmation, kButtonYes | kButtonCancel) != Answer::yes) {
                 return;
             }
             editing_.change(0, [this] {
@@ -289,11 +290,11 @@ void TalvoApplication::defineLayout() {
 
 bool TalvoApplication::settleChanges() {
     if (!editing_.unsaved() || !ctx_.ui) return true;
-    const std::uint16_t answer =
+    const Answer answer =
         ctx_.ui->messageBox("Save changes to " + justFileName(ctx_.setup.setupFileName) + "?",
                             MessageKind::confirmation, kButtonYes | kButtonNo | kButtonCancel);
-    if (answer == cmdNo) return true;
-    if (answer != cmdYes || !saveSetup(ctx_, WithDialog::no)) return false;
+    if (answer == Answer::no) return true;
+    if (answer != Answer::yes || !saveSetup(ctx_, WithDialog::no)) return false;
     editing_.saved();
     return true;
 }
@@ -306,8 +307,8 @@ void TalvoApplication::confirmExit() {
         editing_.unsaved()
             ? settleChanges()
             : ctx_.ui->messageBox("    Quit ? Are you sure ?", MessageKind::information,
-                                  kButtonYes | kButtonCancel) == cmdYes;
-    if (quit) putEvent(Event::command(cmdQuit));
+                                  kButtonYes | kButtonCancel) == Answer::yes;
+    if (quit) putEvent(Event::command(tui::cmdQuit));
 }
 
 void TalvoApplication::showNewSetup() {
@@ -381,7 +382,7 @@ void TalvoApplication::dosShell() {
     CommandInterpreter* interpreter = ctx_.platform.shell;
     // A shell that cannot be started is not reported: the program simply comes back.
     shell([&] {
-        if (interpreter) interpreter->runShell();
+        if (interpreter) (void)interpreter->runShell();
     });
 }
 

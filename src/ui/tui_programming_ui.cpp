@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "layout/layout_window.h"
+#include "tui/commands.h"
 #include "ui/port_dialog.h"
 #include "ui/talvo_application.h"
 
@@ -53,7 +54,7 @@ void TuiProgrammingUi::programModeWaitStarted() {
         if (LayoutWindow* w = app_.layoutWindow()) w->view()->homeCursor();
     }
     auto window = std::make_unique<LayoutWindow>(ctx_, menu);
-    window->helpCtx = hcNoContext;
+    window->helpCtx = tui::hcNoContext;
     window->options |= tui::ofCentered;
     tui::Window* inserted = app_.insertWindow(std::move(window));
     waitWindow_ = static_cast<LayoutWindow*>(inserted);

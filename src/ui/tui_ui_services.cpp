@@ -1,9 +1,16 @@
 #include "ui/tui_ui_services.h"
 
+#include "tui/commands.h"
 #include "tui/message_box.h"
 
 namespace talvo {
 namespace {
+
+// The core names the framework's buttons and answers with the framework's numbers.
+static_assert(kButtonYes == tui::kButtonYes && kButtonNo == tui::kButtonNo &&
+              kButtonOK == tui::kButtonOK && kButtonCancel == tui::kButtonCancel);
+static_assert(Answer::ok == Answer{tui::cmdOK} && Answer::cancel == Answer{tui::cmdCancel} &&
+              Answer::yes == Answer{tui::cmdYes} && Answer::no == Answer{tui::cmdNo});
 
 tui::MessageKind kindOf(MessageKind kind) {
     switch (kind) {
@@ -21,14 +28,14 @@ tui::MessageKind kindOf(MessageKind kind) {
 
 }  // namespace
 
-std::uint16_t TuiUiServices::messageBox(std::string_view text, MessageKind kind, unsigned buttons) {
-    return tui::messageBox(text, kindOf(kind), buttons);
+Answer TuiUiServices::messageBox(std::string_view text, MessageKind kind, unsigned buttons) {
+    return Answer{tui::messageBox(text, kindOf(kind), buttons)};
 }
 
-std::uint16_t TuiUiServices::messageBoxRect(const ScreenRect& bounds, std::string_view text,
-                                            MessageKind kind, unsigned buttons) {
-    return tui::messageBoxRect(tui::Rect(bounds.ax, bounds.ay, bounds.bx, bounds.by), text,
-                               kindOf(kind), buttons);
+Answer TuiUiServices::messageBoxRect(const ScreenRect& bounds, std::string_view text,
+                                     MessageKind kind, unsigned buttons) {
+    return Answer{tui::messageBoxRect(tui::Rect(bounds.ax, bounds.ay, bounds.bx, bounds.by), text,
+                                      kindOf(kind), buttons)};
 }
 
 std::optional<std::string> TuiUiServices::fileDialog(const FileDialogRequest& request) {

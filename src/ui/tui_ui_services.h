@@ -9,9 +9,9 @@ namespace talvo {
 
 class TuiUiServices final : public UiServices {
   public:
-    std::uint16_t messageBox(std::string_view text, MessageKind kind, unsigned buttons) override;
-    std::uint16_t messageBoxRect(const ScreenRect& bounds, std::string_view text, MessageKind kind,
-                                 unsigned buttons) override;
+    Answer messageBox(std::string_view text, MessageKind kind, unsigned buttons) override;
+    Answer messageBoxRect(const ScreenRect& bounds, std::string_view text, MessageKind kind,
+                          unsigned buttons) override;
     std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
 
     // Runs the file dialog; set by the part that builds it.

@@ -71,9 +71,9 @@ TEST(SetupJson, EveryFixtureRoundTripsThroughTheSchema) {
     int generations[4] = {};
     for (const auto& f : files) {
         const std::string bytes = readBytes(f);
-        const int generation = setupGenerationForSize(bytes.size());
-        if (generation == 0) continue;
-        ++generations[generation];
+        const SetupGeneration generation = setupGenerationForSize(bytes.size());
+        if (generation == SetupGeneration::none) continue;
+        ++generations[static_cast<int>(generation)];
         const json document = setupToJson(readFile(bytes));
         EXPECT_EQ(schemaErrors(document), std::vector<std::string>{}) << f;
         std::vector<std::string> errors;

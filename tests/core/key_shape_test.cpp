@@ -197,7 +197,7 @@ TEST(ApplyShape, EveryShapeSurvivesASaveAndLoadByteForByte) {
     KeyboardSetup back;
     back.newSetup();
     back.resetGrid();
-    decodeSetupFile(back, 3, bytes);
+    decodeSetupFile(back, SetupGeneration::third, bytes);
     EXPECT_EQ(shapes(back), shapes(s));
     EXPECT_EQ(encodeSetupFile(back), bytes);
     for (int r = 1; r <= kRows; ++r)

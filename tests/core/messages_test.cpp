@@ -53,9 +53,9 @@ TEST(ReportError, InteractiveBoxAnswers) {
     TestContext t(false);
     ScriptedUi ui;
     t.ctx.ui = &ui;
-    ui.answers = {cmdCancel, cmdOK};
-    EXPECT_EQ(reportError(t.ctx, ErrorCode::comPort), cmdCancel);
-    EXPECT_EQ(reportError(t.ctx, ErrorCode::communication), cmdOK);
+    ui.answers = {Answer::cancel, Answer::ok};
+    EXPECT_EQ(reportError(t.ctx, ErrorCode::comPort), Answer::cancel);
+    EXPECT_EQ(reportError(t.ctx, ErrorCode::communication), Answer::ok);
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text, "Error !! COM port not found or COM error");
     EXPECT_EQ(ui.boxes[0].kind, MessageKind::information);

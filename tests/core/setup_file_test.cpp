@@ -5,25 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/old_setup_record.h"
+
 namespace talvo {
 namespace {
 
+using test::oldRecord;
+
 std::string record(const std::string& file, std::size_t k, std::size_t size = kRecordSize) {
     return file.substr(k * size, size);
-}
-
-// A 46-byte key record of the two old generations.
-std::string oldRecord(std::string_view name, std::uint8_t position, std::string_view code,
-                      std::string_view label = {}) {
-    std::string r(kOldRecordSize, '\0');
-    r[0] = static_cast<char>(name.size());
-    r.replace(1, name.size(), name);
-    r[20] = static_cast<char>(position);
-    r[21] = static_cast<char>(code.size());
-    r.replace(22, code.size(), code);
-    r[29] = static_cast<char>(label.size());
-    r.replace(30, label.size(), label);
-    return r;
 }
 
 TEST(SetupFile, KeyRecordLayout) {
@@ -74,7 +64,7 @@ TEST(SetupFile, OptionRecordsOfANewSetupAndBack) {
 
     KeyboardSetup back;
     back.resetGrid();
-    decodeSetupFile(back, 3, file);
+    decodeSetupFile(back, SetupGeneration::third, file);
     EXPECT_EQ(back.loadedFormat, LoadedFormat::current);
     EXPECT_EQ(back.options.keyboardType, KeyboardType::preh);
     EXPECT_EQ(back.options.keyClick, 1);
@@ -105,7 +95,7 @@ TEST(SetupFile, WriteThenReadGivesTheSameSetup) {
     s.msr = {255, 0x0F, "1", "\xF9h\xF9", "\xF9s\xF9", "\xF9i\xF9", "\xF9t\xF9"};
     KeyboardSetup back;
     back.resetGrid();
-    decodeSetupFile(back, 3, encodeSetupFile(s));
+    decodeSetupFile(back, SetupGeneration::third, encodeSetupFile(s));
     for (int n = 1; n <= kKeyCount; ++n) {
         const KeyEntry& a = s.key(n);
         const KeyEntry& b = back.key(n);
@@ -137,7 +127,7 @@ TEST(SetupFile, NumbersKeepTheirLowByte) {
     s.options.macroPlayDelay = "abc";
     KeyboardSetup back;
     back.resetGrid();
-    decodeSetupFile(back, 3, encodeSetupFile(s));
+    decodeSetupFile(back, SetupGeneration::third, encodeSetupFile(s));
     EXPECT_EQ(back.options.keyDelayTime, "44");
     EXPECT_EQ(back.options.macroPlayDelay, "0");
 }
@@ -153,7 +143,7 @@ TEST(SetupFile, CurrentReaderRepairsDamagedRecords) {
     file[6 * kRecordSize + 10] = '\xFF';  // length beyond the field
     KeyboardSetup back;
     back.resetGrid();
-    decodeSetupFile(back, 3, file);
+    decodeSetupFile(back, SetupGeneration::third, file);
     EXPECT_EQ(back.msr.tracks, 2);
     EXPECT_TRUE(back.msr.interTrackKey.empty());
     EXPECT_EQ(back.options.keyClick, 1);
@@ -165,7 +155,7 @@ TEST(SetupFile, CurrentReaderRepairsDamagedRecords) {
     s.keyAt(1, 1).shape = 0x10;
     s.keyAt(2, 2).shape = 0x08;
     back.resetGrid();
-    decodeSetupFile(back, 3, encodeSetupFile(s));
+    decodeSetupFile(back, SetupGeneration::third, encodeSetupFile(s));
     for (const auto& k : back.grid)
         EXPECT_EQ(k.shape, 0);
 }
@@ -180,7 +170,7 @@ TEST(SetupFile, GenerationOneAndTwo) {
     KeyboardSetup s;
     s.newSetup();
     s.resetGrid();
-    decodeSetupFile(s, 1, gen1);
+    decodeSetupFile(s, SetupGeneration::first, gen1);
     EXPECT_EQ(s.loadedFormat, LoadedFormat::old);
     EXPECT_EQ(s.key(1).lower(),
               "\xF9"
@@ -215,7 +205,7 @@ TEST(SetupFile, GenerationOneAndTwo) {
     gen2.replace(131 * kOldRecordSize, kOldRecordSize, click);
     gen2.replace(132 * kOldRecordSize, kOldRecordSize, click);
     s.resetGrid();
-    decodeSetupFile(s, 2, gen2);
+    decodeSetupFile(s, SetupGeneration::second, gen2);
     EXPECT_EQ(s.key(3).lower(),
               "\xF9"
               "Tab\xF9");  // labels are not read

@@ -26,7 +26,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     TestContext t;
     t.ctx.setup.setupFileName = "NOPE.KBD";
     t.ctx.setup.keyAt(1, 1).lower() = "x";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), LoadOutcome::notLoaded);
     EXPECT_EQ(t.tp.output, "NOPE.KBD not found !! \n");
     EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
 
@@ -34,7 +34,7 @@ TEST(LoadSetup, MissingFileBatchAndInteractive) {
     ScriptedUi ui;
     i.ctx.ui = &ui;
     i.ctx.setup.setupFileName = "sub/NOPE.KBD";
-    EXPECT_EQ(loadSetup(i.ctx, WithDialog::no), cmdOK);
+    EXPECT_EQ(loadSetup(i.ctx, WithDialog::no), LoadOutcome::loaded);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "NOPE.KBD not found !!\r\rCreating New setup !");
     EXPECT_EQ(ui.boxes[0].kind, MessageKind::error);
@@ -48,7 +48,7 @@ TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
     t.tp.dir.write("Bad.kbd", std::string(3865, 'x'));
     t.ctx.setup.options.keyClick = 0;
     t.ctx.setup.setupFileName = "BAD.KBD";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), LoadOutcome::notLoaded);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error reading file BAD.KBD");
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::none);
@@ -56,7 +56,7 @@ TEST(LoadSetup, WrongSizeAndDirectoryAndCaseInsensitiveName) {
 
     std::filesystem::create_directory(t.tp.dir.file("DIR.KBD"));
     t.ctx.setup.setupFileName = "dir.kbd";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), cmdOK);  // not found: a new setup
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::no), LoadOutcome::loaded);  // not found: a new setup
     EXPECT_EQ(ui.boxes.back().text, "dir.kbd not found !!\r\rCreating New setup !");
 }
 
@@ -71,7 +71,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
         k.lower() = "\xF9q\xF9";
     t.tp.dir.write("PAD.KBD", encodeSetupFile(pad));
     ui.fileAnswers.push_back(t.tp.dir.file("PAD.KBD"));
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdOK);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::loaded);
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0].title, "Load keys setup file");
     EXPECT_EQ(ui.dialogs[0].wildcard, "*.KBD");
@@ -84,7 +84,7 @@ TEST(LoadSetup, OpenDialogAndKeypadRule) {
 
     // Cancel changes nothing.
     t.ctx.setup.loadedFormat = LoadedFormat::old;
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::notLoaded);
     EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old);
     EXPECT_EQ(t.ctx.setup.keyAt(3, 6).lower(), "\xF9q\xF9");
 }
@@ -103,7 +103,7 @@ TEST(LoadSetup, OpeningAFileThatIsNoSetupChangesNothing) {
     s.keyAt(3, 6).level(KeyLevel::func1) = "\xF9w\xF9";
     const KeyboardSetup before = s;
     ui.fileAnswers.push_back(t.tp.dir.file("notes.txt"));
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::notLoaded);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, "Error reading file " + t.tp.dir.file("notes.txt"));
     EXPECT_EQ(s.setupFileName.str(), "SHOP.KBD");
@@ -122,7 +122,7 @@ TEST(LoadSetup, ACancelledOpenKeepsTheKeysAKeypadHides) {
     s.options.keyboardType = KeyboardType::slatePad;  // as Keyboard Configure leaves it
     s.keypadMode = true;
     s.keyAt(1, 1).lower() = "\xF9q\xF9";
-    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), cmdCancel);  // no file chosen
+    EXPECT_EQ(loadSetup(t.ctx, WithDialog::yes), LoadOutcome::notLoaded);  // no file chosen
     EXPECT_EQ(s.keyAt(1, 1).lower(), "\xF9q\xF9");
 }
 
@@ -144,7 +144,7 @@ TEST_F(SaveFixture, SaveWritesAndTellsSo) {
 TEST_F(SaveFixture, OldFormatIsAskedOnceAndGetsTheExtension) {
     t.ctx.setup.loadedFormat = LoadedFormat::old;
     t.ctx.setup.setupFileName = "LEGACY";
-    ui.answers = {cmdCancel};
+    ui.answers = {Answer::cancel};
     EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(ui.boxes[0].text,
               "Layout was loaded in old format.\r\rSave layout in new format ? \r");
@@ -163,7 +163,7 @@ TEST_F(SaveFixture, SaveAsOverExistingFileAndIntoTheCurrentDirectory) {
     t.tp.dir.write("THERE.KBD", "old");
     t.ctx.setup.setupFileName = t.tp.dir.file("THERE.KBD");
     ui.fileAnswers = {t.tp.dir.file("THERE.KBD"), t.tp.dir.file("THERE.KBD")};
-    ui.answers = {cmdCancel, cmdOK, cmdOK, cmdOK};
+    ui.answers = {Answer::cancel, Answer::ok, Answer::ok, Answer::ok};
     EXPECT_TRUE(saveSetup(t.ctx, WithDialog::yes));
     ASSERT_EQ(ui.dialogs.size(), 2u);
     EXPECT_EQ(ui.dialogs[0].wildcard, "THERE.KBD");  // bare name in the current directory
@@ -187,7 +187,7 @@ TEST_F(SaveFixture, SaveAsksBeforeItReplacesAFileThatHoldsNoSetup) {
     t.tp.dir.write("notes.txt", "shopping list\n");
     t.tp.dir.write("OLD.KBD", encodeSetupFile(t.ctx.setup));
     t.ctx.setup.setupFileName = "notes.txt";  // as a start-up with a file that is no setup
-    ui.answers = {cmdCancel};
+    ui.answers = {Answer::cancel};
     EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text, "\rFile exists !  Overwrite file ?");
@@ -195,7 +195,7 @@ TEST_F(SaveFixture, SaveAsksBeforeItReplacesAFileThatHoldsNoSetup) {
     EXPECT_EQ(t.tp.dir.read("notes.txt"), "shopping list\n");
 
     ui.boxes.clear();
-    ui.answers = {cmdOK};
+    ui.answers = {Answer::ok};
     EXPECT_TRUE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(ui.boxes.front().text, "\rFile exists !  Overwrite file ?");
     EXPECT_EQ(t.tp.dir.read("notes.txt"), encodeSetupFile(t.ctx.setup));
@@ -215,19 +215,21 @@ TEST_F(SaveFixture, DecliningSaveAsKeepsTheNameItHadBefore) {
     struct Case {
         const char* what;
         std::deque<std::optional<std::string>> files;
-        std::deque<std::uint16_t> answers;
+        std::deque<Answer> answers;
     };
     const Case cases[] = {
-        {"overwrite declined, then the dialog cancelled", {"shop5.KBD"}, {cmdCancel, cmdOK}},
-        {"the write failed, then Cancel", {"NO/SUCH/DIR.KBD"}, {cmdCancel}},
-        {"the name ..\\", {"..\\"}, {cmdCancel}},
+        {"overwrite declined, then the dialog cancelled",
+         {"shop5.KBD"},
+         {Answer::cancel, Answer::ok}},
+        {"the write failed, then Cancel", {"NO/SUCH/DIR.KBD"}, {Answer::cancel}},
+        {"the name ..\\", {"..\\"}, {Answer::cancel}},
     };
     for (const Case& c : cases) {
         t.ctx.setup.setupFileName = "MINE";
         t.ctx.setup.loadedFormat = LoadedFormat::old;
         ui.fileAnswers = c.files;
         ui.answers = c.answers;
-        ui.answers.push_front(cmdOK);  // save in the new format: MINE.KBD
+        ui.answers.push_front(Answer::ok);  // save in the new format: MINE.KBD
         EXPECT_FALSE(saveSetup(t.ctx, WithDialog::yes)) << c.what;
         EXPECT_EQ(t.ctx.setup.setupFileName.str(), "MINE") << c.what;
         EXPECT_EQ(t.ctx.setup.loadedFormat, LoadedFormat::old) << c.what;
@@ -249,7 +251,7 @@ TEST_F(SaveFixture, WriteFailuresSayWhyOnALineOfTheirOwn) {
     for (const auto& [name, text] : cases) {
         t.ctx.setup.setupFileName = name;
         ui.boxes.clear();
-        ui.answers = {cmdCancel};
+        ui.answers = {Answer::cancel};
         EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no)) << name;
         ASSERT_EQ(ui.boxes.size(), 1u) << name;
         EXPECT_EQ(ui.boxes[0].text, text);
@@ -271,7 +273,7 @@ TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
     struct rlimit small = old;
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    ui.answers = {cmdOK, cmdCancel};
+    ui.answers = {Answer::ok, Answer::cancel};
     const bool saved = saveSetup(t.ctx, WithDialog::no);
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
@@ -285,7 +287,7 @@ TEST_F(SaveFixture, WriteFailureKeepsTheOldFileAndOffersARetry) {
     EXPECT_EQ(files, 1);  // no temporary file left behind
 
     t.ctx.setup.setupFileName = "";
-    ui.answers = {cmdCancel};
+    ui.answers = {Answer::cancel};
     EXPECT_FALSE(saveSetup(t.ctx, WithDialog::no));
     EXPECT_EQ(ui.boxes.back().text, "Error writing file ");
 }

@@ -33,7 +33,7 @@ TEST(LinkBackends, PortsFromTheEnvironment) {
     EXPECT_FALSE(dir.exists("t.txt"));
     EXPECT_NE(ports->initialise(1, 0xE3) >> 8, kLineStatusNoPort);
     EXPECT_TRUE(dir.exists("t.txt"));  // created when the port opens
-    ports->sendByte(1, 'V');
+    EXPECT_EQ(ports->sendByte(1, 'V') & 0xFF, 'V');
     EXPECT_EQ(ports->receiveByte(1) & 0xFF, 0xA5);
 }
 
@@ -47,9 +47,10 @@ TEST(LinkBackends, TheTranscriptStartsAfreshAtEveryLinkOpening) {
     ASSERT_TRUE(kbd);
     for (int run = 1; run <= 2; ++run) {
         ports->initialise(0, 0xE3);
-        ports->sendByte(0, 'V');
+        EXPECT_EQ(ports->sendByte(0, 'V') & 0xFF, 'V');
         EXPECT_EQ(ports->receiveByte(0) & 0xFF, 0xA5);
-        ports->sendByte(0, '@');  // half a frame, written when the line closes
+        EXPECT_EQ(ports->sendByte(0, '@') & 0xFF,
+                  '@');  // half a frame, written when the line closes
         kbd->linkInUse(true);
         kbd->setTypematic(10, 1);
         kbd->linkInUse(false);

@@ -124,7 +124,7 @@ TEST(NoMacroRun, Interactive) {
     r.setup() = typeZeroSetup();
     r.setup().key(5).lower() = def("ab");
     r.setup().key(9).lower() = def("cd");
-    r.uiServices.answers = {cmdYes, cmdCancel};
+    r.uiServices.answers = {Answer::yes, Answer::cancel};
     r.programmingUi.portAnswer = 0;
     r.run(&r.programmingUi);
     ASSERT_EQ(r.uiServices.boxes.size(), 2u);
@@ -137,7 +137,7 @@ TEST(NoMacroRun, Interactive) {
     ok.makeInteractive();
     ok.setup() = typeZeroSetup();
     ok.setup().key(5).lower() = def("ab");
-    ok.uiServices.answers = {cmdYes};
+    ok.uiServices.answers = {Answer::yes};
     ok.programmingUi.portAnswer = 0;
     ok.run(&ok.programmingUi);
     EXPECT_EQ(ok.transcript.size(), 89u);

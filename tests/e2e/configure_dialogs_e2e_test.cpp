@@ -52,7 +52,7 @@ TEST(ConfigureDialogsEndToEnd, TypeAndHeaderKeyAreSaved) {
 
     KeyboardSetup saved;
     saved.newSetup();
-    decodeSetupFile(saved, 3, dir.read("SHOP.KBD"));
+    decodeSetupFile(saved, SetupGeneration::third, dir.read("SHOP.KBD"));
     EXPECT_EQ(saved.options.keyboardType, KeyboardType::cherry);
     EXPECT_EQ(saved.msr.headerKey, "\xF9h\xF9");
     EXPECT_EQ(saved.msr.separatorKey, "\xF9=\xF9");

@@ -43,7 +43,7 @@ TEST(KeyDefinitionEndToEnd, KeysPressedInTheEditorAreSavedAsTheirTokens) {
 
     KeyboardSetup saved;
     saved.newSetup();
-    decodeSetupFile(saved, 3, dir.read("SHOP.KBD"));
+    decodeSetupFile(saved, SetupGeneration::third, dir.read("SHOP.KBD"));
     EXPECT_EQ(saved.keyAt(2, 2).lower(),
               "\xF9"
               "F1\xF9");
@@ -88,7 +88,7 @@ TEST(KeyDefinitionEndToEnd, OnAKittyTerminalLoneModifiersAreTokensAndScrollLockS
 
     KeyboardSetup saved;
     saved.newSetup();
-    decodeSetupFile(saved, 3, dir.read("SHOP.KBD"));
+    decodeSetupFile(saved, SetupGeneration::third, dir.read("SHOP.KBD"));
     EXPECT_EQ(saved.keyAt(1, 1).lower(),
               "\xF9LShft\xF9"
               "A\xF9");

@@ -48,7 +48,7 @@ struct Recovery : ::testing::Test {
         if (bytes.size() != kGeneration3Size) return false;
         KeyboardSetup s;
         s.newSetup();
-        decodeSetupFile(s, 3, bytes);
+        decodeSetupFile(s, SetupGeneration::third, bytes);
         return s.keyAt(1, 1).lower().empty();
     }
 };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "tui/application.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
 namespace talvo {
@@ -35,11 +35,11 @@ TEST(NameCapturedKey, GreyKeysKeepTheirNamesInEveryMode) {
         std::uint16_t code;
         const char* name;
     };
-    const Case cases[] = {{tui::kbPadStar, "Pad *"},
-                          {tui::kbPadMinus, "Pad -"},
-                          {tui::kbPadPlus, "Pad +"},
-                          {tui::kbPadSlash, "Pad /"},
-                          {tui::kbPadEnter, "Pad \x11\xC4\xD9"}};
+    const Case cases[] = {{kbPadStar, "Pad *"},
+                          {kbPadMinus, "Pad -"},
+                          {kbPadPlus, "Pad +"},
+                          {kbPadSlash, "Pad /"},
+                          {kbPadEnter, "Pad \x11\xC4\xD9"}};
     for (EditorMode mode : kModes) {
         Asker a{"fn"};
         for (const Case& c : cases)
@@ -129,9 +129,9 @@ TEST_F(KeypadQuestionTest, PopUpAnswersAndCancel) {
     EXPECT_EQ(screen[3], " \xC0" + std::string(30, '\xC4') + "\xD9 ");
     term.type("2");
     EXPECT_EQ(askKeypadBehaviour("Pad 7", "Home"), "Pad 7");
-    term.keys({tui::kbDown, tui::kbEnter});
+    term.keys({kbDown, kbEnter});
     EXPECT_EQ(askKeypadBehaviour("Pad 8", "\x18"), "Pad 8");
-    term.key(tui::kbEsc);
+    term.key(kbEsc);
     EXPECT_EQ(askKeypadBehaviour("Pad 7", "Home"), "");
     term.click(5, 20);  // outside the box
     EXPECT_EQ(askKeypadBehaviour("Pad 7", "Home"), "");

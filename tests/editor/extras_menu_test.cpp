@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
 namespace talvo {
@@ -70,7 +70,7 @@ TEST(SpecialMenu, TheBoxKeepsInsideTheBottomEdgeOfItsRectangle) {
             }
             EXPECT_NE(vt.text(rows.top + 1).find("1. Delay key (Delay=100)"), std::string::npos);
         });
-        vt.key(tui::kbEsc);
+        vt.key(kbEsc);
         EXPECT_EQ(runSpecialMenu(app, o, c.extras), "");
         EXPECT_EQ(rows, c.rows) << c.language << " with " << c.extras.size() << " extras: rows "
                                 << rows.top << " to " << rows.bottom;

@@ -4,8 +4,8 @@
 
 #include "editor/missing_keys.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/scripted_pc_keyboard.h"
-#include "tui/key_codes.h"
 
 namespace talvo {
 namespace {
@@ -57,7 +57,7 @@ TEST_F(KeyCaptureTest, ShiftThenAGivesTheCapitalOnly) {
 
 TEST_F(KeyCaptureTest, ModifiersHeldWithAKeyGiveTheCombination) {
     flags(100, kAlt, kShift2LeftAlt);
-    kb.addKey(150, tui::kbAltF1);
+    kb.addKey(150, kbAltF1);
     EXPECT_EQ(capture.readEditorKey(EditorMode::keyEntry, nullptr).name, "AltF1");
 }
 
@@ -131,27 +131,27 @@ TEST_F(KeyCaptureTest, KeypadKeysAskTheQuestionThroughTheRead) {
 
 TEST_F(KeyCaptureTest, F12StandsInForScrollLockWhereTheKeyboardCannotSeeIt) {
     kb.setSeesModifierAndLockKeys(false);
-    kb.addKeys(10, {tui::kbF12, tui::kbF11, tui::kbF12});
+    kb.addKeys(10, {kbF12, kbF11, kbF12});
     EXPECT_FALSE(capture.scrollLockState());
     const CapturedKey k = capture.readEditorKey(EditorMode::editing, nullptr);
     EXPECT_EQ(k.code, kCapturedScrollLock);
     EXPECT_EQ(k.name, "ScrLock");
     EXPECT_TRUE(capture.scrollLockState());
-    EXPECT_EQ(capture.readEditorCode(), tui::kbF11);
+    EXPECT_EQ(capture.readEditorCode(), kbF11);
     EXPECT_EQ(capture.readEditorCode(), kCapturedScrollLock);
     EXPECT_FALSE(capture.scrollLockState());
     // A key handed over from a dialog's event is taken the same way.
-    EXPECT_EQ(capture.takeEditorKey(tui::kbF12, EditorMode::keyEntry, nullptr).code,
+    EXPECT_EQ(capture.takeEditorKey(kbF12, EditorMode::keyEntry, nullptr).code,
               kCapturedScrollLock);
     EXPECT_TRUE(capture.scrollLockState());
-    EXPECT_EQ(capture.takeEditorKey(tui::kbF11, EditorMode::keyEntry, nullptr).name, "F11");
-    capture.takeEditorKey(tui::kbF12, EditorMode::editing, nullptr);
+    EXPECT_EQ(capture.takeEditorKey(kbF11, EditorMode::keyEntry, nullptr).name, "F11");
+    capture.takeEditorKey(kbF12, EditorMode::editing, nullptr);
     EXPECT_EQ(modeSwitchHint(kb), "(F12 toggles Mode) ");
     // A keyboard that sees Scroll Lock has F12 as an ordinary key.
     kb.setSeesModifierAndLockKeys(true);
-    kb.addKey(20, tui::kbF12);
+    kb.addKey(20, kbF12);
     EXPECT_EQ(capture.readEditorKey(EditorMode::editing, nullptr).name, "F12");
-    EXPECT_EQ(capture.takeEditorKey(tui::kbF12, EditorMode::keyEntry, nullptr).name, "F12");
+    EXPECT_EQ(capture.takeEditorKey(kbF12, EditorMode::keyEntry, nullptr).name, "F12");
     EXPECT_FALSE(capture.scrollLockState());
     EXPECT_EQ(modeSwitchHint(kb), "(Scrl toggles Mode)");
 }
@@ -179,9 +179,9 @@ TEST_F(KeyCaptureTest, CaptureNamesLeftCtrlAndLeftAltAsTheLeftKeys) {
 
 TEST_F(KeyCaptureTest, CaptureGivesTheKeyTypedWhileAModifierIsHeld) {
     kb.setShiftFlags(kAlt, kShift2LeftAlt);
-    kb.addKey(50, tui::kbAltF3);
+    kb.addKey(50, kbAltF3);
     flags(80, 0);
-    EXPECT_EQ(capture.captureModifierKey(), tui::kbAltF3);
+    EXPECT_EQ(capture.captureModifierKey(), kbAltF3);
     EXPECT_EQ(clock.nowMs(), 50u);
 }
 

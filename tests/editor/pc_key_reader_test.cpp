@@ -4,9 +4,9 @@
 
 #include "editor/extras_menu.h"
 #include "keys/key_code.h"
+#include "platform/key_codes.h"
 #include "platform/scripted_pc_keyboard.h"
 #include "support/test_platform.h"
-#include "tui/key_codes.h"
 
 namespace talvo {
 namespace {
@@ -23,7 +23,7 @@ TEST_F(PcKeyReaderTest, AKeyboardThatSeesEveryKeyNeedsNoSubstitutes) {
     EXPECT_TRUE(keys.extraSpecialTokens().empty());
     kb.addShiftFlags(10, kShiftLeft, 0);
     kb.addShiftFlags(90, 0, 0);
-    kb.addKey(100, tui::kbF12);
+    kb.addKey(100, kbF12);
     EXPECT_EQ(keys.read(EditorMode::editing).name, "LShft");
     EXPECT_EQ(keys.read(EditorMode::editing).name, "F12");
     EXPECT_FALSE(keys.scrollLock());
@@ -44,7 +44,7 @@ TEST_F(PcKeyReaderTest, ElsewhereF12SwitchesTheModeAndTheSpecialMenuOffersTheRes
     EXPECT_EQ(items[6].label, "~A~. Left Shift alone (LShft)");
     EXPECT_EQ(items[13].label, "~H~. F12 key (F12)");
     // F12 comes as the Scroll Lock key, and the state the editor follows toggles.
-    kb.addKeys(10, {tui::kbF12, tui::kbF12});
+    kb.addKeys(10, {kbF12, kbF12});
     EXPECT_FALSE(keys.scrollLock());
     EXPECT_EQ(keys.read(EditorMode::keyEntry).code, 0xFF10);
     EXPECT_TRUE(keys.scrollLock());

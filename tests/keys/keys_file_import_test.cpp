@@ -117,7 +117,7 @@ TEST(KeysImport, InteractiveAnswersAndUnreadableFile) {
     t.ctx.ui = &ui;
     t.tp.dir.write("KEYS.TXT", "9,1,1,a\r\n1,1,1,ok\r\n9,9,9,x\r\n1,2,1,late\r\n");
     t.ctx.options.keysFileName = "keys.txt";
-    ui.answers = {cmdOK, cmdCancel};
+    ui.answers = {Answer::ok, Answer::cancel};
     EXPECT_FALSE(importKeysFile(t.ctx));
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[0].text,
@@ -141,7 +141,7 @@ TEST(KeysImport, ACutDefinitionIsAWarningThatLetsTheImportGoOn) {
     t.ctx.ui = &ui;
     t.tp.dir.write("K.TXT", keys);
     t.ctx.options.keysFileName = "K.TXT";
-    ui.answers = {cmdCancel};  // the box has no Cancel: nothing stops
+    ui.answers = {Answer::cancel};  // the box has no Cancel: nothing stops
     EXPECT_TRUE(importKeysFile(t.ctx));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
@@ -196,7 +196,7 @@ TEST(KeysPaste, ABadLineChangesNothingAndEveryGoodPasteIsMerged) {
     EXPECT_EQ(encodeSetupFile(t.ctx.setup), encodeSetupFile(before));
 
     ui.boxes.clear();
-    ui.answers = {cmdCancel};  // Cancel stops the checks at the first bad line
+    ui.answers = {Answer::cancel};  // Cancel stops the checks at the first bad line
     EXPECT_FALSE(mergePastedKeys(t.ctx, {"0,1,1,a", "9,1,1,b"}));
     EXPECT_EQ(ui.boxes.size(), 1u);
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/setup_file.h"
+#include "support/old_setup_record.h"
 
 namespace talvo {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::oldRecord;
 
 KeyboardSetup fresh() {
     KeyboardSetup s;
@@ -87,18 +89,7 @@ TEST(SetupDiff, PairsOfSetups) {
     }
 }
 
-// A 46-byte key record of the oldest generation.
-std::string oldRecord(std::string_view name, std::uint8_t position, std::string_view code) {
-    std::string r(kOldRecordSize, '\0');
-    r[0] = static_cast<char>(name.size());
-    r.replace(1, name.size(), name);
-    r[20] = static_cast<char>(position);
-    r[21] = static_cast<char>(code.size());
-    r.replace(22, code.size(), code);
-    return r;
-}
-
-KeyboardSetup decoded(int generation, const std::string& bytes) {
+KeyboardSetup decoded(SetupGeneration generation, const std::string& bytes) {
     KeyboardSetup s = fresh();
     s.resetGrid();
     decodeSetupFile(s, generation, bytes);
@@ -112,8 +103,8 @@ TEST(SetupDiff, GenerationOneAgainstItsConvertedFile) {
         gen1 += oldRecord(k % 3 ? "F1" : "", static_cast<std::uint8_t>(k),
                           std::string("\x05", 1) + static_cast<char>(k % 2));
     }
-    const KeyboardSetup old = decoded(1, gen1);
-    KeyboardSetup converted = decoded(3, encodeSetupFile(old));
+    const KeyboardSetup old = decoded(SetupGeneration::first, gen1);
+    KeyboardSetup converted = decoded(SetupGeneration::third, encodeSetupFile(old));
     EXPECT_EQ(converted.loadedFormat, LoadedFormat::current);
     EXPECT_EQ(diffSetups(old, converted), Lines{});
 

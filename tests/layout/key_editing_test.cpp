@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "layout/layout_fixture.h"
 #include "layout/scripted_keys.h"
+#include "tui/commands.h"
 
 namespace talvo::test {
 namespace {
@@ -38,8 +39,8 @@ TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {
                   "\xF9"
                   "a\xF9 ");
     });
-    keys.key(tui::kbEnter, "\x11\xC4\xD9");
-    press(tui::kbEnter);
+    keys.key(kbEnter, "\x11\xC4\xD9");
+    press(kbEnter);
     EXPECT_EQ(setup().keyAt(1, 1).lower(),
               "\xF9"
               "a\xF9"
@@ -51,7 +52,7 @@ TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {
               "a\xF9"
               "F1\xF9 ");
     EXPECT_EQ(text(60 - 1, 21 - 2, 8), std::string(8, ' '));
-    EXPECT_TRUE(commandEnabledNow(cmdHelp));
+    EXPECT_TRUE(commandEnabledNow(tui::cmdHelp));
     EXPECT_FALSE(keys.rawKeyCapture());
 }
 
@@ -60,7 +61,7 @@ TEST_F(KeyEditing, DownStoresAndMovesToTheNextLevelEscStops) {
     openWithEditor();
     vt.type("2");
     keys.key(0x1E78, "x");
-    keys.key(tui::kbDown, "\x19", [this] {
+    keys.key(kbDown, "\x19", [this] {
         app.flushScreen();
         EXPECT_EQ(vt.text(13, 19, 8), "\xF9old\xF9x\xF9 ");  // the Func1 line
     });
@@ -68,8 +69,8 @@ TEST_F(KeyEditing, DownStoresAndMovesToTheNextLevelEscStops) {
         app.flushScreen();
         EXPECT_EQ(vt.text(13, 20, 5), "     ");  // the Func2 editor opened empty, one line down
     });
-    keys.key(tui::kbEsc, "Esc");
-    press(tui::kbEnter);
+    keys.key(kbEsc, "Esc");
+    press(kbEnter);
     EXPECT_EQ(setup().keyAt(1, 1).definition[1], "\xF9old\xF9x\xF9");
     EXPECT_TRUE(setup().keyAt(1, 1).definition[2].empty());
 }
@@ -83,12 +84,12 @@ TEST_F(KeyEditing, TheNextEditorOpensOverAPanelThatShowsWhatWasStored) {
     vt.type("3");
     keys.key(0x1E61, "a");  // into the empty Func2
     keys.key(0x3062, "b");
-    keys.key(tui::kbUp, "\x18");
+    keys.key(kbUp, "\x18");
     const std::string func2 =
         "\xF9"
         "a\xF9"
         "b\xF9 ";
-    keys.key(tui::kbUp, "\x18", [&] {  // in the Func1 editor
+    keys.key(kbUp, "\x18", [&] {  // in the Func1 editor
         app.flushScreen();
         EXPECT_EQ(vt.text(13, 20, 6), func2);  // the Func2 line beneath it
     });
@@ -96,8 +97,8 @@ TEST_F(KeyEditing, TheNextEditorOpensOverAPanelThatShowsWhatWasStored) {
         app.flushScreen();
         EXPECT_EQ(vt.text(13, 20, 6), func2);
     });
-    keys.key(tui::kbEnter, "\x11\xC4\xD9");
-    press(tui::kbEnter);
+    keys.key(kbEnter, "\x11\xC4\xD9");
+    press(kbEnter);
     EXPECT_EQ(setup().keyAt(1, 1).lower(),
               "\xF9old\xF9"
               "c\xF9");
@@ -108,17 +109,17 @@ TEST_F(KeyEditing, TheNextEditorOpensOverAPanelThatShowsWhatWasStored) {
 
 TEST_F(KeyEditing, AltRInTheEditorTogglesTheLevelsRepeatOfTheKeyItDefines) {
     openWithEditor();
-    press(tui::kbRight);
-    press(tui::kbDown);  // key 2,2
+    press(kbRight);
+    press(kbDown);  // key 2,2
     vt.type("3");
     keys.key(0x1E7A, "z");  // an empty definition takes its first key as a token
     keys.key(0x1300, "AltR");
-    keys.key(tui::kbEnter, "\x11\xC4\xD9", [this] {
+    keys.key(kbEnter, "\x11\xC4\xD9", [this] {
         app.flushScreen();
         EXPECT_EQ(vt.text(54, 20, 5), "(rpt)");
         EXPECT_EQ(vt.attr(54, 20), 0x4E);
     });
-    press(tui::kbEnter);
+    press(kbEnter);
     EXPECT_EQ(setup().keyAt(2, 2).repeatLevels, 0x04);
     EXPECT_EQ(setup().keyAt(2, 2).definition[2], "\xF9z\xF9");
     EXPECT_EQ(setup().keyAt(1, 1).repeatLevels, 0);

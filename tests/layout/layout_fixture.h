@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "layout/layout_window.h"
+#include "platform/key_codes.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
 namespace talvo::test {

@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "core/key_shape.h"
 #include "layout/layout_fixture.h"
+#include "tui/commands.h"
 
 namespace talvo::test {
 namespace {
@@ -140,31 +141,31 @@ TEST_F(LayoutFixture, KeysMoveTheCursorClearKeysAndToggleTheRepeat) {
     setup().keyAt(1, 2).lower() = token("F1");
     setup().keyAt(1, 2).keyCode = std::string("\x05\x00", 2);
     open();
-    press(tui::kbRight);
+    press(kbRight);
     EXPECT_EQ(view().cursorKey().column, 2);
     EXPECT_EQ(attr(8, 2), kHighlight);
     EXPECT_EQ(attr(2, 2), kNormal);
-    press(tui::kbAltR);
+    press(kbAltR);
     EXPECT_EQ(setup().keyAt(1, 2).repeatLevels, 1);
     EXPECT_EQ(setup().keyAt(1, 2).keyCode, std::string("\x05\x01", 2));
     EXPECT_EQ(text(53, 16, 5), "(rpt)");
-    press(tui::kbAltR);
+    press(kbAltR);
     EXPECT_EQ(setup().keyAt(1, 2).repeatLevels, 0);
     EXPECT_EQ(setup().keyAt(1, 2).keyCode, std::string("\x05\x00", 2));
-    press(tui::kbDel);
+    press(kbDel);
     EXPECT_TRUE(setup().keyAt(1, 2).lower().empty());
     EXPECT_EQ(text(7, 2, 7), box("│     │"));
 
     // Keys the view turns into commands; program commands it holds off.
-    press(tui::kbAltX);
-    press(tui::kbF1);
+    press(kbAltX);
+    press(kbF1);
     for (std::uint16_t command : {cmdAbout, cmdConfigureKeyboard, cmdExit, cmdProgramKeyboard}) {
         tui::Event e = tui::Event::command(command);
         app.handleEvent(e);
     }
     EXPECT_EQ(app.commands,
-              (std::vector<std::uint16_t>{cmdExit, cmdHelp, cmdExit, cmdProgramKeyboard}));
-    press(tui::kbEsc);  // closes the window
+              (std::vector<std::uint16_t>{cmdExit, tui::cmdHelp, cmdExit, cmdProgramKeyboard}));
+    press(kbEsc);  // closes the window
     window = nullptr;
     EXPECT_FALSE(t.ctx.layoutWindowOpen);
 }
@@ -202,12 +203,12 @@ TEST_F(LayoutFixture, KeypadPicture) {
     EXPECT_EQ(text(0, 1, 78), std::string(78, ' '));
     EXPECT_EQ(text(10, 20, 35), "Del-Clear Key   Alt-R:Toggle Repeat");
     EXPECT_EQ(attr(27, 4), kHighlight);
-    press(tui::kbLeft);
-    press(tui::kbUp);
+    press(kbLeft);
+    press(kbUp);
     EXPECT_EQ(view().cursorKey().row, 2);
     EXPECT_EQ(view().cursorKey().column, 5);
-    press(tui::kbRight);
-    press(tui::kbDown);
+    press(kbRight);
+    press(kbDown);
     EXPECT_EQ(attr(33, 6), kHighlight);
     EXPECT_EQ(text(24, 5, 27), box(" ├─────┼─────┼─────┼─────┤ "));
 }

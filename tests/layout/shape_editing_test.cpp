@@ -29,7 +29,7 @@ TEST_F(ShapeEditing, MenuPicturesAndTheMovePrompt) {
         EXPECT_EQ(vt.text(35, 10, 17), " 3. \xDA" + std::string(9, '\xC4') + "\xBF  ");
     });
     vt.type("3");
-    press(tui::kbF9);
+    press(kbF9);
     EXPECT_TRUE(view().shapeMoveMode());
     EXPECT_EQ(view().shapeSelection(), kShapeWide);
     EXPECT_EQ(text(14, 18, 45), " < Move shape to position, and press Enter > ");
@@ -37,12 +37,12 @@ TEST_F(ShapeEditing, MenuPicturesAndTheMovePrompt) {
     EXPECT_EQ(text(2, 20, 20), std::string(20, ' '));  // no help line
     EXPECT_EQ(attr(2, 2), 0x71);
     EXPECT_EQ(attr(8, 2), 0x71);  // the block covers two cells
-    press(tui::kbRight);          // one cell at a time
+    press(kbRight);               // one cell at a time
     EXPECT_EQ(view().cursorKey().column, 2);
     for (int i = 0; i < 12; ++i)
-        press(tui::kbRight);
+        press(kbRight);
     EXPECT_EQ(view().cursorKey().column, 11);  // the block stays inside the grid
-    press(tui::kbEsc);
+    press(kbEsc);
     EXPECT_FALSE(view().shapeMoveMode());
     EXPECT_EQ(setup().keyAt(1, 11).shape, 0);
     EXPECT_EQ(text(2, 20, 13), "Del-Clear Key");
@@ -54,11 +54,11 @@ TEST_F(ShapeEditing, EnterAsksAndAppliesOnYes) {
     setup().keyAt(3, 2).lower() = "\xF9y\xF9";
     open();
     vt.type("2");  // tall
-    press(tui::kbF9);
-    press(tui::kbDown);
-    press(tui::kbRight);
-    ui.answers = {cmdYes};
-    press(tui::kbEnter);
+    press(kbF9);
+    press(kbDown);
+    press(kbRight);
+    ui.answers = {Answer::yes};
+    press(kbEnter);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text,
               "New shape overrides background shapes !!\rProceed with shape change (Y/N) ? ");
@@ -75,28 +75,28 @@ TEST_F(ShapeEditing, EnterAsksAndAppliesOnYes) {
     app.getEvent(e);
     app.handleEvent(e);
     EXPECT_EQ(view().cursorKey(), (Cursor{3, 2}));
-    press(tui::kbDel);
+    press(kbDel);
     EXPECT_TRUE(setup().keyAt(2, 2).lower().empty());
 }
 
 TEST_F(ShapeEditing, NoLeavesTheGridAndTheSameShapeAsksNothing) {
     open();
     vt.type("4");
-    press(tui::kbF9);
-    ui.answers = {cmdNo};
-    press(tui::kbEnter);
+    press(kbF9);
+    ui.answers = {Answer::no};
+    press(kbEnter);
     EXPECT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(setup().keyAt(1, 1).shape, 0);
     vt.type("1");  // single on a single key
-    press(tui::kbF9);
-    press(tui::kbEnter);
+    press(kbF9);
+    press(kbEnter);
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 TEST_F(ShapeEditing, F9DoesNothingOnOtherTypes) {
     setup().options.keyboardType = KeyboardType::preh;
     open();
-    press(tui::kbF9);
+    press(kbF9);
     EXPECT_FALSE(view().shapeMoveMode());
 }
 

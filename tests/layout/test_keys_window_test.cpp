@@ -5,20 +5,20 @@
 #include <string>
 
 #include "core/commands.h"
+#include "layout/layout_commands.h"
+#include "platform/key_codes.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
 namespace talvo {
 namespace {
 
 // The commands the window greys while it is open.
-const std::uint16_t kGreyed[] = {cmdMenu,         cmdHelp,
-                                 cmdDefineLayout, cmdConfigureKeyboard,
-                                 cmdConfigureMsr, cmdProgramKeyboard,
-                                 cmdTestWindow,   cmdLayoutSpare};
+const std::uint16_t kGreyed[] = {tui::cmdMenu,         tui::cmdHelp,    cmdDefineLayout,
+                                 cmdConfigureKeyboard, cmdConfigureMsr, cmdProgramKeyboard,
+                                 cmdTestWindow,        cmdLayoutSpare};
 
 // A reader that is never read: the view only holds it in raw key capture.
 struct HeldReader : KeyReader {
@@ -90,12 +90,12 @@ TEST_F(TestWindowTest, WindowAndViewAsLaidOut) {
 TEST_F(TestWindowTest, NamesFollowEachOtherAndOnlyEnterBreaksTheLine) {
     open();
     type("aB");
-    press({tui::kbEsc, tui::kbF1, tui::kbSpace, tui::kbAltF1, tui::kbUp, 0xFF02, tui::kbEnter});
+    press({kbEsc, kbF1, kbSpace, kbAltF1, kbUp, 0xFF02, kbEnter});
     EXPECT_EQ(logLine(1), padded(" aB<Esc><F1> <AltF1><Up>LShft<Enter>"));
     EXPECT_EQ(view().line(), 2);
     EXPECT_EQ(view().column(), 1);
     type("x");
-    press(tui::kbPadEnter);  // "<^M>" breaks the line too
+    press(kbPadEnter);  // "<^M>" breaks the line too
     type("y");
     EXPECT_EQ(logLine(2), padded("x<^M>"));
     EXPECT_EQ(logLine(3), padded("y"));
@@ -107,26 +107,26 @@ TEST_F(TestWindowTest, NamesFollowEachOtherAndOnlyEnterBreaksTheLine) {
 TEST_F(TestWindowTest, ANameTooLongForTheLineWrapsOntoTheNext) {
     open();
     for (int i = 0; i < 14; ++i)
-        press(tui::kbF10);  // "<F10>" reaches column 72
+        press(kbF10);  // "<F10>" reaches column 72
     EXPECT_EQ(view().column(), 72);
-    press(tui::kbF10);  // three characters fit, "0>" goes on
+    press(kbF10);  // three characters fit, "0>" goes on
     std::string first = " ";
     for (int i = 0; i < 14; ++i)
         first += "<F10>";
     EXPECT_EQ(logLine(1), first + "<F1 ");  // the last column stays blank
     EXPECT_EQ(view().line(), 2);
     EXPECT_EQ(view().column(), 4);  // the rest's length + 2
-    press(tui::kbF9);
+    press(kbF9);
     EXPECT_EQ(logLine(2), padded("0> <F9>"));
     // At the last column nothing of a name fits: it goes whole onto the next line, and an
     // Enter that went there breaks the line once more.
     while (view().column() + 5 <= 75)
-        press(tui::kbF10);
-    press(tui::kbF10);
+        press(kbF10);
+    press(kbF10);
     while (view().column() < 75)
         type("z");
     EXPECT_EQ(view().column(), 75);
-    press(tui::kbEnter);
+    press(kbEnter);
     EXPECT_EQ(logLine(4), padded("<Enter>"));
     EXPECT_EQ(view().line(), 5);
     EXPECT_EQ(view().column(), 1);
@@ -136,12 +136,12 @@ TEST_F(TestWindowTest, AfterNineteenLinesTheLogStartsOverOnABlankScreen) {
     open();
     for (int i = 0; i < 18; ++i) {
         type("k");
-        press(tui::kbEnter);
+        press(kbEnter);
     }
     EXPECT_EQ(view().line(), 19);
     EXPECT_EQ(logLine(18), padded("k<Enter>"));
     type("q");
-    press(tui::kbEnter);
+    press(kbEnter);
     EXPECT_EQ(view().line(), 1);
     for (int line = 1; line <= 19; ++line)
         EXPECT_EQ(logLine(line), padded("")) << line;
@@ -167,7 +167,8 @@ TEST_F(TestWindowTest, ShiftKeyAfterAShiftedCharacterIsNotLogged) {
 
 TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     open();
-    for (std::uint16_t c : {cmdHelp, cmdMenu, cmdProgramKeyboard, cmdSave, cmdOpen, cmdExit}) {
+    for (std::uint16_t c :
+         {tui::cmdHelp, tui::cmdMenu, cmdProgramKeyboard, cmdSave, cmdOpen, cmdExit}) {
         tui::Event e = tui::Event::command(c);
         view().handleEvent(e);
         EXPECT_EQ(e.what, tui::evNothing) << c;
@@ -178,9 +179,9 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
     EXPECT_EQ(other.what, tui::evCommand);
     // Alt-F3 as a key is logged, with a pause; as the close command it closes the window.
     const std::uint64_t before = t.tp.clock.nowMs();
-    press(tui::kbAltF3);
+    press(kbAltF3);
     EXPECT_EQ(t.tp.clock.nowMs(), before + 500);
-    tui::Event close = tui::Event::command(cmdClose);
+    tui::Event close = tui::Event::command(tui::cmdClose);
     window->handleEvent(close);
     app.emptyTrash();
     EXPECT_TRUE(app.desktop()->children().size() == 1);  // only the background is left
@@ -190,7 +191,7 @@ TEST_F(TestWindowTest, CommandsMadeOfKeysAreTurnedBackIntoKeys) {
 TEST_F(TestWindowTest, MovingTheWindowClearsTheLogButKeepsThePlace) {
     open();
     type("abc");
-    press(tui::kbEnter);
+    press(kbEnter);
     type("d");
     window->drawView();  // a redraw that is no move keeps the log
     EXPECT_EQ(logLine(1), padded(" abc<Enter>"));
@@ -225,7 +226,7 @@ TEST_F(TestWindowTest, TheLogOutlivesAResizeOfTheTerminal) {
 
 TEST_F(TestWindowTest, CommandsAndMenuMarksComeBackAsTheyWere) {
     app.disableCommand(cmdNew);
-    app.enableCommand(cmdHelp);
+    app.enableCommand(tui::cmdHelp);
     keyboardItem.disabled = true;
     const tui::CommandSet before = app.getCommands();
     open();

@@ -42,13 +42,13 @@ struct LayoutEditing : LayoutFixture {
     }
     void moveTo(int row, int column) {
         while (view().cursorKey().row > row)
-            press(tui::kbUp);
+            press(kbUp);
         while (view().cursorKey().row < row)
-            press(tui::kbDown);
+            press(kbDown);
         while (view().cursorKey().column > column)
-            press(tui::kbLeft);
+            press(kbLeft);
         while (view().cursorKey().column < column)
-            press(tui::kbRight);
+            press(kbRight);
     }
     Tokens tokens(int row, int column, KeyLevel level = KeyLevel::lower) {
         return definitionTokens(setup().keyAt(row, column).level(level));
@@ -60,27 +60,27 @@ TEST_F(LayoutEditing, UndoAndRedoWalkTheChangesAndTheCursorGoesToTheirKey) {
     setup().keyAt(1, 1).lower() = "\xF9q\xF9";
     const std::string loaded = file();
     openEditing();
-    press(tui::kbDel);
+    press(kbDel);
     moveTo(2, 3);
-    press(tui::kbAltR);
+    press(kbAltR);
     const std::string changed = file();
     moveTo(5, 6);
 
-    press(tui::kbCtrlZ);  // the repeat flag
+    press(kbCtrlZ);  // the repeat flag
     EXPECT_EQ(view().cursorKey(), (Cursor{2, 3}));
     EXPECT_EQ(setup().keyAt(2, 3).repeatLevels, 0);
-    press(tui::kbCtrlZ);  // the Del
+    press(kbCtrlZ);  // the Del
     EXPECT_EQ(view().cursorKey(), (Cursor{1, 1}));
     EXPECT_EQ(tokens(1, 1), (Tokens{"q"}));
     EXPECT_EQ(text(2, 2, 5), "  q  ");
     EXPECT_EQ(file(), loaded);
     EXPECT_FALSE(editing.unsaved());  // back where the file is
-    press(tui::kbCtrlZ);              // nothing left: nothing happens
+    press(kbCtrlZ);                   // nothing left: nothing happens
     EXPECT_EQ(view().cursorKey(), (Cursor{1, 1}));
 
-    press(tui::kbCtrlY);
+    press(kbCtrlY);
     EXPECT_TRUE(tokens(1, 1).empty());
-    pressShifted(tui::kbCtrlZ);  // Ctrl-Shift-Z redoes too
+    pressShifted(kbCtrlZ);  // Ctrl-Shift-Z redoes too
     EXPECT_EQ(view().cursorKey(), (Cursor{2, 3}));
     EXPECT_EQ(file(), changed);
     EXPECT_TRUE(editing.unsaved());
@@ -91,18 +91,18 @@ TEST_F(LayoutEditing, UndoAndRedoWalkTheChangesAndTheCursorGoesToTheirKey) {
 // the history stands.
 TEST_F(LayoutEditing, AChangeMadeBackLeavesNothingUnsaved) {
     openEditing();
-    press(tui::kbAltR);
+    press(kbAltR);
     EXPECT_TRUE(editing.unsaved());
-    press(tui::kbAltR);
+    press(kbAltR);
     EXPECT_EQ(editing.history().undoCount(), 2u);
     EXPECT_FALSE(editing.unsaved());
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_TRUE(editing.unsaved());
     editing.saved();  // the file holds the toggled flag now
     EXPECT_FALSE(editing.unsaved());
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_TRUE(editing.unsaved());
-    press(tui::kbCtrlY);
+    press(kbCtrlY);
     EXPECT_FALSE(editing.unsaved());
     editing.newSetup(false);  // a keys file merged: not what the file holds
     EXPECT_TRUE(editing.unsaved());
@@ -113,20 +113,20 @@ TEST_F(LayoutEditing, EachDefinitionStoredIsOneStepAndSoIsAFuncRole) {
     openEditing();
     vt.type("2");
     keys.key(0x1E78, "x");
-    keys.key(tui::kbDown, "\x19");  // stores Func1
+    keys.key(kbDown, "\x19");  // stores Func1
     keys.key(0x1E79, "y");
-    keys.key(tui::kbEnter, "\x11\xC4\xD9");  // stores Func2
-    press(tui::kbEnter);
+    keys.key(kbEnter, "\x11\xC4\xD9");  // stores Func2
+    press(kbEnter);
     vt.type("4");  // then makes it the Func1 key
-    press(tui::kbEnter);
+    press(kbEnter);
     EXPECT_EQ(editing.history().undoCount(), 3u);
 
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_EQ(tokens(1, 1, KeyLevel::func2), (Tokens{"y"}));
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_TRUE(tokens(1, 1, KeyLevel::func2).empty());
     EXPECT_EQ(tokens(1, 1, KeyLevel::func1), (Tokens{"old", "x"}));
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_EQ(tokens(1, 1, KeyLevel::func1), (Tokens{"old"}));
 }
 
@@ -140,16 +140,16 @@ TEST_F(LayoutEditing, AShapeIsOneStepWithTheKeysItTookOverAndItsFrameComesBack) 
     EXPECT_EQ(text(7, 5, 7), singleEdge);
     moveTo(2, 2);
     vt.type("2");  // tall
-    press(tui::kbF9);
-    ui.answers = {cmdYes};
-    press(tui::kbEnter);
+    press(kbF9);
+    ui.answers = {Answer::yes};
+    press(kbEnter);
     EXPECT_EQ(text(7, 5, 7), "\xB4     \xC3");
     moveTo(1, 1);
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_EQ(view().cursorKey(), (Cursor{2, 2}));
     EXPECT_EQ(file(), loaded);
     EXPECT_EQ(text(7, 5, 7), singleEdge);
-    press(tui::kbCtrlY);
+    press(kbCtrlY);
     EXPECT_EQ(keyShape(setup(), 3, 2), kShapeTallLower);
     EXPECT_EQ(text(7, 5, 7), "\xB4     \xC3");
 }
@@ -168,37 +168,37 @@ TEST_F(LayoutEditing, CopyCutAndPasteCarryTheDefinitionsCodeAndRepeatButNoShape)
     setup().keyAt(1, 3).shape = kJoinLeft;
     setup().keyAt(1, 3).lower() = "\xF9z\xF9";
     openEditing();
-    press(tui::kbCtrlC);
+    press(kbCtrlC);
     ASSERT_TRUE(window);  // Ctrl-C copies: it ends nothing
     EXPECT_TRUE(app.commands.empty());
     EXPECT_EQ(vt.clipboard(), "1,1,1,>\n1,1,3,[F1]a\n");  // keys-file lines
 
-    press(tui::kbRight);
-    press(tui::kbCtrlV);  // onto the wide key: the whole cap as Del clears it, the origin takes it
+    press(kbRight);
+    press(kbCtrlV);  // onto the wide key: the whole cap as Del clears it, the origin takes it
     const KeyEntry& pasted = setup().keyAt(1, 2);
     EXPECT_EQ(pasted.definition, source.definition);
     EXPECT_EQ(pasted.keyCode, source.keyCode);
     EXPECT_EQ(pasted.repeatLevels, 0x05);
     EXPECT_EQ(pasted.shape, kJoinRight);
     EXPECT_TRUE(setup().keyAt(1, 3).lower().empty());
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_EQ(tokens(1, 3), (Tokens{"z"}));
     EXPECT_TRUE(setup().keyAt(1, 2).lower().empty());
 
     // Cut: a copy, then the key cleared as Del clears it; Shift-Ins puts it back.
     moveTo(1, 1);
     setup().keyAt(1, 1).lower() = "\xF9w\xF9";
-    pressShifted(tui::kbDel);
+    pressShifted(kbDel);
     EXPECT_TRUE(setup().keyAt(1, 1).lower().empty());
     EXPECT_EQ(vt.clipboard(), "1,1,1,w\n1,1,3,[F1]a\n");
-    press(tui::kbIns);  // Ins alone pastes nothing
+    press(kbIns);  // Ins alone pastes nothing
     EXPECT_TRUE(setup().keyAt(1, 1).lower().empty());
-    pressShifted(tui::kbIns);
+    pressShifted(kbIns);
     EXPECT_EQ(tokens(1, 1), (Tokens{"w"}));
     const int copies = vt.copies();
     setup().keyAt(2, 1) = KeyEntry{};
     moveTo(2, 1);
-    press(tui::kbCtrlIns);  // an empty key: nothing for the clipboard
+    press(kbCtrlIns);  // an empty key: nothing for the clipboard
     EXPECT_EQ(vt.copies(), copies);
 }
 
@@ -219,7 +219,7 @@ TEST_F(LayoutEditing, PastedTextIsReadAsKeysFileLinesAllOrNothingInOneStep) {
     EXPECT_EQ(tokens(1, 3, KeyLevel::func1), (Tokens{"y"}));
     EXPECT_EQ(text(8, 2, 5), " F1  ");
     EXPECT_EQ(editing.history().undoCount(), 1u);
-    press(tui::kbCtrlZ);
+    press(kbCtrlZ);
     EXPECT_EQ(file(), loaded);
     EXPECT_EQ(view().cursorKey(), (Cursor{1, 2}));  // the first key it changed
 
@@ -236,14 +236,14 @@ TEST_F(LayoutEditing, PastedTextIsReadAsKeysFileLinesAllOrNothingInOneStep) {
 TEST_F(LayoutEditing, WhileAShapeMovesPastesAndTheHistoryKeysDoNothing) {
     setup().options.keyboardType = KeyboardType::cherry;
     openEditing();
-    press(tui::kbDel);
+    press(kbDel);
     setup().keyAt(1, 1).lower() = "\xF9q\xF9";
     vt.type("3");
-    press(tui::kbF9);
+    press(kbF9);
     ASSERT_TRUE(view().shapeMoveMode());
     paste("[Enter]");
-    press(tui::kbCtrlV);
-    press(tui::kbCtrlZ);
+    press(kbCtrlV);
+    press(kbCtrlZ);
     EXPECT_EQ(tokens(1, 1), (Tokens{"q"}));
     EXPECT_TRUE(view().shapeMoveMode());
     EXPECT_TRUE(app.commands.empty());

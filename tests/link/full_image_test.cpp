@@ -6,24 +6,19 @@
 
 #include "core/setup_file.h"
 #include "link/key_matrix.h"
+#include "support/image_cells.h"
 #include "support/setup_building.h"
 
 namespace talvo {
 namespace {
 
+using test::cellsAt;
 using test::def;
 using test::newSetupOfType;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytesAt(const FullImage& im, int from, int count) {
-    Bytes b;
-    for (int i = 0; i < count; ++i)
-        b.push_back(im.at(from + i));
-    return b;
-}
-
 Bytes entryOf(const FullImage& im, std::uint8_t matrix) {
-    return bytesAt(im, 2 * matrix + 1, 2);
+    return cellsAt(im, 2 * matrix + 1, 2);
 }
 
 TEST(FullImage, NewSetupOptionsStripeKeysAndPadTable) {
@@ -37,11 +32,11 @@ TEST(FullImage, NewSetupOptionsStripeKeysAndPadTable) {
     EXPECT_EQ(im.at(127), 0x64);
     EXPECT_EQ(im.at(15), 0);
     EXPECT_EQ(im.at(95), 0);
-    EXPECT_EQ(bytesAt(im, 63, 2), (Bytes{0x55, 0x00}));
-    EXPECT_EQ(bytesAt(im, 111, 2), (Bytes{0x5A, 0x00}));
-    EXPECT_EQ(bytesAt(im, 79, 2), (Bytes{0, 0}));
-    EXPECT_EQ(bytesAt(im, 143, 2), (Bytes{0, 0}));
-    EXPECT_EQ(bytesAt(im, 192, 12), Bytes(12, 0xFF));
+    EXPECT_EQ(cellsAt(im, 63, 2), (Bytes{0x55, 0x00}));
+    EXPECT_EQ(cellsAt(im, 111, 2), (Bytes{0x5A, 0x00}));
+    EXPECT_EQ(cellsAt(im, 79, 2), (Bytes{0, 0}));
+    EXPECT_EQ(cellsAt(im, 143, 2), (Bytes{0, 0}));
+    EXPECT_EQ(cellsAt(im, 192, 12), Bytes(12, 0xFF));
 }
 
 TEST(FullImage, OptionFlagsPerType) {
@@ -130,7 +125,7 @@ TEST(FullImage, MacroBlocks) {
         k.repeatLevels = c.repeat;
         const FullImage im = buildFullImage(s);
         EXPECT_EQ(entryOf(im, matrixNumber(1, false)), c.entry) << c.what;
-        EXPECT_EQ(bytesAt(im, 204, static_cast<int>(c.block.size())), c.block) << c.what;
+        EXPECT_EQ(cellsAt(im, 204, static_cast<int>(c.block.size())), c.block) << c.what;
         EXPECT_EQ(im.next, c.next) << c.what;
     }
 }
@@ -151,7 +146,7 @@ TEST(FullImage, BlockAddressesSkipLowBytesZeroAndEighty) {
     for (const auto& c : cases) {
         FullImage im;
         im.next = c.p;
-        encodeFullKey(im, coder, 0x03, def("ab"), "", "", "", 0);
+        (void)encodeFullKey(im, coder, 0x03, def("ab"), "", "", "", 0);  // P tells the rest
         EXPECT_EQ(entryOf(im, 0x03), c.entry) << c.p;
         EXPECT_EQ(im.at(c.block), 0x80) << c.p;
         EXPECT_EQ(im.next, c.block + 7) << c.p;
@@ -218,7 +213,7 @@ TEST(FullImage, PadTable) {
     pad[7] = m(5);
     pad[10] = m(3);
     pad[11] = m(4);
-    EXPECT_EQ(bytesAt(im, 192, 12), pad);
+    EXPECT_EQ(cellsAt(im, 192, 12), pad);
 }
 
 TEST(FullImage, KeypadSharesMatrixNumbers) {
@@ -251,11 +246,11 @@ TEST(FullImage, AKeypadGetsItsOtherKeysAsTheSavedSetupHoldsThem) {
     const FullImage fromMemory = buildFullImage(s);
     KeyboardSetup saved;
     saved.newSetup();
-    decodeSetupFile(saved, 3, encodeSetupFile(s));
+    decodeSetupFile(saved, SetupGeneration::third, encodeSetupFile(s));
     saved.applyKeypadRule();
     const FullImage fromFile = buildFullImage(saved);
     EXPECT_EQ(fromMemory.next, fromFile.next);
-    EXPECT_EQ(fromMemory.bytes, fromFile.bytes);
+    EXPECT_EQ(fromMemory.cells, fromFile.cells);
     // From 204 the Shft key's block of 7 bytes and 15 of 9, one byte skipped at 256; the other
     // keys are plain and empty.
     EXPECT_EQ(fromMemory.next, 204 + 7 + 15 * 9 + 1);
@@ -282,15 +277,15 @@ TEST(FullImage, OverflowAtTheLastAddressNeverWritesOutside) {
     // 183 bytes a key from 204 on: key 11 starts at 2034 and ends past 2048.
     EXPECT_TRUE(im.overflow);
     EXPECT_GE(im.next, kFullBytes);
-    EXPECT_LE(im.next, static_cast<int>(im.bytes.size()));
+    EXPECT_LE(im.next, static_cast<int>(im.cells.size()));
     EXPECT_EQ(entryOf(im, matrixNumber(12, false)), (Bytes{0, 0}));
-    EXPECT_EQ(bytesAt(im, 63, 2), (Bytes{0, 0}));  // stripe reader's keys not encoded
+    EXPECT_EQ(cellsAt(im, 63, 2), (Bytes{0, 0}));  // stripe reader's keys not encoded
 
     // The worst key added at the last free address stays inside the buffer.
     FullImage edge;
     edge.next = kFullBytes - 1;
     EXPECT_TRUE(encodeFullKey(edge, TokenCoder(s), 0x03, full, full, full, "", 7));
-    EXPECT_LE(edge.next, static_cast<int>(edge.bytes.size()));
+    EXPECT_LE(edge.next, static_cast<int>(edge.cells.size()));
 }
 
 }  // namespace

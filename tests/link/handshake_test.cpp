@@ -198,7 +198,7 @@ TEST(KeyboardClaim, ARunHoldsTheKeyboardInterfaceFromTheHandshakeToItsEnd) {
         KeyboardLink link(c.ctx(), nullptr);
         EXPECT_TRUE(kbd.claims.empty());
         EXPECT_TRUE(link.waitForProgramMode());
-        link.sendMemoryFrame(0, 0);
+        (void)link.sendMemoryFrame(0, 0);  // only the claim matters here
         EXPECT_EQ(kbd.claims, (std::vector<bool>{true}));
     }
     EXPECT_EQ(kbd.claims, (std::vector<bool>{true, false}));
@@ -206,8 +206,8 @@ TEST(KeyboardClaim, ARunHoldsTheKeyboardInterfaceFromTheHandshakeToItsEnd) {
     c.ctx().options.linkPort = 1;
     {
         KeyboardLink link(c.ctx(), nullptr);
-        link.selectLink();
-        link.sendMemoryFrame(0, 0);
+        (void)link.selectLink();
+        (void)link.sendMemoryFrame(0, 0);
     }
     EXPECT_EQ(kbd.claims.size(), 2u);
 }

@@ -5,21 +5,16 @@
 #include <vector>
 
 #include "link/key_matrix.h"
+#include "support/image_cells.h"
 #include "support/setup_building.h"
 
 namespace talvo {
 namespace {
 
+using test::cellsAt;
 using test::def;
 using test::newSetupOfType;
 using Words = std::vector<std::uint16_t>;
-
-Words wordsAt(const ReducedImage& im, int from, int count) {
-    Words w;
-    for (int i = 0; i < count; ++i)
-        w.push_back(im.at(from + i));
-    return w;
-}
 
 TEST(ReducedImage, NewSetupOptionsAndStripeKeys) {
     const ReducedImage im = buildReducedImage(newSetupOfType(KeyboardType::reducedMacros));
@@ -31,7 +26,7 @@ TEST(ReducedImage, NewSetupOptionsAndStripeKeys) {
     EXPECT_EQ(im.at(32), 0x5500);
     EXPECT_EQ(im.at(56), 0x5A00);
     EXPECT_EQ(im.at(40), 0x0000);
-    EXPECT_EQ(wordsAt(im, 97, 6), Words(6, 0xFFFF));
+    EXPECT_EQ(cellsAt(im, 97, 6), Words(6, 0xFFFF));
     for (int n = 1; n <= kKeyCount; ++n)
         EXPECT_EQ(im.at(keySlot(n)), 0) << n;
 }
@@ -87,7 +82,7 @@ TEST(ReducedImage, MacroBlocksAtTheStartOfTheMacroArea) {
         k.repeatLevels = c.repeat;
         const ReducedImage im = buildReducedImage(s);
         EXPECT_EQ(im.at(keySlot(1)), c.keyWord) << c.what;
-        EXPECT_EQ(wordsAt(im, 103, static_cast<int>(c.block.size())), c.block) << c.what;
+        EXPECT_EQ(cellsAt(im, 103, static_cast<int>(c.block.size())), c.block) << c.what;
         EXPECT_EQ(im.next, c.next) << c.what;
     }
 }

@@ -32,7 +32,7 @@ TEST(SelectLink, PortTheBiosDoesNotKnow) {
     batch.ctx().options.linkPort = 2;
     KeyboardLink link(batch.ctx(), nullptr);
     try {
-        link.selectLink();
+        (void)link.selectLink();
         FAIL() << "the batch run should have ended";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 1);

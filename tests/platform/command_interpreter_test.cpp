@@ -76,7 +76,7 @@ TEST(SystemCommandInterpreter, ASignalThatEndsTheProgramReachesTheShellFirst) {
     for (const Case& c : cases) {
         TempDir dir;
         FixedEnvironment env({{"COMSPEC", fakeShell(dir, c.traps, c.sigName, c.ownGroup)}});
-        EXPECT_EXIT(SystemCommandInterpreter(env, kGraceMs).runShell(),
+        EXPECT_EXIT((void)SystemCommandInterpreter(env, kGraceMs).runShell(),
                     testing::KilledBySignal(c.sig), "")
             << c.traps;
         EXPECT_EQ(dir.exists("got") ? dir.read("got") : "",

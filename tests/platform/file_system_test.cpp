@@ -200,8 +200,9 @@ TEST(FileSystem, AKilledSaveLeavesNoFileBehind) {
         ::setrlimit(RLIMIT_FSIZE, &small);
         ::signal(SIGXFSZ, SIG_DFL);
         PosixFileSystem fs(dir.path());
-        fs.writeFile("KEEP.KBD", std::string(1 << 20, 'x'));
-        fs.writeFile("NEW.KBD", std::string(1 << 20, 'x'));
+        // The limit kills the process inside each write: there is no result to look at.
+        (void)fs.writeFile("KEEP.KBD", std::string(1 << 20, 'x'));
+        (void)fs.writeFile("NEW.KBD", std::string(1 << 20, 'x'));
         ::_exit(0);
     }
     int status = 0;

@@ -70,7 +70,7 @@ TEST(ComPorts, BiosServicesOverLines) {
     EXPECT_TRUE(line->dtr && line->rts);
     EXPECT_EQ(ports.sendByte(1, 'a') & 0xFF, 'a');
     EXPECT_EQ(ports.receiveByte(1), (kLineHoldingEmpty | kLineShifterEmpty) << 8 | 'a');
-    ports.sendByte(1, 'b');
+    EXPECT_EQ(ports.sendByte(1, 'b') & 0xFF, 'b');
     ports.readData(1);  // drops it
     EXPECT_TRUE((ports.receiveByte(1) >> 8) & kLineTimeout);
     line->dead = true;

@@ -19,12 +19,12 @@ class ScriptedUi final : public UiServices {
         bool placed = false;
     };
 
-    std::uint16_t messageBox(std::string_view text, MessageKind kind, unsigned buttons) override {
+    Answer messageBox(std::string_view text, MessageKind kind, unsigned buttons) override {
         boxes.push_back({std::string(text), kind, buttons});
         return nextAnswer();
     }
-    std::uint16_t messageBoxRect(const ScreenRect&, std::string_view text, MessageKind kind,
-                                 unsigned buttons) override {
+    Answer messageBoxRect(const ScreenRect&, std::string_view text, MessageKind kind,
+                          unsigned buttons) override {
         boxes.push_back({std::string(text), kind, buttons, true});
         return nextAnswer();
     }
@@ -36,14 +36,14 @@ class ScriptedUi final : public UiServices {
         return a;
     }
 
-    std::deque<std::uint16_t> answers;  // default: OK
+    std::deque<Answer> answers;  // default: OK
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<Box> boxes;
     std::vector<FileDialogRequest> dialogs;
 
   private:
-    std::uint16_t nextAnswer() {
-        if (answers.empty()) return cmdOK;
+    Answer nextAnswer() {
+        if (answers.empty()) return Answer::ok;
         const auto a = answers.front();
         answers.pop_front();
         return a;

@@ -19,8 +19,8 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "support/pty_pair.h"
-#include "tui/key_codes.h"
 
 namespace talvo::tui {
 namespace {

@@ -107,7 +107,7 @@ TEST_F(TuiTest, HelpShowsAboveAnOpenMenuBox) {
     PosixFileSystem files(dir.path());
     term.keys({0x2100, kbDown});  // the File box open, its second item highlighted
     term.action([&] {
-        showHelp(files, "TALVH.HLP", 1000);
+        EXPECT_TRUE(showHelp(files, "TALVH.HLP", 1000));
         EXPECT_EQ(app.commands, std::vector<std::uint16_t>{});
     });
     term.action([&] {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 
 namespace talvo::tui {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "support/screen_text.h"
 #include "tui/application.h"
 #include "tui/commands.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 
 namespace talvo::tui::test {

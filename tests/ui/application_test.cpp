@@ -24,9 +24,9 @@ TEST_F(UiFixture, StartUpShowsMenusTitleAndTheLayoutWindow) {
 }
 
 TEST_F(UiFixture, ExitAsksOnceAndEscapeStays) {
-    vt.key(tui::kbAltX);
+    vt.key(kbAltX);
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -37,8 +37,8 @@ TEST_F(UiFixture, ExitAsksOnceAndEscapeStays) {
 
 TEST_F(UiFixture, MissingSetupIsReportedInABoxAndNewRenamesTheSetup) {
     snap();  // the not-found box is up before the event loop runs
-    vt.key(tui::kbEnter);
-    vt.keys({tui::kbAltF, 'n'});
+    vt.key(kbEnter);
+    vt.keys({kbAltF, 'n'});
     snap();
     quit();
     EXPECT_EQ(run({"GONE"}), 0);
@@ -55,11 +55,11 @@ TEST_F(UiFixture, NewAndOpenShowTheirSetupInTheOpenLayoutWindow) {
     writeSetup("Y.KBD", KeyboardType::preh,
                [](KeyboardSetup& s) { s.keyAt(1, 2).lower() = keyToken("w"); });
     snap();
-    vt.keys({tui::kbAltF, 'n'});
+    vt.keys({kbAltF, 'n'});
     snap();
-    vt.key(tui::kbF3);
+    vt.key(kbF3);
     vt.type("Y.KBD");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -77,7 +77,7 @@ TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
     });
     // Start-up posts Define layout: the question comes first; Cancel opens nothing.
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     snap();
     quit();
     EXPECT_EQ(run({"S"}), 0);
@@ -90,9 +90,9 @@ TEST_F(UiFixture, DefineLayoutAsksToClearShapesOnOtherTypes) {
 TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
     writeSetup("S.KBD", KeyboardType::preh,
                [](KeyboardSetup& s) { s.keyAt(7, 12).shape = kJoinAbove; });
-    vt.key(tui::kbEnter);  // Yes
+    vt.key(kbEnter);  // Yes
     snap();
-    vt.key(tui::kbEnter);  // OK
+    vt.key(kbEnter);  // OK
     snap();
     quitWithoutSaving();
     EXPECT_EQ(run({"S"}), 0);
@@ -103,25 +103,19 @@ TEST_F(UiFixture, ClearingShapesBeepsAndTells) {
 }
 
 TEST_F(UiFixture, F10AndF5ProgramWithoutOpeningTheMenuBar) {
-    int programmed = 0;
-    vt.keys({tui::kbF10, tui::kbF5});
-    vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
+    countProgramRuns();
+    vt.keys({kbF10, kbF5});
+    stopCountingProgramRuns();
     quit();
-    parts.createApplication = [&](Context& c) {
-        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
-        program = p.get();
-        p->application().dialogs.programKeyboard = [&] { ++programmed; };
-        return p;
-    };
     EXPECT_EQ(run({"x"}), 0);
-    EXPECT_EQ(programmed, 2);
+    EXPECT_EQ(programRuns, 2);
 }
 
 TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {
     snap();
-    vt.key(tui::kbAltF3);
+    vt.key(kbAltF3);
     snap();
-    vt.key(tui::kbF8);  // Define layout again
+    vt.key(kbF8);  // Define layout again
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -134,7 +128,7 @@ TEST_F(UiFixture, LayoutWindowGreysCommandsAndAltF3ClosesIt) {
 }
 
 TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
-    vt.keys({tui::kbAltF, 'd'});
+    vt.keys({kbAltF, 'd'});
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(interpreter.calls, 1);
@@ -144,9 +138,9 @@ TEST_F(UiFixture, DosShellSuspendsAndComesBack) {
 }
 
 TEST_F(UiFixture, HelpWithoutAHelpFileSaysSo) {
-    vt.key(tui::kbF1);
+    vt.key(kbF1);
     snap();
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_TRUE(screenShows(snaps[0], "Could not open help file."));
@@ -159,7 +153,7 @@ TEST_F(UiFixture, OnlyTheLeftMouseButtonActs) {
     snap();
     vt.click(7, 0);
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     auto menuOpen = [](const std::vector<std::string>& rows) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/commands.h"
+#include "tui/commands.h"
 #include "tui/help_file.h"
 
 namespace talvo {
@@ -20,7 +21,7 @@ TEST(HelpTopics, EveryContextHasATopic) {
     }();
     const auto file = tui::HelpFile::parse(text);
     ASSERT_TRUE(file);
-    const std::uint16_t contexts[] = {hcNoContext,
+    const std::uint16_t contexts[] = {tui::hcNoContext,
                                       hcAbout,
                                       hcFileMenu,
                                       hcFileDialog,

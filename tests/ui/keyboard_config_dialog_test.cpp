@@ -79,7 +79,7 @@ TEST(KeyboardConfigDialog, EveryControlShowsItsFieldAndGivesItBack) {
 
 struct KeyboardConfigure : UiFixture {
     // The layout window greys the dialog's command: it goes first.
-    KeyboardConfigure() { vt.key(tui::kbAltF3); }
+    KeyboardConfigure() { vt.key(kbAltF3); }
     // The status line's title shows `typeName` (padded to 15) as the keyboard type.
     bool titleShows(std::size_t snapIndex, const std::string& typeName) const {
         return snaps[snapIndex][24].find("\xB3 " + typeName + " \xB3") != std::string::npos;
@@ -89,10 +89,10 @@ struct KeyboardConfigure : UiFixture {
 TEST_F(KeyboardConfigure, TheTitleFollowsEveryKeyboardType) {
     std::vector<bool> keypad;
     for (int type = 0; type <= 5; ++type) {
-        vt.keys({tui::kbF6, 'n'});  // the first type, then down to the one wanted
+        vt.keys({kbF6, 'n'});  // the first type, then down to the one wanted
         for (int i = 0; i < type; ++i)
-            vt.key(tui::kbDown);
-        vt.key(tui::kbEnter);
+            vt.key(kbDown);
+        vt.key(kbEnter);
         snap();
         vt.action([&] { keypad.push_back(t.ctx.setup.keypadMode); });
     }
@@ -108,12 +108,12 @@ TEST_F(KeyboardConfigure, TheTitleFollowsEveryKeyboardType) {
 }
 
 TEST_F(KeyboardConfigure, DelaysTakeThreeCharactersAtMost) {
-    vt.keys({tui::kbF6, tui::altKeyCode('M')});
+    vt.keys({kbF6, altKeyCode('M')});
     vt.type("1234");
-    vt.key(tui::altKeyCode('D'));
+    vt.key(altKeyCode('D'));
     vt.type("98a65");
     snap();
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.options.macroPlayDelay, "123");
@@ -129,12 +129,12 @@ TEST_F(KeyboardConfigure, DelaysTakeThreeCharactersAtMost) {
 }
 
 TEST_F(KeyboardConfigure, CancelAndEscChangeNothing) {
-    vt.keys({tui::kbF6, tui::kbDown, tui::kbEsc});
-    vt.keys({tui::kbF6, tui::kbDown, tui::altKeyCode('M')});
+    vt.keys({kbF6, kbDown, kbEsc});
+    vt.keys({kbF6, kbDown, altKeyCode('M')});
     vt.type("77");
     for (int i = 0; i < 4; ++i)
-        vt.key(tui::kbTab);  // past the second delay and the language to Cancel
-    vt.key(tui::kbEnter);
+        vt.key(kbTab);  // past the second delay and the language to Cancel
+    vt.key(kbEnter);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -146,18 +146,12 @@ TEST_F(KeyboardConfigure, CancelAndEscChangeNothing) {
 }
 
 TEST_F(KeyboardConfigure, F5AndF10DoNotProgramWhileItIsOpen) {
-    int programmed = 0;
-    vt.keys({tui::kbF6, tui::kbF10, tui::kbF5, tui::kbEsc, tui::kbF10});
-    vt.action([&] { program->application().dialogs.programKeyboard = nullptr; });
+    countProgramRuns();
+    vt.keys({kbF6, kbF10, kbF5, kbEsc, kbF10});
+    stopCountingProgramRuns();
     quit();
-    parts.createApplication = [&](Context& c) {
-        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
-        program = p.get();
-        p->application().dialogs.programKeyboard = [&] { ++programmed; };
-        return p;
-    };
     EXPECT_EQ(run({"x"}), 0);
-    EXPECT_EQ(programmed, 1);  // the F10 after the dialog
+    EXPECT_EQ(programRuns, 1);  // the F10 after the dialog
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct MsrDialog : ::testing::Test {
     // Tab from the track check boxes to the n-th control that takes the focus.
     void tabTo(int n) {
         for (int i = 0; i < n; ++i)
-            vt.key(tui::kbTab);
+            vt.key(kbTab);
     }
 };
 
@@ -52,39 +52,39 @@ TEST(MsrRecord, EveryFieldBothWays) {
 }
 
 TEST_F(MsrDialog, OkWritesTheControlsBackCancelKeepsThem) {
-    vt.type(" ");                 // tick ISO track 1
-    vt.key(tui::kbTab);           // the options
-    vt.keys({tui::kbDown, ' '});  // tick "Send Sentinels"
-    vt.key(tui::kbTab);           // the data play delay
+    vt.type(" ");            // tick ISO track 1
+    vt.key(kbTab);           // the options
+    vt.keys({kbDown, ' '});  // tick "Send Sentinels"
+    vt.key(kbTab);           // the data play delay
     vt.type("20");
-    vt.key(tui::kbEnter);  // the default button
+    vt.key(kbEnter);  // the default button
     run();
     EXPECT_EQ(msr().tracks, 0x01);
     EXPECT_EQ(msr().options, 0x02);
     EXPECT_EQ(msr().dataPlayDelay, "20");
     vt.type(" ");
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     run();
     EXPECT_EQ(msr().tracks, 0x01);
 }
 
 TEST_F(MsrDialog, DataPlayDelayTakesDigitsInRange) {
-    vt.key(tui::kbTab);
-    vt.key(tui::kbTab);
+    vt.key(kbTab);
+    vt.key(kbTab);
     vt.type("a0");  // the letter is refused
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     vt.action([this] {
         app.flushScreen();
         EXPECT_TRUE(test::screenShows(vt, "Value not in the range 1 to 255"));
     });
-    vt.key(tui::kbEnter);  // the message box
-    vt.keys({tui::kbBack, tui::kbBack});
+    vt.key(kbEnter);  // the message box
+    vt.keys({kbBack, kbBack});
     vt.type("256");  // refused as a fourth character? three digits, out of range
-    vt.key(tui::kbEnter);
-    vt.key(tui::kbEnter);  // the message again
-    vt.keys({tui::kbBack, tui::kbBack, tui::kbBack});
+    vt.key(kbEnter);
+    vt.key(kbEnter);  // the message again
+    vt.keys({kbBack, kbBack, kbBack});
     vt.type("255");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     run();
     EXPECT_EQ(msr().dataPlayDelay, "255");
 }
@@ -93,10 +93,10 @@ TEST_F(MsrDialog, KeyFieldsTakeKeysAndWriteThroughOnEnterAndTab) {
     msr().separatorKey.clear();
     tabTo(4);  // the separator field
     vt.type("=");
-    vt.key(tui::kbEnter);  // stores it and moves to the inter-tracks field
-    vt.key(tui::kbEnter);  // an empty field: Enter is its first key
-    vt.keys({tui::kbUp, tui::kbDown, tui::kbEnter});
-    vt.key(tui::kbEsc);  // Cancel: written-through fields stay
+    vt.key(kbEnter);  // stores it and moves to the inter-tracks field
+    vt.key(kbEnter);  // an empty field: Enter is its first key
+    vt.keys({kbUp, kbDown, kbEnter});
+    vt.key(kbEsc);  // Cancel: written-through fields stay
     run();
     EXPECT_EQ(msr().separatorKey, tok("="));
     EXPECT_EQ(msr().interTrackKey, tok("\x11\xC4\xD9") + "\x18\xF9\x19\xF9");
@@ -106,13 +106,13 @@ TEST_F(MsrDialog, KeyFieldsTakeKeysAndWriteThroughOnEnterAndTab) {
 TEST_F(MsrDialog, TabThenCancelKeepsTheHeaderEscInsideAFieldCancelsTheDialog) {
     tabTo(3);  // the header field
     vt.type("h");
-    vt.key(tui::kbTab);
-    vt.key(tui::kbEsc);
+    vt.key(kbTab);
+    vt.key(kbEsc);
     run();
     EXPECT_EQ(msr().headerKey, tok("h"));
     tabTo(3);
     vt.type("x");  // starts the loop on a non-empty field: Editing mode
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     run();
     EXPECT_EQ(msr().headerKey, tok("h"));
 }
@@ -127,13 +127,13 @@ TEST_F(MsrDialog, ModeIndicatorAtColumn50OfRows18And19) {
         EXPECT_EQ(vt.text(63, 20, 11), " Editing   ");
         EXPECT_EQ(vt.text(55, 21, 19), "(Scrl toggles Mode)");
     });
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     vt.action([this] {
         app.flushScreen();
         EXPECT_EQ(vt.text(55, 20, 8), std::string(8, ' '));
         EXPECT_EQ(vt.attr(55, 20) & 0xF0, 0x70);  // grey again
     });
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     run();
 }
 
@@ -156,18 +156,18 @@ struct MsrDialogUi : UiFixture {
 };
 
 TEST_F(MsrDialogUi, F12AsTheFirstKeyOfAFieldSwitchesTheMode) {
-    vt.key(tui::kbEsc);  // the layout window greys the dialog's command
-    vt.key(tui::kbF4);
-    vt.keys({tui::kbTab, tui::kbTab, tui::kbTab});  // the empty header field
-    vt.key(tui::kbF12);                             // Key Entry becomes Special
+    vt.key(kbEsc);  // the layout window greys the dialog's command
+    vt.key(kbF4);
+    vt.keys({kbTab, kbTab, kbTab});  // the empty header field
+    vt.key(kbF12);                   // Key Entry becomes Special
     showsMode(" Special   ");
-    vt.key(tui::kbF12);
+    vt.key(kbF12);
     showsMode(" Editing   ");
-    vt.key(tui::kbF12);
+    vt.key(kbF12);
     showsMode(" Key Entry ");
     vt.type("h");
-    vt.key(tui::kbEnter);  // stores the field
-    vt.key(tui::kbEsc);
+    vt.key(kbEnter);  // stores the field
+    vt.key(kbEsc);
     quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.msr.headerKey, tok("h"));

@@ -39,9 +39,9 @@ struct MenuProgram : UiFixture {
         : devices(t.ctx, t.tp.clock, std::move(simOptions)) {}
     // F10 and the port: COM1 (the preset) or KBD, four buttons further down.
     void programOver(bool keyboardInterface) {
-        vt.key(tui::kbF10);
-        if (keyboardInterface) vt.keys({tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown});
-        vt.key(tui::kbEnter);
+        vt.key(kbF10);
+        if (keyboardInterface) vt.keys({kbDown, kbDown, kbDown, kbDown});
+        vt.key(kbEnter);
     }
     std::string setupFile() { return t.tp.dir.read("X.KBD"); }
     SimDevices devices;
@@ -60,7 +60,7 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     bool defineLayoutEnabled = true, layoutOpen = false;
     std::pair<int, int> cursorBefore, cursorAfter, cursorMoved;
     std::uint8_t shownAt11 = 0;  // the colour of key (1,1)'s label
-    vt.keys({tui::kbRight, tui::kbDown});
+    vt.keys({kbRight, kbDown});
     const auto cursorKey = [&] {
         const Cursor c = program->application().layoutWindow()->view()->cursorKey();
         return std::pair<int, int>{c.row, c.column};
@@ -68,7 +68,7 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
     vt.action([&] { cursorBefore = cursorKey(); });
     programOver(kbd);
     snap();  // the completion box
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     vt.action([&] {
         defineLayoutEnabled = program->application().commandEnabled(cmdDefineLayout);
         layoutOpen = t.ctx.layoutWindowOpen;
@@ -77,7 +77,7 @@ TEST_P(EveryType, TheKeyboardGetsWhatTheBatchRunSends) {
         shownAt11 = vt.attr(3, 4);
     });
     snap();
-    vt.key(tui::kbDown);
+    vt.key(kbDown);
     vt.action([&] { cursorMoved = cursorKey(); });
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(MenuProgram, EveryType,
 TEST_F(MenuProgram, PortDialogStartsOnTheLinkAndCancelSendsNothing) {
     // Type 7 is programmed as type 2 and keeps that type, whatever the run's outcome.
     writeSetup("X.KBD", keyboardTypeOf(7));
-    vt.key(tui::kbF10);
+    vt.key(kbF10);
     snap();
-    vt.key(tui::kbEsc);
+    vt.key(kbEsc);
     snap();
     quit();
     EXPECT_EQ(run({"x", "/3"}), 0);
@@ -145,7 +145,7 @@ TEST_F(MenuProgram, PortDialogStartsOnTheLinkAndCancelSendsNothing) {
 
 TEST_F(MenuProgram, ReservedTypeSendsNothing) {
     writeSetup("X.KBD", KeyboardType::reserved);
-    vt.key(tui::kbF10);
+    vt.key(kbF10);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -166,17 +166,17 @@ struct PortAfterKeyboardInterface : MenuProgram, ::testing::WithParamInterface<P
 
 TEST_P(PortAfterKeyboardInterface, TheKeypadTypeStartsOnAPortItOffers) {
     const PortCase& pc = GetParam();
-    vt.keys({tui::kbF10, 'k', tui::kbEnter});  // a run over KBD
-    vt.key(tui::kbEnter);                      // the completion box
-    vt.keys({tui::kbAltF3, tui::kbF6, 'n', tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown,
-             tui::kbEnter});  // the keypad type, which has no KBD button
-    vt.key(tui::kbF10);
+    vt.keys({kbF10, 'k', kbEnter});  // a run over KBD
+    vt.key(kbEnter);                 // the completion box
+    vt.keys({kbAltF3, kbF6, 'n', kbDown, kbDown, kbDown, kbDown,
+             kbEnter});  // the keypad type, which has no KBD button
+    vt.key(kbF10);
     snap();
     if (pc.link != 0) {
-        vt.key(tui::kbEnter);
-        vt.key(tui::kbEnter);  // the completion box
+        vt.key(kbEnter);
+        vt.key(kbEnter);  // the completion box
     } else {
-        vt.key(tui::kbEsc);
+        vt.key(kbEsc);
     }
     quitWithoutSaving();
     EXPECT_EQ(run(pc.args), 0);
@@ -220,7 +220,7 @@ TEST_F(MenuProgram, TheScreenFollowsAResizeDuringTheRun) {
         });
     });
     programOver(false);
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(width, 100);
@@ -247,7 +247,7 @@ TEST_F(MenuProgram, KeysAreMarkedInKeyNumberOrderAndTheGridReturnsToNormal) {
     };
     bool cleared = false;
     programOver(false);
-    vt.key(tui::kbEnter);  // the completion box
+    vt.key(kbEnter);  // the completion box
     vt.action([&] {
         // The run is over: the grid has its normal look again.
         cleared = true;
@@ -267,13 +267,13 @@ TEST_F(MenuProgram, DecliningTheMacroQuestionSendsNothing) {
     writeSetup("X.KBD", KeyboardType::noMacros, [](KeyboardSetup& s) {
         s.keyAt(1, 1).lower() = keyToken("a") + keyToken("b").substr(1);
     });
-    vt.key(tui::kbF10);
+    vt.key(kbF10);
     snap();
-    vt.key(tui::kbEsc);  // Cancel
-    vt.key(tui::kbF10);
-    vt.key(tui::kbEnter);  // Yes
+    vt.key(kbEsc);  // Cancel
+    vt.key(kbF10);
+    vt.key(kbEnter);  // Yes
     snap();
-    vt.key(tui::kbEsc);  // and Cancel in the port dialog
+    vt.key(kbEsc);  // and Cancel in the port dialog
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_TRUE(shows(snaps[0], " Layout contains MACROS !!"));
@@ -284,11 +284,11 @@ TEST_F(MenuProgram, DecliningTheMacroQuestionSendsNothing) {
 }
 
 TEST_F(MenuProgram, APortWithoutADeviceIsReportedAndTheRunGoesOn) {
-    vt.keys({tui::kbF10, tui::kbDown, tui::kbEnter});  // COM2: nothing there
+    vt.keys({kbF10, kbDown, kbEnter});  // COM2: nothing there
     snap();
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     snap();
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);
@@ -325,18 +325,18 @@ TEST_F(SlowCorners, TheWaitForProgramModeHasALayoutWindowOfItsOwn) {
             }
         }
     };
-    vt.keys({tui::kbF10, tui::kbDown, tui::kbDown, tui::kbDown, tui::kbDown});
+    vt.keys({kbF10, kbDown, kbDown, kbDown, kbDown});
     vt.action([&] {
         t.tp.clock.scheduleIn(1800, [&] { probe(probes[0]); });
         t.tp.clock.scheduleIn(2300, [&] { probe(probes[1]); });
     });
-    vt.key(tui::kbEnter);
-    vt.key(tui::kbEnter);  // the completion box
+    vt.key(kbEnter);
+    vt.key(kbEnter);  // the completion box
     quit();
     EXPECT_EQ(run({"x"}), 0);
     for (const Probe& p : probes) {
         EXPECT_EQ(p.layoutWindows, 2);  // the editing one beneath
-        EXPECT_EQ(p.topHelp, hcNoContext);
+        EXPECT_EQ(p.topHelp, tui::hcNoContext);
         EXPECT_GT(p.secondsLeft, 0);
         EXPECT_LT(p.secondsLeft, 15);
     }
@@ -357,7 +357,7 @@ TEST_P(KeyboardFault, GivesTheErrorBoxAndTheProgramGoesOn) {
     const FaultCase c = GetParam();
     programOver(c.keyboardInterface);
     snap();  // the error box
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     snap();
     quit();
     EXPECT_EQ(run({"x"}), 0);

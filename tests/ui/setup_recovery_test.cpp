@@ -36,7 +36,7 @@ struct Recovery : UiFixture {
 TEST_F(Recovery, TheSetupIsReadyBesideItsFileOnlyWhileItHasChangesNotSaved) {
     const std::string file = t.tp.dir.read("X.KBD");
     expectWritten(RecoveryWrite::nothing);
-    vt.key(tui::kbDel);
+    vt.key(kbDel);
     vt.action([this, file] {
         EXPECT_EQ(writeRecoveryFile(), RecoveryWrite::written);
         EXPECT_EQ(t.tp.dir.read("X.KBD.recovered"), encodeSetupFile(t.ctx.setup));
@@ -44,15 +44,15 @@ TEST_F(Recovery, TheSetupIsReadyBesideItsFileOnlyWhileItHasChangesNotSaved) {
         EXPECT_EQ(t.tp.dir.read("X.KBD"), file);  // never the setup file itself
         EXPECT_FALSE(tui::matchWildcard("*.KBD", "X.KBD.recovered"));  // not in the file list
     });
-    vt.key(tui::kbCtrlZ);  // back to what the file holds
+    vt.key(kbCtrlZ);  // back to what the file holds
     expectWritten(RecoveryWrite::nothing);
-    vt.key(tui::kbCtrlY);
+    vt.key(kbCtrlY);
     expectWritten(RecoveryWrite::written);
-    vt.key(tui::kbF2);
+    vt.key(kbF2);
     expectShown("Keys layout saved.");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     expectWritten(RecoveryWrite::nothing);
-    vt.key(tui::kbCtrlZ);
+    vt.key(kbCtrlZ);
     quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     // The program has ended normally: nothing is left for a signal to write.
@@ -69,14 +69,14 @@ TEST_F(Recovery, ASetupBegunWithARecoveryFileSaysSoAndHowToCompareIt) {
     expectShown("last ended are in X.KBD.recovered.");
     expectShown("Compare:  kbdtool diff X.KBD X.KBD.recovered");
     expectShown("Keep them: open X.KBD.recovered, save it as X.KBD.");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     expectShown("kbdtool diff", false);
     // Opened from the file dialog, whose full name lies in the current directory.
-    vt.key(tui::kbF3);
+    vt.key(kbF3);
     vt.type("Y.KBD");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     expectShown("Compare:  kbdtool diff Y.KBD Y.KBD.recovered");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     quit();
     EXPECT_EQ(run({"x"}), 0);
 }

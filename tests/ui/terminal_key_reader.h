@@ -5,7 +5,7 @@
 #include <string>
 
 #include "editor/key_reader.h"
-#include "tui/key_codes.h"
+#include "platform/key_codes.h"
 #include "tui/terminal_keyboard.h"
 
 namespace talvo::test {
@@ -23,15 +23,15 @@ class TerminalKeyReader final : public KeyReader {
   private:
     static std::string name(std::uint16_t code) {
         switch (code) {
-            case tui::kbEnter:
+            case kbEnter:
                 return "\x11\xC4\xD9";
-            case tui::kbUp:
+            case kbUp:
                 return "\x18";
-            case tui::kbDown:
+            case kbDown:
                 return "\x19";
-            case tui::kbEsc:
+            case kbEsc:
                 return "Esc";
-            case tui::kbTab:
+            case kbTab:
                 return "Tab";
             default:
                 return std::string(1, static_cast<char>(code & 0xFF));

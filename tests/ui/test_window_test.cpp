@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "editor/key_reader.h"
 #include "platform/shift_state.h"
+#include "tui/commands.h"
 #include "ui/ui_fixture.h"
 
 namespace talvo::test {
@@ -55,14 +56,14 @@ struct TestWindowUi : UiFixture {
 };
 
 TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
-    vt.key(tui::kbF7);
+    vt.key(kbF7);
     snap();
     hold(kLeftShift, 2);
     hold(kLeftCtrl, 5);
     hold(kRightAlt, 3);
     hold(kNumLock, 129, 400);  // held through many event fetches: logged once
     hold(kScrollLock, 1);
-    vt.keys({tui::kbF1, tui::kbF2, tui::kbF3, tui::kbF10, tui::kbF5, tui::kbAltX, tui::kbEsc});
+    vt.keys({kbF1, kbF2, kbF3, kbF10, kbF5, kbAltX, kbEsc});
     // Shift held with a letter: only the capital.
     vt.bytes(kittyPress(kLeftShift, 2));
     vt.key(0x1E41, tui::kModShift);
@@ -94,12 +95,12 @@ TEST_F(TestWindowUi, LogsLoneModifiersLockKeysAndTheProgramsOwnKeys) {
 // The capture alone reads the keyboard's reports, so a tap whose press and release come in one
 // read, right before the next key, is still logged.
 TEST_F(TestWindowUi, ATapReadTogetherWithTheNextKeyIsLogged) {
-    vt.key(tui::kbF7);
+    vt.key(kbF7);
     vt.bytes(kittyPress(kLeftShift, 2) + kittyRelease(kLeftShift));
     vt.type("b");
     vt.bytes(kittyPress(kLeftCtrl, 5) + kittyRelease(kLeftCtrl) + "\x1b[99u");
     snap();
-    vt.key(tui::kbAltF3);
+    vt.key(kbAltF3);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 1u);
@@ -109,7 +110,7 @@ TEST_F(TestWindowUi, ATapReadTogetherWithTheNextKeyIsLogged) {
 // Ctrl held over a key and let go after it logs only the key: no LCtrl follows <^B>, <^Z> or
 // <^Up>. A lone press after them is logged again.
 TEST_F(TestWindowUi, AModifierHeldWithAKeyIsNotLoggedAtItsRelease) {
-    vt.key(tui::kbF7);
+    vt.key(kbF7);
     for (const char* key : {"98", "122"}) {  // b, z
         vt.bytes(kittyPress(kLeftCtrl, 5));
         vt.pause(50);
@@ -121,7 +122,7 @@ TEST_F(TestWindowUi, AModifierHeldWithAKeyIsNotLoggedAtItsRelease) {
     vt.bytes(kittyPress(kLeftCtrl, 5) + "\x1b[1;5A\x1b[1;5:3A" + kittyRelease(kLeftCtrl));
     hold(kLeftCtrl, 5);
     snap();
-    vt.key(tui::kbAltF3);
+    vt.key(kbAltF3);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 1u);
@@ -132,13 +133,13 @@ TEST_F(TestWindowUi, AModifierHeldWithAKeyIsNotLoggedAtItsRelease) {
 
 // A lock key is logged when it goes down, before any other input comes.
 TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
-    vt.key(tui::kbF7);
+    vt.key(kbF7);
     vt.bytes(kittyPress(kNumLock, 129));
     vt.pause(100);
     snap();  // still held
     vt.pause(200);
     vt.bytes(kittyRelease(kNumLock));
-    vt.key(tui::kbAltF3);
+    vt.key(kbAltF3);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 1u);
@@ -147,11 +148,10 @@ TEST_F(TestWindowUi, ALockKeyIsLoggedAtItsPress) {
 
 // The greyed menu-bar items take no hot letter: their Alt keys are logged like any other.
 TEST_F(TestWindowUi, AltWithTheLetterOfAGreyedMenuItemIsLogged) {
-    vt.key(tui::kbF7);
-    vt.keys({tui::kbAltF, tui::kbAltK, tui::kbAltM, tui::kbAltT, tui::kbAltP, tui::kbAltH,
-             tui::kbAltG});
+    vt.key(kbF7);
+    vt.keys({kbAltF, kbAltK, kbAltM, kbAltT, kbAltP, kbAltH, kbAltG});
     snap();
-    vt.key(tui::kbAltF3);
+    vt.key(kbAltF3);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     ASSERT_EQ(snaps.size(), 1u);
@@ -159,16 +159,16 @@ TEST_F(TestWindowUi, AltWithTheLetterOfAGreyedMenuItemIsLogged) {
 }
 
 TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
-    vt.key(tui::kbF7);
+    vt.key(kbF7);
     vt.action([this] {
-        EXPECT_FALSE(program->application().commandEnabled(cmdHelp));
+        EXPECT_FALSE(program->application().commandEnabled(tui::cmdHelp));
         EXPECT_FALSE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_TRUE(program->application().shellMenu().fileItem->disabled);
         EXPECT_TRUE(capturing());
     });
     vt.click(3, 2);  // the close icon of the window at (1, 1) on the desktop
     vt.action([this] {
-        EXPECT_TRUE(program->application().commandEnabled(cmdHelp));
+        EXPECT_TRUE(program->application().commandEnabled(tui::cmdHelp));
         EXPECT_TRUE(program->application().commandEnabled(cmdTestWindow));
         EXPECT_FALSE(
             program->application().commandEnabled(cmdDefineLayout));  // the layout window is open
@@ -184,15 +184,15 @@ TEST_F(TestWindowUi, ClosingGivesTheCommandsAndMenusBack) {
 // terminal cannot show Scroll Lock, F12 switches the mode and the Special menu offers the
 // keys that cannot be pressed.
 TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
-    vt.key(tui::kbEnter);  // the key menu on key 1,1
-    vt.type("1");          // its Lower definition: the editor, in Key Entry mode
+    vt.key(kbEnter);  // the key menu on key 1,1
+    vt.type("1");     // its Lower definition: the editor, in Key Entry mode
     hold(kLeftShift, 2);
     vt.action([this] {
         program->application().flushScreen();
         EXPECT_EQ(vt.text(68, 21, 11), " Editing   ");
         EXPECT_EQ(vt.text(60, 22, 19), "(F12 toggles Mode) ");
     });
-    vt.keys({tui::kbF12, tui::kbF12});  // Key Entry, then Special
+    vt.keys({kbF12, kbF12});  // Key Entry, then Special
     vt.action([this] {
         program->application().flushScreen();
         EXPECT_EQ(vt.text(68, 21, 11), " Special   ");
@@ -203,7 +203,7 @@ TEST_F(TestWindowUi, TheEditorTakesLoneModifiersAndF12SwitchesItsMode) {
         EXPECT_TRUE(screenShows(vt, "H. F12 key (F12)"));
     });
     vt.type("E");  // "Left Alt alone (LAlt)"
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(t.ctx.setup.keyAt(1, 1).lower(), "\xF9LShft\xF9LAlt\xF9");
@@ -233,13 +233,13 @@ TEST_F(TestWindowUi, WaitingForAKeyWakesOnlyToLookAtTheConsole) {
             vt.action([&] { sleeps.push_back(vt.sleeps()); });
         };
         wait();  // in the layout window
-        vt.key(tui::kbF7);
+        vt.key(kbF7);
         wait();  // in the test window
-        vt.key(tui::kbAltF3);
-        vt.key(tui::kbEnter);
+        vt.key(kbAltF3);
+        vt.key(kbEnter);
         vt.type("1");
-        wait();                             // in the key definition editor
-        vt.keys({tui::kbEsc, tui::kbEsc});  // an empty definition takes the first as a token
+        wait();                   // in the key definition editor
+        vt.keys({kbEsc, kbEsc});  // an empty definition takes the first as a token
         quit();
         EXPECT_EQ(run({"x"}), 0);
         ASSERT_EQ(sleeps.size(), 6u);
@@ -264,12 +264,12 @@ TEST_F(TestWindowUi, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
         program->application().dialogs.help = [&](std::uint16_t) { ++helps; };
         capture.emplace(*program->application().keyReader);
     });
-    vt.key(tui::kbF1);
+    vt.key(kbF1);
     vt.action([&] {
         EXPECT_EQ(helps, 0);
         capture.reset();
     });
-    vt.key(tui::kbF1);
+    vt.key(kbF1);
     quit();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(helps, 1);

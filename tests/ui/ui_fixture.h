@@ -10,9 +10,9 @@
 #include "core/setup_file.h"
 #include "core/startup.h"
 #include "platform/command_interpreter.h"
+#include "platform/key_codes.h"
 #include "support/screen_text.h"
 #include "support/test_platform.h"
-#include "tui/key_codes.h"
 #include "tui/virtual_terminal.h"
 #include "ui/interactive_program.h"
 
@@ -37,11 +37,7 @@ struct UiFixture : ::testing::Test {
             throw std::runtime_error("the program waits for input the script does not give:\n" +
                                      screen);
         };
-        parts.createApplication = [this](Context& c) {
-            auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
-            program = p.get();
-            return p;
-        };
+        parts.createApplication = [this](Context& c) { return createProgram(c); };
     }
 
     void writeSetup(const std::string& name, KeyboardType type,
@@ -59,10 +55,32 @@ struct UiFixture : ::testing::Test {
             snaps.push_back(screenRows(vt));
         });
     }
-    void quit() { vt.keys({tui::kbAltX, tui::kbEnter}); }
+    void quit() { vt.keys({kbAltX, kbEnter}); }
     // Quits after changes, answering No to the question whether to save them.
-    void quitWithoutSaving() { vt.keys({tui::kbAltX, 'n'}); }
+    void quitWithoutSaving() { vt.keys({kbAltX, 'n'}); }
     int run(std::vector<std::string> args) { return runTalvo(t.ctx, args, parts); }
+
+    // Program keyboard counts its runs in `programRuns` instead of programming, until the
+    // script reaches `stopCountingProgramRuns`; from there on it does nothing.
+    int programRuns = 0;
+    void countProgramRuns() {
+        parts.createApplication = [this](Context& c) {
+            auto p = createProgram(c);
+            p->application().dialogs.programKeyboard = [this] { ++programRuns; };
+            return p;
+        };
+    }
+    void stopCountingProgramRuns() {
+        vt.action([this] { program->application().dialogs.programKeyboard = nullptr; });
+    }
+
+  protected:
+    // The program as talvo creates it, noted in `program`.
+    std::unique_ptr<InteractiveProgram> createProgram(Context& c) {
+        auto p = std::make_unique<InteractiveProgram>(c, vt, PcKeyboardFrom::context);
+        program = p.get();
+        return p;
+    }
 };
 
 }  // namespace talvo::test

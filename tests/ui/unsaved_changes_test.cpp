@@ -35,17 +35,17 @@ struct Changes : UiFixture {
 
 TEST_F(Changes, ExitAsksToSaveOnlyWhatChanged) {
     const std::string loaded = file();
-    vt.key(tui::kbDel);  // the key at the cursor
-    vt.key(tui::kbAltX);
+    vt.key(kbDel);  // the key at the cursor
+    vt.key(kbAltX);
     expectShown(kSaveQuestion);
     expectShown("Quit ?", false);  // the one question
-    vt.key(tui::kbEsc);            // Cancel stays
+    vt.key(kbEsc);                 // Cancel stays
     expectShown(kSaveQuestion, false);
-    vt.key(tui::kbCtrlZ);  // back to what the file holds: nothing to save
-    vt.key(tui::kbAltX);
+    vt.key(kbCtrlZ);  // back to what the file holds: nothing to save
+    vt.key(kbAltX);
     expectShown("Quit ? Are you sure ?");
-    vt.key(tui::kbEsc);
-    vt.key(tui::kbCtrlY);
+    vt.key(kbEsc);
+    vt.key(kbCtrlY);
     quitWithoutSaving();
     EXPECT_EQ(run({"x"}), 0);
     EXPECT_EQ(file(), loaded);
@@ -53,20 +53,20 @@ TEST_F(Changes, ExitAsksToSaveOnlyWhatChanged) {
 }
 
 TEST_F(Changes, AChangeMadeBackAsksOnlyTheQuitQuestion) {
-    vt.keys({tui::kbAltR, tui::kbAltR});  // the repeat flag on and off: two steps
-    vt.key(tui::kbAltX);
+    vt.keys({kbAltR, kbAltR});  // the repeat flag on and off: two steps
+    vt.key(kbAltX);
     expectShown(kSaveQuestion, false);
     expectShown("Quit ? Are you sure ?");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     EXPECT_EQ(run({"x"}), 0);
 }
 
 TEST_F(Changes, YesSavesBeforeItQuitsAndASaveCountsAsSaved) {
-    vt.key(tui::kbDel);
-    vt.key(tui::kbAltX);
+    vt.key(kbDel);
+    vt.key(kbAltX);
     vt.type("y");
     expectShown("Keys layout saved.");
-    vt.key(tui::kbEnter);
+    vt.key(kbEnter);
     EXPECT_EQ(run({"x"}), 0);
     KeyboardSetup saved;
     ASSERT_EQ(readSetupFile(t.tp.files, "X.KBD", saved), SetupRead::loaded);
@@ -75,17 +75,17 @@ TEST_F(Changes, YesSavesBeforeItQuitsAndASaveCountsAsSaved) {
 
 TEST_F(Changes, NewAndOpenAskFirstAndStartAFreshHistory) {
     writeSetup("Y.KBD", KeyboardType::cherry);
-    vt.key(tui::kbDel);
-    vt.keys({tui::kbAltF, 'n'});
+    vt.key(kbDel);
+    vt.keys({kbAltF, 'n'});
     expectShown(kSaveQuestion);
-    vt.key(tui::kbEsc);  // Cancel: no new setup
+    vt.key(kbEsc);  // Cancel: no new setup
     vt.action([this] { EXPECT_TRUE(t.ctx.setup.setupFileName.str().ends_with("X.KBD")); });
-    vt.keys({tui::kbF3});
+    vt.keys({kbF3});
     vt.type("n");  // No: the Open dialog comes
     vt.action([this] { EXPECT_TRUE(program->application().editing().unsaved()); });
     vt.type("Y.KBD");
-    vt.key(tui::kbEnter);
-    vt.key(tui::kbCtrlZ);  // nothing of X.KBD comes back into Y.KBD
+    vt.key(kbEnter);
+    vt.key(kbCtrlZ);  // nothing of X.KBD comes back into Y.KBD
     vt.action([this] {
         EXPECT_TRUE(t.ctx.setup.setupFileName.str().ends_with("Y.KBD"));
         EXPECT_TRUE(t.ctx.setup.keyAt(1, 1).lower().empty());
@@ -96,21 +96,21 @@ TEST_F(Changes, NewAndOpenAskFirstAndStartAFreshHistory) {
 }
 
 TEST_F(Changes, TheDesktopTakesBackTheOptionsAndTheStripeReader) {
-    vt.key(tui::kbAltF3);       // the configuration dialogs need the layout window closed
-    vt.keys({tui::kbF6, 'o'});  // ORVEK-E ... the first item with O: Preh, the type it has
-    vt.keys({tui::kbDown, tui::kbDown, tui::kbDown, tui::kbEnter});  // Cherry
+    vt.key(kbAltF3);       // the configuration dialogs need the layout window closed
+    vt.keys({kbF6, 'o'});  // ORVEK-E ... the first item with O: Preh, the type it has
+    vt.keys({kbDown, kbDown, kbDown, kbEnter});  // Cherry
     expectShown("ORVEK-E/Cherry");
-    vt.key(tui::kbF4);
-    vt.keys({tui::kbTab, tui::kbTab, tui::kbTab});  // the empty header field
+    vt.key(kbF4);
+    vt.keys({kbTab, kbTab, kbTab});  // the empty header field
     vt.type("h");
-    vt.key(tui::kbEnter);  // written at once
-    vt.key(tui::kbEsc);    // and the dialog cancelled: still a change
+    vt.key(kbEnter);  // written at once
+    vt.key(kbEsc);    // and the dialog cancelled: still a change
     vt.action([this] { EXPECT_EQ(t.ctx.setup.msr.headerKey, "\xF9h\xF9"); });
-    vt.key(tui::kbCtrlZ);
+    vt.key(kbCtrlZ);
     vt.action([this] { EXPECT_TRUE(t.ctx.setup.msr.headerKey.empty()); });
-    vt.key(tui::kbCtrlZ);
+    vt.key(kbCtrlZ);
     expectShown("ORVEK-E/Preh");
-    vt.key(tui::kbCtrlZ, kModShift);  // Ctrl-Shift-Z redoes
+    vt.key(kbCtrlZ, kModShift);  // Ctrl-Shift-Z redoes
     expectShown("ORVEK-E/Cherry");
     vt.action([this] { EXPECT_EQ(t.ctx.setup.options.keyboardType, KeyboardType::cherry); });
     quitWithoutSaving();
@@ -120,7 +120,7 @@ TEST_F(Changes, TheDesktopTakesBackTheOptionsAndTheStripeReader) {
 TEST_F(Changes, AKeysFileMergedAtStartIsAChange) {
     parts.importKeysFile = importKeysFile;
     t.tp.dir.write("K.TXT", "1,2,1,a\r\n");
-    vt.key(tui::kbAltX);
+    vt.key(kbAltX);
     expectShown(kSaveQuestion);
     vt.type("n");
     EXPECT_EQ(run({"x", "/I=K.TXT"}), 0);
