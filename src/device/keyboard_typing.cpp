@@ -48,6 +48,7 @@ std::vector<TimedKeystroke> typedWords(const std::vector<KeyCode>& keys, std::ui
 std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, std::uint16_t layout) {
     Typist t{layout, reader.dataPlayDelay, {}};
     const std::uint8_t tracks = reader.tracksKnown ? reader.tracks : kDefaultTracks;
+    if ((tracks & 0x0F) == 0) return {};  // a reader that reads no track types nothing
     const bool sentinels = (reader.options & kSentinelsOption) != 0;
     const bool lower = (reader.options & kLowerCaseOption) != 0;
     t.keys(reader.header);

@@ -32,7 +32,7 @@ inline constexpr const char* kTestCardTracks[4] = {
 };
 inline constexpr std::uint8_t kDefaultTracks = 0x03;
 
-// The keystrokes of a swipe of the test card.
+// The keystrokes of a swipe of the test card; none where the reader reads no track.
 std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, std::uint16_t layout);
 
 // Keystrokes as the keys file's bracket form writes them, each key by its name under the

@@ -50,7 +50,9 @@ struct RandomSetupShape {
 
 // A setup of `type` that fits: a keyboard without macros gets one token per Lower definition,
 // a reduced-macro keyboard no Func2 and a dozen macro keys at most, the keypad only its pad.
-inline KeyboardSetup randomSetup(KeyboardType type, std::mt19937& rng, std::uint16_t language) {
+// `mostMacros` limits the macro keys further (a shorter run over a real line).
+inline KeyboardSetup randomSetup(KeyboardType type, std::mt19937& rng, std::uint16_t language,
+                                 int mostMacros = 30) {
     KeyboardSetup s = newSetupOfType(type);
     s.options.language = language;
     const std::vector<std::string> tokens = selfNamingTokens(language);
@@ -67,7 +69,7 @@ inline KeyboardSetup randomSetup(KeyboardType type, std::mt19937& rng, std::uint
     s.options.macroPlayDelay = std::to_string(pick(21));
     s.options.keyDelayTime = std::to_string(1 + pick(40));
     int macros = 0;
-    const int mostMacros = type == KeyboardType::reducedMacros ? 12 : 30;
+    if (type == KeyboardType::reducedMacros && mostMacros > 12) mostMacros = 12;
     for (int n = 1; n <= kKeyCount; ++n) {
         const KeyPosition p = keyPosition(n);
         if (s.keypadMode && isOutsideKeypad(p.row, p.column)) continue;
