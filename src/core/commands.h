@@ -39,6 +39,10 @@ inline constexpr std::uint16_t cmdTestWindow = 111;
 // Greyed and restored with the layout commands; no menu item or key issues it.
 inline constexpr std::uint16_t cmdLayoutSpare = 112;
 inline constexpr std::uint16_t cmdStatusMessage = 120;
+// The check of a programmed keyboard: its Skip and Done buttons, and a key picked with the mouse.
+inline constexpr std::uint16_t cmdCheckSkip = 190;
+inline constexpr std::uint16_t cmdCheckDone = 191;
+inline constexpr std::uint16_t cmdCheckPicked = 192;
 
 // The key menu's items.
 inline constexpr std::uint16_t cmdEditLower = 170;
