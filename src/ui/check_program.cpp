@@ -51,9 +51,12 @@ void CheckApplication::getEvent(tui::Event& event) {
     const std::optional<std::uint64_t> due = check_.deadline();
     std::uint32_t wait = kWaitForever;
     if (due) wait = *due > now ? static_cast<std::uint32_t>(*due - now) : 0;
-    // The keys are the key capture's, the rest the framework's.
-    fetchEvent(event, std::min(wait, reader_.captureLookMs()), Keys::leftQueued);
-    if (event.what == tui::evNothing) reader_.captureKeyEvent(event);
+    // The keys are the key capture's, the rest the framework's. A keystroke that waits already
+    // (a keyboard types faster than the framework fetches) is taken before any sleep.
+    if (!reader_.captureKeyEvent(event)) {
+        fetchEvent(event, std::min(wait, reader_.captureLookMs()), Keys::leftQueued);
+        if (event.what == tui::evNothing) reader_.captureKeyEvent(event);
+    }
     if (event.what == tui::evKeyDown) {
         const std::uint16_t code = event.keyDown.keyCode;
         event = tui::Event();
