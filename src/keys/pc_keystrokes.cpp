@@ -250,6 +250,7 @@ std::string keystrokeToken(std::uint16_t word) {
         if (word == 0x4E2B) return "Pad +";
         if (word == 0xE02F) return "Pad /";
         if (word == 0xE00D) return std::string(kPadEnterName);
+        if ((word & 0xFF) == ' ') return " ";  // as text shows it
     }
     std::string name = capturedKeyName(word, false);
     struct Word {

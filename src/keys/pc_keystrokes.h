@@ -43,7 +43,8 @@ std::string keyCodeName(KeyCode code, std::uint16_t language);
 std::string bracketToken(std::string_view name);
 
 // The name of a typed keystroke word for people: the key name the capture gives it, with the
-// word names for Enter and the arrows and the keypad keys by their keypad names.
+// word names for Enter and the arrows, the keypad keys by their keypad names and the space bar
+// as a blank.
 std::string keystrokeToken(std::uint16_t word);
 
 }  // namespace talvo

@@ -8,34 +8,15 @@
 #include <random>
 #include <sstream>
 
+#include "commanded_kbdsim.h"
 #include "e2e_support.h"
-#include "link_processes.h"
 #include "support/random_setups.h"
 
 namespace talvo {
 namespace {
 
-using test::ChildProcess;
+using test::CommandedKbdsim;
 using test::TempDir;
-
-// kbdsim reading commands from a pipe.
-struct CommandedKbdsim {
-    CommandedKbdsim(const TempDir& dir, std::vector<std::string> args)
-        : process(
-              [&] {
-                  args.insert(args.begin(), KBDSIM_EXE);
-                  return args;
-              }(),
-              {}, dir.path(), true) {
-        path = process.readLine(10000).value_or("");
-    }
-    std::string ask(const std::string& command) {
-        process.writeInput(command + "\n");
-        return process.readLine(10000).value_or("(no answer)");
-    }
-    ChildProcess process;
-    std::string path;
-};
 
 // "row,col,level" -> text, from kbdtool export.
 std::map<std::string, std::string> exported(const TempDir& dir, const std::string& setup) {

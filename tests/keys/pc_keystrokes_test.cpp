@@ -107,7 +107,7 @@ TEST(PcKeystrokes, TypedKeysByName) {
     EXPECT_EQ(keystrokeToken(0xE00D), kPadEnterName);
     EXPECT_EQ(keystrokeToken(0xFF02), "LShft");
     EXPECT_EQ(keystrokeToken(0x1E61), "a");
-    EXPECT_EQ(keystrokeToken(0x3920), "Spc");
+    EXPECT_EQ(keystrokeToken(0x3920), " ");
     EXPECT_EQ(bracketToken("["), "[[");
     EXPECT_EQ(bracketToken("x"), "x");
     EXPECT_EQ(bracketToken("F1"), "[F1]");
