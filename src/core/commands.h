@@ -98,6 +98,8 @@ inline constexpr std::uint16_t hcMsrHeaderKey = 1340;
 inline constexpr std::uint16_t hcMsrSeparatorKey = 1350;
 inline constexpr std::uint16_t hcMsrTrackAndTrailerKeys = 1360;
 inline constexpr std::uint16_t hcTestWindow = 1400;
+// The check of a programmed keyboard (talvo --check); reached from the test window's topic.
+inline constexpr std::uint16_t hcKeyboardCheck = 1410;
 inline constexpr std::uint16_t hcProgramKeyboard = 1500;
 inline constexpr std::uint16_t hcLayoutView = 2000;
 inline constexpr std::uint16_t hcFileNew = 0xFF01;

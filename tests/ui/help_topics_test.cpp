@@ -40,6 +40,7 @@ TEST(HelpTopics, EveryContextHasATopic) {
                                       hcMsrSeparatorKey,
                                       hcMsrTrackAndTrailerKeys,
                                       hcTestWindow,
+                                      hcKeyboardCheck,
                                       hcProgramKeyboard,
                                       hcLayoutView,
                                       hcFileNew,
