@@ -9,7 +9,6 @@ namespace talvo {
 namespace {
 
 constexpr std::uint16_t kPseudo = 0xFF00;
-constexpr std::uint8_t kModifierFlags = kFlagShift | kFlagAlt | kFlagCtrl;
 
 bool printable(unsigned char c) {
     return c >= 0x20 && c != 0x7F;
