@@ -169,8 +169,18 @@ void CheckView::drawKeys(tui::Attr normal, tui::Attr highlight) {
                 shape == kShapeInconsistent)
                 continue;  // the wide label of the cap's origin covers it
             const bool wide = shape == kShapeWide || shape == kShapeBig;
+            const std::size_t width = wide ? 11 : 5;
             const KeyPosition o = capOrigin(setup_, r, c);
-            writeStrAttr(cellX(c) + 1, cellY(r) + 1, keyCellText(setup_.keyAt(r, c), wide ? 11 : 5),
+            std::string text = keyCellText(setup_.keyAt(r, c), width);
+            // The key to press shows the level to press it at.
+            const auto at = check_.current();
+            if (at && !check_.steps()[*at].card && check_.steps()[*at].row == r &&
+                check_.steps()[*at].column == c) {
+                const std::string level(levelName(check_.steps()[*at].level));
+                text = std::string((width - level.size()) / 2, ' ') + level;
+                text.resize(width, ' ');
+            }
+            writeStrAttr(cellX(c) + 1, cellY(r) + 1, text,
                          keyColour(o.row, o.column, normal, highlight));
         }
     }
@@ -183,9 +193,10 @@ void CheckView::drawPanel(tui::Attr a) {
     std::string next;
     if (const auto at = check_.current()) {
         const CheckStep& s = steps[*at];
-        next = s.card ? "Next: swipe a card through the reader"
-                      : "Next: press key " + std::to_string(s.row) + "," +
-                            std::to_string(s.column) + "  " + stepLevelText(s);
+        next = s.card
+                   ? "Next: swipe a card through the reader"
+                   : "Next: press key " + std::to_string(s.row) + "," + std::to_string(s.column) +
+                         "  " + stepLevelText(s) + ": " + s.expectedText;
         if (!check_.typing().empty()) {
             next += "  typing ";
             for (std::uint16_t w : check_.typing())

@@ -83,7 +83,11 @@ TEST_F(CheckUi, ThreeKeysTypedOnTheTerminal) {
     EXPECT_EQ(runKeyCheck(t.ctx, vt, reader), 1);  // not every key passed
 
     EXPECT_TRUE(test::screenShows(first, "Check Keyboard"));
-    EXPECT_TRUE(test::screenShows(first, "Next: press key 1,1  Lower"));
+    EXPECT_TRUE(test::screenShows(first, "Next: press key 1,1  Lower: ab"));
+    // The key to press shows its level in its cell.
+    EXPECT_EQ(first[static_cast<std::size_t>(keyCell(1, 1).y)].substr(
+                  static_cast<std::size_t>(keyCell(1, 1).x), 5),
+              "Lower");
     EXPECT_TRUE(test::screenShows(first, "0 of 3 pass"));
     EXPECT_TRUE(test::screenShows(first, "TALVO V3.41"));
     EXPECT_TRUE(test::screenShows(last, "2 of 3 pass"));
@@ -106,10 +110,11 @@ TEST_F(CheckUi, TheMouseSkipsAndPicksAgain) {
     s.keyAt(1, 1).lower() = def("a");
     s.keyAt(3, 4).lower() = def("b");
     s.keyAt(3, 4).level(KeyLevel::func1) = def("B");
-    std::vector<std::string> picked, wrong;
+    std::vector<std::string> picked, wrong, func1;
     skip();  // 1,1
     vt.type("b");
     vt.pause(400);
+    snap(func1);
     vt.click(keyCell(1, 1).x, keyCell(1, 1).y);
     snap(picked);
     vt.type("x");
@@ -122,6 +127,10 @@ TEST_F(CheckUi, TheMouseSkipsAndPicksAgain) {
     vt.key(tui::kbEsc);  // nothing left to press: Esc ends the check
     PcKeyReader reader(terminalKeys);
     EXPECT_EQ(runKeyCheck(t.ctx, vt, reader), 1);
+    EXPECT_TRUE(test::screenShows(func1, "Next: press key 3,4  Func1 + key: B"));
+    EXPECT_EQ(func1[static_cast<std::size_t>(keyCell(3, 4).y)].substr(
+                  static_cast<std::size_t>(keyCell(3, 4).x), 5),
+              "Func1");
     EXPECT_TRUE(test::screenShows(picked, "Next: press key 1,1  Lower"));
     EXPECT_TRUE(test::screenShows(picked, "1 of 3 pass"));
     EXPECT_TRUE(test::screenShows(wrong, "Key 1,1 Lower:  fail  expected a"));
