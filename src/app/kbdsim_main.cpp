@@ -1,17 +1,23 @@
 // kbdsim: the simulated programmable keyboard on a pseudo-terminal. Prints the slave device's
 // path on its first line; TALVO_COMn set to that path programs it over a termios serial line.
+// Commands on its standard input ask what a key types, or have it type into a tmux pane.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
 
 #include "device/link_backends.h"
 #include "device/serial_server.h"
+#include "device/sim_command_input.h"
+#include "platform/clock.h"
+#include "platform/line_input.h"
+#include "platform/process_signals.h"
 #include "platform/pseudo_terminal.h"
+#include "platform/tmux_keys.h"
 
 int main(int argc, char** argv) {
     using namespace talvo;
     CLI::App app{"The simulated programmable keyboard on a pseudo-terminal.", "kbdsim"};
-    std::string transcript, version, fail, nak, badecho, corners;
+    std::string transcript, version, fail, nak, badecho, corners, language, tmuxPane;
     bool keep = false;
     app.add_option("--transcript", transcript, "write every frame received to FILE")
         ->option_text("FILE");
@@ -24,6 +30,11 @@ int main(int argc, char** argv) {
     app.add_option("--corners", corners, "keyboard interface: signature delay in ms, or never")
         ->option_text("MS|never");
     app.add_flag("--keep", keep, "serve until killed, not only until the end frame");
+    app.add_option("--language", language,
+                   "national layout of the PC it types into and names keys for (0 USA to 8)")
+        ->option_text("N");
+    app.add_option("--tmux", tmuxPane, "the tmux pane the type and swipe commands type into")
+        ->option_text("PANE");
     CLI11_PARSE(app, argc, argv);
 
     std::string options;
@@ -38,6 +49,7 @@ int main(int argc, char** argv) {
     add("nak", nak);
     add("badecho", badecho);
     add("corners", corners);
+    add("language", language);
 
     bool warned = false;
     const Warn warn = [&](const std::string& message) {
@@ -55,7 +67,27 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", pty->slavePath().c_str());
     std::fflush(stdout);
-    const int code = serveSerial(*pty, *keyboard, keep);
+    // Commands come on standard input while it is open (a job in the background reads none).
+    ignoreBackgroundRead();
+    LineInput input(0);
+    RealClock clock;
+    SimCommandInput::Typist typist;
+    if (!tmuxPane.empty()) {
+        typist = [&](const std::vector<TimedKeystroke>& keys) {
+            return typeIntoTerminal(keys, clock, [&](std::string_view bytes) {
+                return typeIntoTmuxPane(tmuxPane, bytes);
+            });
+        };
+    }
+    SimCommandInput commands(
+        input, *keyboard,
+        [](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        },
+        typist);
+    const int code = serveSerial(*pty, *keyboard, keep, &commands);
     keyboard->endOfInput();
     return code;
 }

@@ -20,6 +20,7 @@
 #include "platform/process_signals.h"
 #include "platform/speaker.h"
 #include "platform/terminal_pc_keyboard.h"
+#include "ui/check_program.h"
 #include "ui/interactive_program.h"
 
 int main(int argc, char** argv) {
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     // The interactive program reads the terminal, under the backend of TALVO_KBD.
     parts.createApplication = [&](Context& c) {
         return makeTerminalProgram(c, [&](PcKeyboard& userKeys) {
+            return makePcKeyboard(environment, clock, warn, &userKeys);
+        });
+    };
+    // The check reads the terminal the same way.
+    parts.runCheck = [&](Context& c) {
+        return runTerminalCheck(c, [&](PcKeyboard& userKeys) {
             return makePcKeyboard(environment, clock, warn, &userKeys);
         });
     };

@@ -14,7 +14,8 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, RunOptions& options,
                                    FileNameText& setupFileName) {
-    for (const std::string& raw : parameters) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        const std::string& raw = parameters[i];
         if (raw.empty()) continue;  // DOS never delivers an empty parameter
         // A parameter holds at most 255 characters, as DOS delivers it.
         const std::string p = upperStr(std::string_view(raw).substr(0, kMaxString));
@@ -51,6 +52,18 @@ CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, R
         if (p == "/?" || p == "?" || p == "--HELP" || p == "-H")
             return CommandLineAction::showUsage;
         if (p == "--VERSION") return CommandLineAction::showVersion;
+        if (p == "--CHECK") {
+            options.checkMode = true;
+            continue;
+        }
+        if (p == "--REPORT" || startsWith(p, "--REPORT=")) {
+            // The file name keeps its case: it names a file of the host.
+            std::string name = p.size() > 8 ? raw.substr(9) : std::string();
+            if (p.size() == 8 && i + 1 < parameters.size()) name = parameters[++i];
+            if (name.empty()) return CommandLineAction::showUsage;
+            options.reportFileName = name;
+            continue;
+        }
         if (p == "/B") {
             options.batchMode = true;
             matched = true;

@@ -14,7 +14,8 @@ enum class CommandLineAction { run, showUsage, showVersion };
 // Applies the parameters (CP437) to the run options and the setup file name, in order; stops
 // at the first parameter that asks for the usage text or the version line. Besides the DOS
 // switches, "--help" and "-h" ask for the usage text and "--version" for the version line, as
-// on Linux.
+// on Linux; "--check" checks the programmed keyboard against the setup, "--report FILE" (or
+// "--report=FILE") names the check's report (without a FILE: the usage text).
 CommandLineAction parseCommandLine(const std::vector<std::string>& parameters, RunOptions& options,
                                    FileNameText& setupFileName);
 

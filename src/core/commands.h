@@ -27,6 +27,10 @@ inline constexpr std::uint16_t cmdTestWindow = 111;
 // Greyed and restored with the layout commands; no menu item or key issues it.
 inline constexpr std::uint16_t cmdLayoutSpare = 112;
 inline constexpr std::uint16_t cmdStatusMessage = 120;
+// The check of a programmed keyboard: its Skip and Done buttons, and a key picked with the mouse.
+inline constexpr std::uint16_t cmdCheckSkip = 190;
+inline constexpr std::uint16_t cmdCheckDone = 191;
+inline constexpr std::uint16_t cmdCheckPicked = 192;
 
 // The key menu's items.
 inline constexpr std::uint16_t cmdEditLower = 170;
@@ -72,6 +76,8 @@ inline constexpr std::uint16_t hcMsrHeaderKey = 1340;
 inline constexpr std::uint16_t hcMsrSeparatorKey = 1350;
 inline constexpr std::uint16_t hcMsrTrackAndTrailerKeys = 1360;
 inline constexpr std::uint16_t hcTestWindow = 1400;
+// The check of a programmed keyboard (talvo --check); reached from the test window's topic.
+inline constexpr std::uint16_t hcKeyboardCheck = 1410;
 inline constexpr std::uint16_t hcProgramKeyboard = 1500;
 inline constexpr std::uint16_t hcLayoutView = 2000;
 inline constexpr std::uint16_t hcFileNew = 0xFF01;

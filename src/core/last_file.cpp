@@ -7,7 +7,7 @@
 
 namespace talvo {
 
-void resolveSetupFileName(Context& ctx) {
+void resolveSetupFileName(Context& ctx, bool remember) {
     KeyboardSetup& s = ctx.setup;
     if (s.setupFileName.empty()) {
         const auto line = readFirstLine(ctx.files(), kLastFileName);
@@ -17,7 +17,7 @@ void resolveSetupFileName(Context& ctx) {
             s.setupFileName = *line;
         }
     }
-    rememberSetupFileName(ctx);
+    if (remember) rememberSetupFileName(ctx);
 }
 
 void rememberSetupFileName(Context& ctx) {

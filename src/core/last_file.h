@@ -11,9 +11,9 @@ inline constexpr const char* kNewSetupName = "NONAME.KBD";
 inline constexpr const char* kSetupMask = "*.KBD";
 inline constexpr const char* kSetupExtension = "KBD";
 
-// When no setup file was named, takes it from LASTFILE.DAT (or the default name); then records
-// it there.
-void resolveSetupFileName(Context& ctx);
+// When no setup file was named, takes it from LASTFILE.DAT (or the default name); then, with
+// `remember`, records it there.
+void resolveSetupFileName(Context& ctx, bool remember = true);
 // (Re)creates LASTFILE.DAT holding the setup file name. Errors are ignored.
 void rememberSetupFileName(Context& ctx);
 

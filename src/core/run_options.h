@@ -17,6 +17,9 @@ struct RunOptions {
     std::uint8_t serialParameters = 0xE3;  // 9600 baud, no parity, 1 stop bit, 8 data bits
     bool portFromCommandLine = false;
     std::uint8_t commandLinePort = 0;  // the link the command line named; 0 for none
+    // --check: the keyboard is checked against the setup instead of edited or programmed.
+    bool checkMode = false;
+    BoundedString<255> reportFileName;  // --report: the check's CSV report; empty for none
 };
 
 }  // namespace talvo

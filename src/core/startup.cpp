@@ -41,6 +41,30 @@ int batchProgramming(Context& ctx, const StartupParts& parts) {
     return 0;
 }
 
+// --check: the setup is loaded (and a keys file merged) as a batch run loads it, with its
+// console messages, and nothing is remembered in LASTFILE.DAT; then the check runs.
+int checkKeyboard(Context& ctx, const StartupParts& parts) {
+    ctx.options.batchMode = true;
+    resolveSetupFileName(ctx, false);
+    LoadOutcome loaded = loadSetup(ctx, WithDialog::no);
+    if (!ctx.options.keysFileName.empty()) {
+        if (!parts.importKeysFile || !parts.importKeysFile(ctx)) {
+            if (!ctx.options.quietMode)
+                threeLines(ctx, "Errors found in keys definition input file !!");
+            beep(ctx, 300, 300);
+            return 1;
+        }
+        loaded = LoadOutcome::loaded;
+    }
+    if (loaded != LoadOutcome::loaded) {
+        if (!ctx.options.quietMode) threeLines(ctx, "Setup file not found or file read error !!");
+        beep(ctx, 300, 300);
+        return 1;
+    }
+    ctx.options.batchMode = false;
+    return parts.runCheck ? parts.runCheck(ctx) : 1;
+}
+
 int run(Context& ctx, const std::vector<std::string>& parameters, const StartupParts& parts) {
     ctx.setup.newSetup();
     ctx.options = RunOptions{};
@@ -55,6 +79,7 @@ int run(Context& ctx, const std::vector<std::string>& parameters, const StartupP
         case CommandLineAction::run:
             break;
     }
+    if (ctx.options.checkMode) return checkKeyboard(ctx, parts);
     if (ctx.batchTalks()) {
         Console& con = ctx.console();
         con.newLine();

@@ -33,6 +33,8 @@ struct StartupParts {
     std::function<void(Context&)> programKeyboard;
     // Creates the interactive application; null when there is none (the run ends with 1).
     std::function<std::unique_ptr<InteractiveApplication>(Context&)> createApplication;
+    // Checks the programmed keyboard against the loaded setup (--check); the exit code.
+    std::function<int(Context&)> runCheck;
 };
 
 // Runs the program on CP437 parameters; returns the exit code (a batch error ends it through

@@ -8,13 +8,20 @@ constexpr int kLingerMs = 2000;
 
 }  // namespace
 
-int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep) {
+int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep,
+                ServeCommands* commands) {
     using Event = PseudoTerminal::Event;
     pty.holdSlave(true);
     for (;;) {
-        const bool ending = keyboard.finished() && !keep;
-        const PseudoTerminal::Input in = pty.read(ending ? kLingerMs : -1);
+        const int wake = commands ? commands->wakeFd() : -1;
+        const bool ending = keyboard.finished() && !keep && (wake < 0 || !commands->holdServing());
+        // The commands ended after the run, with no client on the line: nothing is left.
+        if (ending && commands && pty.holdingSlave()) return 0;
+        const PseudoTerminal::Input in = pty.read(ending ? kLingerMs : -1, wake);
         switch (in.event) {
+            case Event::woken:
+                commands->take();
+                continue;
             case Event::failed:
                 return 1;
             case Event::timeout:

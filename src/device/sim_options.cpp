@@ -54,6 +54,10 @@ SimOptionsParse parseSimOptions(std::string_view text) {
             } else {
                 return bad("corners must be milliseconds or never");
             }
+        } else if (key == "language") {
+            const auto n = number(value, 8);
+            if (!n) return bad("language must be 0 to 8");
+            o.language = static_cast<std::uint16_t>(*n);
         } else {
             return bad("unknown option");
         }

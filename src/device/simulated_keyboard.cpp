@@ -8,6 +8,7 @@ namespace talvo {
 namespace {
 
 constexpr std::uint16_t kEndAddress = 0x7FF;
+constexpr std::size_t kReducedOptionSlot = 8;
 constexpr char kHex[] = "0123456789abcdef";
 
 std::string format(const char* fmt, unsigned a, unsigned b = 0, unsigned c = 0) {
@@ -48,14 +49,26 @@ void SimulatedKeyboard::keyFrame() {
         v[i] = static_cast<std::uint8_t>((hi << 4) | lo);
     }
     line(format("KEY %02X %02X %02X", v[0], v[1], v[2]));
-    slots_[v[0]] = {v[1], v[2]};
-    if (v[0] == 0xFF && v[1] == 0xFF && v[2] == 0xFF) finished_ = true;
+    held_.slots[v[0]] = {v[1], v[2]};
+    if (v[0] == 0xFF && v[1] == 0xFF && v[2] == 0xFF) {
+        finished_ = true;
+        // The reduced-macro image holds its option flags in word 8, a slot no key of a keyboard
+        // without macros has.
+        held_.model =
+            runSlots_[kReducedOptionSlot] ? FirmwareModel::reducedMacros : FirmwareModel::noMacros;
+        runSlots_.reset();
+        return;
+    }
+    runSlots_.set(v[0]);
 }
 
 void SimulatedKeyboard::memoryFrame(std::uint16_t address, std::uint8_t data) {
     line(format("MEM %03X %02X", address, data));
-    memory_[address & kEndAddress] = data;
-    if (address == kEndAddress && data == 0xFF) finished_ = true;
+    held_.bytes[address & kEndAddress] = data;
+    if (address == kEndAddress && data == 0xFF) {
+        finished_ = true;
+        held_.model = FirmwareModel::full;
+    }
 }
 
 std::string SimulatedKeyboard::receive(std::uint8_t byte) {
@@ -168,6 +181,11 @@ void SimulatedKeyboard::typematic(std::uint8_t rate, std::uint8_t delay, std::ui
     if (frames_ == options_.badEcho) echo[0] = echo[0] == '0' ? '1' : '0';
     echo += frames_ == options_.nak ? '-' : '=';
     type(nowMs, echo);
+}
+
+void SimulatedKeyboard::typeWords(const std::vector<TimedKeystroke>& words, std::uint64_t nowMs) {
+    for (const TimedKeystroke& w : words)
+        keys_.push_back({nowMs + w.atMs, w.word});
 }
 
 std::optional<std::uint64_t> SimulatedKeyboard::nextKeyAt() const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/keyboard_firmware.h"
+#include "device/keyboard_typing.h"
 #include "device/sim_options.h"
 
 namespace talvo {
@@ -50,11 +53,15 @@ class SimulatedKeyboard {
     bool keyReady(std::uint64_t nowMs) const;
     // Takes the next typed keystroke word (keyReady first).
     std::uint16_t takeKey();
+    // Types keystroke words into the PC keyboard's stream (the keyboard interface), each
+    // `atMs` after `nowMs`, as the keyboard types what a key holds.
+    void typeWords(const std::vector<TimedKeystroke>& words, std::uint64_t nowMs);
 
     // What the keyboard holds: memory frames' bytes by address, key frames' last two bytes by
-    // their first.
-    const std::array<std::uint8_t, 2048>& memory() const { return memory_; }
-    const std::array<std::array<std::uint8_t, 2>, 256>& keySlots() const { return slots_; }
+    // their first; and, with the model the last finished run made of it, what it types.
+    const std::array<std::uint8_t, 2048>& memory() const { return held_.bytes; }
+    const std::array<std::array<std::uint8_t, 2>, 256>& keySlots() const { return held_.slots; }
+    const KeyboardMemory& held() const { return held_; }
     // Key and memory frames received so far (both links).
     int frames() const { return frames_; }
     // The end frame has come (serial key frame FF FF FF, or memory frame 7FFh FFh).
@@ -79,8 +86,8 @@ class SimulatedKeyboard {
     Transcript transcript_;
     std::string pending_;            // a frame being received
     std::vector<std::uint8_t> bad_;  // bytes that form no frame, not yet written
-    std::array<std::uint8_t, 2048> memory_{};
-    std::array<std::array<std::uint8_t, 2>, 256> slots_{};
+    KeyboardMemory held_;
+    std::bitset<256> runSlots_;  // key frames' first bytes since the last end frame
     int frames_ = 0;
     bool finished_ = false;
     std::optional<std::uint64_t> programModeFrom_;

@@ -138,6 +138,10 @@ void ignoreFileSizeLimit() {
     ::signal(SIGXFSZ, SIG_IGN);
 }
 
+void ignoreBackgroundRead() {
+    ::signal(SIGTTIN, SIG_IGN);
+}
+
 void defaultWriteSignals() {
     ::signal(SIGPIPE, SIG_DFL);
     ::signal(SIGXFSZ, SIG_DFL);

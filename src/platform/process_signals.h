@@ -19,6 +19,9 @@ namespace talvo {
 void ignoreBrokenPipe();
 // SIGXFSZ ignored: a write past the file-size limit fails with EFBIG.
 void ignoreFileSizeLimit();
+// SIGTTIN ignored: reading the terminal from a background job fails with EIO instead of
+// stopping the process.
+void ignoreBackgroundRead();
 // In a child about to run another program: those two back to their default action.
 void defaultWriteSignals();
 

@@ -51,15 +51,17 @@ void PseudoTerminal::holdSlave(bool hold) {
     }
 }
 
-PseudoTerminal::Input PseudoTerminal::read(int timeoutMs) {
-    pollfd p{master_, POLLIN, 0};
+PseudoTerminal::Input PseudoTerminal::read(int timeoutMs, int wakeFd) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    const pollfd& p = fds[0];
     for (;;) {
-        const int r = ::poll(&p, 1, timeoutMs);
+        const int r = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return {Event::failed, {}};
         if (r == 0) return {Event::timeout, {}};
         break;
     }
+    if (!p.revents && fds[1].revents) return {Event::woken, {}};
     if (!(p.revents & POLLIN)) return {p.revents & POLLHUP ? Event::hungUp : Event::failed, {}};
     char buffer[256];
     for (;;) {

@@ -19,14 +19,15 @@ class PseudoTerminal {
 
     const std::string& slavePath() const { return slavePath_; }
 
-    enum class Event { data, timeout, hungUp, failed };
+    enum class Event { data, timeout, hungUp, failed, woken };
     struct Input {
         Event event;
         std::string bytes;
     };
     // Waits up to `timeoutMs` (negative: without limit) for bytes from the slave side. HungUp:
-    // nobody has the slave side open (the client closed it while it is not held).
-    Input read(int timeoutMs);
+    // nobody has the slave side open (the client closed it while it is not held). Woken:
+    // `wakeFd` (when not -1) became readable first; nothing was read.
+    Input read(int timeoutMs, int wakeFd = -1);
     // Writes all bytes to the slave side's input; false on failure.
     [[nodiscard]] bool write(std::string_view bytes);
 

@@ -82,6 +82,22 @@ TEST(CommandLine, Switches) {
     }
 }
 
+TEST(CommandLine, TheCheckAndItsReport) {
+    Parsed p = parse({"--check", "shop", "--report", "Out/Report.csv"});
+    EXPECT_EQ(p.action, CommandLineAction::run);
+    EXPECT_TRUE(p.options.checkMode);
+    EXPECT_EQ(p.file, "SHOP.KBD");
+    EXPECT_EQ(p.options.reportFileName, "Out/Report.csv");  // a host file keeps its case
+    p = parse({"--REPORT=r.csv", "--Check", "/1"});
+    EXPECT_TRUE(p.options.checkMode);
+    EXPECT_EQ(p.options.reportFileName, "r.csv");
+    EXPECT_EQ(p.options.linkPort, 1);
+    EXPECT_FALSE(parse({"shop"}).options.checkMode);
+    EXPECT_EQ(parse({"--check", "shop", "--report"}).action, CommandLineAction::showUsage);
+    EXPECT_EQ(parse({"--report="}).action, CommandLineAction::showUsage);
+    EXPECT_EQ(parse({"--checks"}).action, CommandLineAction::run);  // a file name, as before
+}
+
 TEST(CommandLine, LongParametersAreCut) {
     const Parsed p = parse({std::string(10000, 'a')});
     EXPECT_EQ(p.file, std::string(255, 'A'));

@@ -43,6 +43,32 @@ TEST(Startup, KeysImportMakesAMissingSetupAcceptable) {
     EXPECT_EQ(lines[7], "Using COM1:");
 }
 
+TEST(Startup, TheCheckLoadsAsABatchRunDoesAndRemembersNothing) {
+    TestContext t(false);
+    int checked = 0;
+    StartupParts parts;
+    parts.runCheck = [&](Context& c) {
+        ++checked;
+        EXPECT_FALSE(c.options.batchMode);
+        EXPECT_EQ(c.setup.options.keyboardType, KeyboardType::cherry);
+        return 7;
+    };
+    KeyboardSetup s;
+    s.newSetup();
+    s.options.keyboardType = KeyboardType::cherry;
+    t.tp.dir.write("SHOP.KBD", encodeSetupFile(s));
+    EXPECT_EQ(runTalvo(t.ctx, {"--check", "shop"}, parts), 7);
+    EXPECT_EQ(checked, 1);
+    EXPECT_FALSE(t.tp.dir.exists("LASTFILE.DAT"));
+    EXPECT_TRUE(t.tp.lines().empty() || t.tp.lines() == std::vector<std::string>{""});
+
+    EXPECT_EQ(runTalvo(t.ctx, {"--check", "missing"}, parts), 1);
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(t.tp.lines(),
+              (std::vector<std::string>{"MISSING.KBD not found !! ", "",
+                                        "Setup file not found or file read error !!", ""}));
+}
+
 TEST(Startup, FailedImportEndsBothModes) {
     TestContext t;
     StartupParts parts;

@@ -6,8 +6,8 @@ namespace talvo {
 namespace {
 
 TEST(SimOptions, ParsesEveryOption) {
-    const auto p =
-        parseSimOptions("transcript=/tmp/a b.txt,version=7,fail=3,nak=4,badecho=5,corners=300");
+    const auto p = parseSimOptions(
+        "transcript=/tmp/a b.txt,version=7,fail=3,nak=4,badecho=5,corners=300,language=4");
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_EQ(p.options->transcript, "/tmp/a b.txt");
     EXPECT_EQ(p.options->version, 7);
@@ -15,6 +15,7 @@ TEST(SimOptions, ParsesEveryOption) {
     EXPECT_EQ(p.options->nak, 4);
     EXPECT_EQ(p.options->badEcho, 5);
     EXPECT_EQ(p.options->cornersMs, 300u);
+    EXPECT_EQ(p.options->language, 4);
 
     const auto d = parseSimOptions("");
     ASSERT_TRUE(d.options);
@@ -30,7 +31,7 @@ TEST(SimOptions, ParsesEveryOption) {
 
 TEST(SimOptions, RejectsWhatItDoesNotKnow) {
     for (const char* text : {"version=10", "version=x", "fail=0", "nak=-1", "corners=soon",
-                             "transcript=", "speed=9600", "fail", "badecho=1x"}) {
+                             "transcript=", "speed=9600", "fail", "badecho=1x", "language=9"}) {
         const auto p = parseSimOptions(text);
         EXPECT_FALSE(p.options) << text;
         EXPECT_NE(p.error.find("simulated keyboard"), std::string::npos) << text;

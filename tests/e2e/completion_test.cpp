@@ -104,6 +104,8 @@ TEST_F(Completion, TalvoSwitchesInAnyCaseSetupsAndKeysFiles) {
         {{"talvo", "/i", "=", "k"}, {"keys.txt"}},
         {{"talvo", "/Q", "=", ""}, {}},
         {{"talvo", "--v"}, {"--version"}},
+        {{"talvo", "--c"}, {"--check"}},
+        {{"talvo", "--check", "SHOP", "--report", "n"}, {"notes.doc"}},
         {{"talvo", dir.path() + "/S"}, {dir.path() + "/SHOP.KBD"}},
     };
     for (const Case& c : cases)

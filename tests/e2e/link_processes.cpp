@@ -21,15 +21,17 @@ long long nowMs() {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& env,
-                           const std::string& folder) {
+                           const std::map<std::string, std::string>& env, const std::string& folder,
+                           bool input) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
+    int ins[2] = {-1, -1};
+    if (input && ::pipe2(ins, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(fds[1], STDOUT_FILENO);
         const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
+        ::dup2(input ? ins[0] : null, STDIN_FILENO);
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
         for (const auto& [k, v] : env)
             ::setenv(k.c_str(), v.c_str(), 1);
@@ -42,6 +44,24 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     }
     ::close(fds[1]);
     fd_ = fds[0];
+    if (input) {
+        ::close(ins[0]);
+        in_ = ins[1];
+    }
+}
+
+void ChildProcess::writeInput(std::string_view text) {
+    while (in_ >= 0 && !text.empty()) {
+        const ssize_t n = ::write(in_, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void ChildProcess::closeInput() {
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
 }
 
 ChildProcess::~ChildProcess() {
@@ -50,6 +70,7 @@ ChildProcess::~ChildProcess() {
         wait(5000);
     }
     if (fd_ >= 0) ::close(fd_);
+    closeInput();
 }
 
 bool ChildProcess::readSome(int timeoutMs) {

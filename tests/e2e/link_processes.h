@@ -7,15 +7,18 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talvo::test {
 
 class ChildProcess {
   public:
-    // Starts `argv` in `folder` with the variables of `env` added to this process's own.
+    // Starts `argv` in `folder` with the variables of `env` added to this process's own; its
+    // standard input is /dev/null, or with `input` a pipe that writeInput fills.
     ChildProcess(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env, const std::string& folder);
+                 const std::map<std::string, std::string>& env, const std::string& folder,
+                 bool input = false);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -26,6 +29,9 @@ class ChildProcess {
     // nullopt when it is still running.
     std::optional<int> wait(int timeoutMs);
     void kill();
+    // Writes to the standard input pipe; closing it ends the child's input.
+    void writeInput(std::string_view text);
+    void closeInput();
     // Everything read from standard output so far.
     const std::string& output() const { return out_; }
 
@@ -33,6 +39,7 @@ class ChildProcess {
     bool readSome(int timeoutMs);
     pid_t pid_ = -1;
     int fd_ = -1;
+    int in_ = -1;
     std::string out_;
     std::size_t consumed_ = 0;
     std::optional<int> code_;

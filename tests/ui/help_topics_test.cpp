@@ -41,6 +41,7 @@ TEST(HelpTopics, EveryContextHasATopic) {
                                       hcMsrSeparatorKey,
                                       hcMsrTrackAndTrailerKeys,
                                       hcTestWindow,
+                                      hcKeyboardCheck,
                                       hcProgramKeyboard,
                                       hcLayoutView,
                                       hcFileNew,
