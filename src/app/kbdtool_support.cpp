@@ -95,21 +95,42 @@ bool readInput(FileSystem& fs, const std::string& name, std::string& bytes, std:
     return true;
 }
 
+namespace {
+
+// Paths from and to their UTF-8 form (the host's), also where the system's own narrow form is
+// another code page.
+std::filesystem::path pathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string utf8Of(const std::filesystem::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
+
 std::string installedDataFile(FileSystem& fs, const std::string& name) {
-    const std::filesystem::path program = SystemEnvironment().programPath();
+    const std::filesystem::path program = pathFromUtf8(SystemEnvironment().programPath());
     const std::filesystem::path dir = program.parent_path();
     for (const auto& candidate : {dir / name, dir / ".." / "share" / "talvo" / name}) {
-        const std::string path = candidate.lexically_normal().string();
+        const std::string path = utf8Of(candidate.lexically_normal());
         if (fs.openRead(cp437::fromUtf8(path))) return path;
     }
     return {};
 }
 
 std::string fileUri(const std::string& hostPath) {
-    std::string uri = "file://";
-    for (const char c : hostPath) {
+    // A path with a drive (C:\DIR\FILE) is the URI's path /C:/DIR/FILE.
+    const bool drive = hostPath.size() >= 2 && hostPath[1] == ':' &&
+                       std::isalpha(static_cast<unsigned char>(hostPath[0]));
+    std::string uri = drive ? "file:///" : "file://";
+    for (std::size_t i = 0; i < hostPath.size(); ++i) {
+        const char c = drive && hostPath[i] == '\\' ? '/' : hostPath[i];
         const auto b = static_cast<unsigned char>(c);
-        if (std::isalnum(b) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+        if (std::isalnum(b) || std::string_view("/-._~").find(c) != std::string_view::npos ||
+            (drive && i == 1)) {
             uri += c;
         } else {
             uri += "%" + hexByte(b);

@@ -297,11 +297,9 @@ class WindowsFileSystem final : public FileSystem {
   public:
     WindowsFileSystem(std::string startDirectory, bool followProcess)
         : followProcess_(followProcess) {
-        if (startDirectory.empty()) {
-            cwd_ = fullPath(L".");
-        } else {
-            cwd_ = fullPath(widen(startDirectory));
-        }
+        cwd_ = fullPath(startDirectory.empty() ? std::wstring(L".") : widen(startDirectory));
+        trimSeparator(cwd_);
+        cwd_ = resolve({});  // the folders' names as the disk holds them
         trimSeparator(cwd_);
     }
 

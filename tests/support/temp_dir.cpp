@@ -8,6 +8,20 @@
 #include <stdexcept>
 
 namespace talvo::test {
+namespace {
+
+// A path from its UTF-8 form, also where the system's own narrow form is another code page.
+std::filesystem::path fromUtf8(std::string_view utf8) {
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string toUtf8(const std::filesystem::path& p) {
+    const std::u8string s = p.generic_u8string();
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size());
+}
+
+}  // namespace
 
 TempDir::TempDir() {
     // A name of its own, made where no other process can have made it.
@@ -20,7 +34,7 @@ TempDir::TempDir() {
         if (std::filesystem::create_directory(dir, ec)) {
             std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::replace, ec);
-            path_ = dir.generic_string();
+            path_ = toUtf8(dir);
             return;
         }
     }
@@ -29,23 +43,23 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+    std::filesystem::permissions(fromUtf8(path_), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(fromUtf8(path_), ec);
 }
 
 void TempDir::write(std::string_view name, std::string_view bytes) const {
-    std::ofstream out(file(name), std::ios::binary);
+    std::ofstream out(fromUtf8(file(name)), std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string TempDir::read(std::string_view name) const {
-    std::ifstream in(file(name), std::ios::binary);
+    std::ifstream in(fromUtf8(file(name)), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 bool TempDir::exists(std::string_view name) const {
-    return std::filesystem::exists(file(name));
+    return std::filesystem::exists(fromUtf8(file(name)));
 }
 
 }  // namespace talvo::test

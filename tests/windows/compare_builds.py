@@ -36,6 +36,7 @@ CORPUS = os.path.join(SOURCE, "fuzz/corpus")
 
 # The fixtures every case finds in its folder.
 FIXTURES = {"SAMPLE.KBD": os.path.join(SOURCE, "examples/SAMPLE.KBD"),
+            "\u00c9t\u00e9.KBD": os.path.join(SOURCE, "examples/SAMPLE.KBD"),  # Été.KBD
             "sample-keys.txt": os.path.join(SOURCE, "examples/sample-keys.txt")}
 for folder, prefix in (("setup_file", ""), ("keys_file", "keys-"), ("setup_document", "doc-"),
                        ("labels_file", "labels-")):
@@ -86,7 +87,9 @@ def cases():
           case("kbdtool", "convert", "gen1-zero", "sample.kbd", "--force"),
           case("kbdtool", "show", "NOSUCH.KBD"),
           case("kbdtool", "show", "sample.kbd"),  # names without regard to case
-          case("kbdtool", "legends", "SAMPLE.KBD", "-o", "SAMPLE.pdf")]
+          case("kbdtool", "show", "\u00e9T\u00c9.kbd"),  # a name beyond ASCII, in any case
+          case("talvo", "\u00c9t\u00e9", "/B", env={"TALVO_COM1": "sim"}),
+          case("kbdtool", "legends", "SAMPLE.KBD", "-o", "SAMPLE.pdf"), case("talvo", "SAMPLE")]
     return c
 
 
@@ -107,7 +110,7 @@ def run(build, c, folder):
     command = [EXE[build][c["program"]]] + c["args"]
     if build == "windows":
         command = [WINE_RUN] + command
-    env = dict(os.environ)
+    env = dict(os.environ, LANG="C.UTF-8")  # Wine passes the arguments on in the locale's
     env.update(c["env"])
     stdin = open(os.path.join(folder, c["stdin"]), "rb") if c["stdin"] else subprocess.DEVNULL
     try:
@@ -122,7 +125,7 @@ def run(build, c, folder):
         if before.get(name) != data:
             files[name] = fold(data) if name == "t.txt" else data  # the transcript is text
     return {"exit code": p.returncode, "output": mask(fold(p.stdout)),
-            "errors": fold(p.stderr), "files": files}
+            "errors": fold(p.stderr), "files": files, "raw": p.stdout}
 
 
 def compare(c):
@@ -131,6 +134,11 @@ def compare(c):
         with tempfile.TemporaryDirectory(prefix="talvo-compare-") as folder:
             results[build] = run(build, c, folder)
     title = " ".join([c["program"]] + c["args"])
+    if c["program"] == "talvo" and c["args"] == ["SAMPLE"]:
+        w = results["windows"]
+        if w["exit code"] != 1 or b"not in this build yet" not in w["errors"]:
+            return [f"{title}: the Windows build should say it has no interactive program: {w}"]
+        return []
     if c["program"] == "kbdtool" and c["args"][:1] == ["legends"]:
         w = results["windows"]
         if w["exit code"] != 2 or b"made with the Linux build" not in w["errors"] or w["files"]:
@@ -138,6 +146,12 @@ def compare(c):
                     f"exit code 2: {w}"]
         return []
     problems = []
+    if "--json" in c["args"] and results["windows"]["exit code"] == 0:
+        # The document names the schema installed beside the program as a file: URI.
+        schema = re.search(rb'"\$schema": "file:///Z:(/[^"]*)"', results["windows"]["raw"])
+        if not schema or not os.path.samefile(schema.group(1).decode(),
+                                              os.path.join(WINDOWS, "src/app/setup.schema.json")):
+            problems.append(f"{title}: the Windows document names no schema beside the program")
     for what in ("exit code", "output", "errors", "files"):
         if results["linux"][what] != results["windows"][what]:
             problems.append(f"{title}: {what} differs\n  linux:   {results['linux'][what]!r:.2000}"
