@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
     using namespace talvo;
     using namespace talvo::kbdtool;
-    prepareProcess();  // a write past the file-size limit is reported as a failed write
+    prepareProcess(false);  // a write past the file-size limit is reported as a failed write
     const auto files = makeSystemFileSystem();
     FileSystem& fs = *files;
     CLI::App app{"kbdtool - text tools on TALVO keyboard setups (*.KBD)", "kbdtool"};

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     using namespace talvo;
     // A closed standard output or a file-size limit makes writes fail, not the program end:
     // programming goes on, a failed save is reported, LASTFILE.DAT may go unwritten.
-    prepareProcess();
+    prepareProcess(true);
     RealClock clock;
     const auto console = makeStandardOutputConsole();
     auto speaker = makeSystemSpeaker();

@@ -11,8 +11,8 @@
 
 namespace talvo {
 
-void prepareProcess() {
-    ignoreBrokenPipe();
+void prepareProcess(bool closedPipeFails) {
+    if (closedPipeFails) ignoreBrokenPipe();
     ignoreFileSizeLimit();
 }
 

@@ -18,9 +18,10 @@
 
 namespace talvo {
 
-// Done first by every program: a write to a closed pipe or past the file-size limit fails with
-// an error (which the program reports or, where it may, ignores) instead of ending it.
-void prepareProcess();
+// Done first by every program: a write past the file-size limit fails with an error (which the
+// program reports or, where it may, ignores) instead of ending it; with `closedPipeFails` a
+// write to a closed pipe does too, else it ends the program as it ends a filter.
+void prepareProcess(bool closedPipeFails);
 
 // The command-line parameters after the program's own name, in UTF-8.
 std::vector<std::string> commandLineParameters(int argc, char** argv);

@@ -43,7 +43,8 @@ class NoKeyboardInterface final : public PcKeyboard {
 
 }  // namespace
 
-void prepareProcess() {
+// Windows ends no program for a write to a closed pipe or past a size limit: the write fails.
+void prepareProcess(bool) {
     // No "insert a disk" or "drive not ready" box when a name points at an empty drive: the
     // call fails and the program reports it.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
