@@ -4,12 +4,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
+WIN_BUILD  ?= build-win
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR    ?= $(BUILD)/run
 
 PREFIX     ?= /usr/local
 
-.PHONY: all build test run bench deps format check-style fuzz install package clean
+.PHONY: all build test run bench deps format check-style fuzz install package windows clean
 
 all: build
 
@@ -28,14 +29,27 @@ build:
 $(ASAN_BUILD)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
 
+# The Windows build, cross-built with mingw-w64 (cmake/mingw-w64-x86_64.cmake) and statically
+# linked; its tests run under Wine. It knows the Linux build, whose programs its end-to-end
+# tests compare it with.
+$(WIN_BUILD)/build.ninja:
+	cmake -S . -B $(WIN_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTALVO_LINUX_BUILD=$(abspath $(BUILD))
+
+# talvo.exe, kbdtool.exe and the tests, and the package $(WIN_BUILD)/talvo-3.41-win64.zip.
+windows: deps $(WIN_BUILD)/build.ninja
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
 # The style and naming rules, then every test, in a normal build and in an address- and
-# undefined-behaviour-sanitizer build.
+# undefined-behaviour-sanitizer build, then the Windows build's under Wine.
 test: deps build $(ASAN_BUILD)/build.ninja
 	JOBS=$(JOBS) scripts/check-style $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	$(MAKE) windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # talvo, kbdtool, kbdsim, the help file and the three manual pages under $(PREFIX) (staged
 # under $(DESTDIR) when it is set).
@@ -86,4 +100,4 @@ check-style: build
 	JOBS=$(JOBS) scripts/check-style $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(WIN_BUILD)

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "kbdtool_support.h"
 #include "platform/environment.h"
 
 namespace talvo::kbdtool {
@@ -37,6 +38,10 @@ const LegendLibrary* loadLegendLibrary(std::string& error) {
     error = std::string("legend sheets need ") + kLegendLibraryFile +
             " beside kbdtool or in ../lib/talvo/plugins/ (" + problem + ")";
     return nullptr;
+}
+
+int legendLibraryMissingExit() {
+    return kExitFailure;
 }
 
 }  // namespace talvo::kbdtool

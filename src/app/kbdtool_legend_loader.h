@@ -10,5 +10,8 @@ namespace talvo::kbdtool {
 
 // The library, loaded on the first call; nullptr with a message when it cannot be.
 [[nodiscard]] const LegendLibrary* loadLegendLibrary(std::string& error);
+// The exit code of `legends` without the library: a failure where the build makes one, a
+// usage error where it makes none.
+int legendLibraryMissingExit();
 
 }  // namespace talvo::kbdtool

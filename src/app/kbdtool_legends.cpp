@@ -1,6 +1,8 @@
 // kbdtool legends: a printable sheet of key-cap legends (PDF, SVG or PNG by the extension).
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "keys/keys_file_import.h"
 #include "legends/legend_labels.h"
 #include "platform/cp437.h"
+#include "platform/local_time.h"
 
 namespace talvo::kbdtool {
 
@@ -28,30 +31,39 @@ struct LegendsOptions {
     int dpi = kDefaultPngDpi;
 };
 
-std::string formatTime(const std::tm& t, const char* format) {
-    char buf[64];
-    return std::strftime(buf, sizeof buf, format, &t) ? buf : "";
+std::string dateText(int year, unsigned month, unsigned day) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", year, month, day);
+    return buf;
 }
 
 // The sheet's date: SOURCE_DATE_EPOCH (in UTC) when set, so that a build can make the same
 // sheet twice; else today.
 void sheetDate(SheetOptions& o) {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    std::tm t{};
     if (epoch && *epoch) {
         char* end = nullptr;
         const long long seconds = std::strtoll(epoch, &end, 10);
         if (end && *end == '\0' && seconds >= 0) {
-            const std::time_t when = static_cast<std::time_t>(seconds);
-            gmtime_r(&when, &t);
-            o.date = formatTime(t, "%Y-%m-%d");
-            o.createdTime = formatTime(t, "%Y-%m-%dT%H:%M:%SZ");
+            using namespace std::chrono;
+            const sys_seconds when{duration<long long>(seconds)};
+            const sys_days day = floor<days>(when);
+            const year_month_day date{day};
+            const hh_mm_ss time{when - day};
+            o.date = dateText(static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                              static_cast<unsigned>(date.day()));
+            char clock[16];
+            std::snprintf(
+                clock, sizeof clock, "T%02d:%02d:%02dZ", static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+            o.createdTime = o.date + clock;
             return;
         }
     }
-    const std::time_t now = std::time(nullptr);
-    localtime_r(&now, &t);
-    o.date = formatTime(t, "%Y-%m-%d");
+    if (const auto today = localTime(std::time(nullptr))) {
+        o.date = dateText(today->year, static_cast<unsigned>(today->month),
+                          static_cast<unsigned>(today->day));
+    }
 }
 
 // A labels file is a page of text; anything far larger is not one.
@@ -101,7 +113,10 @@ bool sameFamily(const std::string& a, const std::string& b) {
 int runLegends(FileSystem& fs, const LegendsOptions& o) {
     std::string error;
     const LegendLibrary* legends = loadLegendLibrary(error);
-    if (!legends) return fail(error);
+    if (!legends) {
+        fail(error);
+        return legendLibraryMissingExit();
+    }
     const auto format = legends->sheetFormatForName(o.outFile);
     if (!format) {
         std::cerr << "kbdtool: " << o.outFile << ": the name must end in .pdf, .svg or .png\n";

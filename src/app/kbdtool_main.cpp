@@ -1,5 +1,6 @@
 // kbdtool: text tools on TALVO setups for people and scripts. Each subcommand lives in a file
 // of its own (kbdtool_commands.h). Exit codes: 0 success, 1 failure, 2 usage.
+#include <algorithm>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -7,13 +8,14 @@
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
 #include "platform/file_system.h"
-#include "platform/process_signals.h"
+#include "platform/system_services.h"
 
 int main(int argc, char** argv) {
     using namespace talvo;
     using namespace talvo::kbdtool;
-    ignoreFileSizeLimit();  // a write past the limit is reported as a failed write
-    PosixFileSystem fs;
+    prepareProcess(false);  // a write past the file-size limit is reported as a failed write
+    const auto files = makeSystemFileSystem();
+    FileSystem& fs = *files;
     CLI::App app{"kbdtool - text tools on TALVO keyboard setups (*.KBD)", "kbdtool"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Help for every command");
@@ -25,7 +27,9 @@ int main(int argc, char** argv) {
     };
 
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = commandLineParameters(argc, argv);
+        std::reverse(arguments.begin(), arguments.end());  // CLI11 takes them last first
+        app.parse(std::move(arguments));
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

@@ -1,6 +1,4 @@
 // talvo: the keyboard programming utility.
-#include <unistd.h>
-
 #include <cstdio>
 #include <set>
 #include <string>
@@ -17,8 +15,8 @@
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
-#include "platform/process_signals.h"
 #include "platform/speaker.h"
+#include "platform/system_services.h"
 #include "platform/terminal_pc_keyboard.h"
 #include "ui/check_program.h"
 #include "ui/interactive_program.h"
@@ -27,17 +25,11 @@ int main(int argc, char** argv) {
     using namespace talvo;
     // A closed standard output or a file-size limit makes writes fail, not the program end:
     // programming goes on, a failed save is reported, LASTFILE.DAT may go unwritten.
-    ignoreBrokenPipe();
-    ignoreFileSizeLimit();
+    prepareProcess(true);
     RealClock clock;
-    TextConsole console(
-        [](std::string_view bytes) {
-            std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-            std::fflush(stdout);
-        },
-        ::isatty(STDOUT_FILENO) == 1);
+    const auto console = makeStandardOutputConsole();
     auto speaker = makeSystemSpeaker();
-    PosixFileSystem files({}, true);
+    const auto files = makeSystemFileSystem({}, true);
     SystemEnvironment environment;
     // Each warning once, though the interactive program makes its keyboard backend again.
     std::set<std::string> warned;
@@ -47,15 +39,15 @@ int main(int argc, char** argv) {
     // COM1 to COM4 from TALVO_COM1 to TALVO_COM4, the keyboard interface from TALVO_KBD. A
     // batch run reads the keys of the terminal, or those of the backend alone.
     auto serial = makeSerialPorts(environment, clock, warn);
-    TerminalPcKeyboard terminalKeys(STDIN_FILENO, clock);
+    const auto terminalKeys = makeBatchKeyboard(clock);
     auto backend = makePcKeyboard(environment, clock, warn, nullptr);
-    PcKeyboard* keyboard = backend ? backend.get() : &terminalKeys;
+    PcKeyboard* keyboard = backend ? backend.get() : terminalKeys.get();
 
     Platform platform;
     platform.clock = &clock;
-    platform.console = &console;
+    platform.console = console.get();
     platform.speaker = speaker.get();
-    platform.files = &files;
+    platform.files = files.get();
     platform.environment = &environment;
     platform.serial = serial.get();
     platform.keyboard = keyboard;
@@ -64,8 +56,8 @@ int main(int argc, char** argv) {
     Context ctx(platform);
 
     std::vector<std::string> parameters;
-    for (int i = 1; i < argc; ++i)
-        parameters.push_back(cp437::fromUtf8(argv[i]));
+    for (const std::string& p : commandLineParameters(argc, argv))
+        parameters.push_back(cp437::fromUtf8(p));
 
     StartupParts parts;
     parts.importKeysFile = importKeysFile;
@@ -83,6 +75,6 @@ int main(int argc, char** argv) {
         });
     };
     const int code = runTalvo(ctx, parameters, parts);
-    console.finish();
+    console->finish();
     return code;
 }

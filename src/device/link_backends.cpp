@@ -2,10 +2,9 @@
 
 #include "device/sim_pc_keyboard.h"
 #include "device/sim_serial_line.h"
-#include "platform/evdev_keyboard.h"
 #include "platform/line_file.h"
 #include "platform/scripted_pc_keyboard.h"
-#include "platform/termios_serial_line.h"
+#include "platform/system_services.h"
 
 namespace talvo {
 namespace {
@@ -24,7 +23,7 @@ PortChoice choosePort(const Environment& env, int port) {
     const auto value = env.get(name);
     PortChoice c;
     if (!value || value->empty()) {
-        c.path = "/dev/ttyS" + std::to_string(port);
+        c.path = defaultSerialDevice(port);
     } else if (auto options = simOptions(*value)) {
         c.simulated = true;
         c.options = *options;
@@ -79,7 +78,7 @@ std::unique_ptr<SerialPorts> makeSerialPorts(const Environment& env, Clock& cloc
             }
             // A port that cannot be opened is one the BIOS does not know: the program's own
             // message follows.
-            return openTermiosLine(c.path, settings);
+            return openSerialDevice(c.path, settings);
         });
 }
 
@@ -99,7 +98,7 @@ std::unique_ptr<PcKeyboard> makePcKeyboard(const Environment& env, Clock& clock,
             userKeys, [warn](SimulatedKeyboard& k) { startTranscript(k, warn); });
     }
     if (value.rfind("evdev:", 0) == 0)
-        return std::make_unique<EvdevPcKeyboard>(value.substr(6), clock, std::move(warn), userKeys);
+        return openEvdevKeyboard(value.substr(6), clock, std::move(warn), userKeys);
     if (!value.empty() && warn) warn("unknown keyboard backend TALVO_KBD=" + value);
     return nullptr;
 }

@@ -47,7 +47,8 @@ class KeyboardLink {
     bool isSerial() const { return link() >= 1 && link() <= 4; }
     std::string name() const;
 
-    // The port choice before a run; false only when the user cancelled the dialog.
+    // The port choice before a run; false when the user cancelled the dialog, or (after the
+    // error is reported) the keyboard interface was chosen where it cannot be had.
     [[nodiscard]] bool selectLink();
 
     // Serial primitives on BIOS port link - 1.

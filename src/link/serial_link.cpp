@@ -52,7 +52,12 @@ bool KeyboardLink::selectLink() {
         if (!chosen) return false;
         o.linkPort = static_cast<std::uint8_t>(*chosen + 1);
     }
-    if (!isSerial()) return true;
+    if (!isSerial()) {
+        const std::string_view unavailable = keyboard_->programmingUnavailable();
+        if (unavailable.empty()) return true;
+        reportError(ctx_, ErrorCode::ownText, unavailable);
+        return false;
+    }
     serial_->initialise(biosPort(), o.serialParameters);
     const std::uint16_t status = serial_->status(biosPort());
     if ((status >> 8) == kLineStatusNoPort) reportError(ctx_, ErrorCode::comPort);

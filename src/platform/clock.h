@@ -30,11 +30,16 @@ class Clock {
 class RealClock final : public Clock {
   public:
     RealClock();
+    ~RealClock() override;
+    RealClock(const RealClock&) = delete;
+    RealClock& operator=(const RealClock&) = delete;
     std::uint64_t nowMs() override;
     void delayMs(std::uint32_t ms) override;
 
   private:
     std::array<SleepAim, 5> aims_;
+    // The system's timer that pauses sleep on, where it has one.
+    [[maybe_unused]] void* timer_ = nullptr;
 };
 
 // Test clock. `schedule` registers an action for a virtual time; a wait that reaches that time

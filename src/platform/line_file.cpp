@@ -2,12 +2,6 @@
 
 namespace talvo {
 
-std::unique_ptr<LineFile> LineFile::create(const std::string& hostPath) {
-    std::FILE* f = std::fopen(hostPath.c_str(), "w");
-    if (!f) return nullptr;
-    return std::unique_ptr<LineFile>(new LineFile(f));
-}
-
 LineFile::~LineFile() {
     std::fclose(file_);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -53,6 +54,10 @@ class PcKeyboard {
     virtual std::uint32_t shiftFlagsPollMs() { return kWaitForever; }
     // Sends the keyboard's set-typematic command: rate field (0 to 31), delay field (0 to 3).
     virtual void setTypematic(std::uint8_t rate, std::uint8_t delay) = 0;
+    // Why no programmable keyboard can be reached through this one (in the program's words),
+    // where the system gives no way to send it typematic commands; empty where they go out, or
+    // go nowhere unseen (a terminal's keys, with no keyboard behind them to answer).
+    virtual std::string_view programmingUnavailable() const { return {}; }
     // The program starts (true) or stops (false) waiting for the keyboard to announce its
     // program mode. A real keyboard knows nothing of it; the simulated one has its user press
     // the corner keys in answer.

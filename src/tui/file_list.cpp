@@ -1,10 +1,11 @@
 #include "tui/file_list.h"
 
 #include <algorithm>
-#include <ctime>
+#include <cstdio>
 
 #include "platform/cp437_case.h"
 #include "platform/key_codes.h"
+#include "platform/local_time.h"
 #include "tui/commands.h"
 #include "tui/file_names.h"
 #include "tui/group.h"
@@ -27,13 +28,12 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 std::string fileTimeText(std::int64_t seconds) {
     static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (!::localtime_r(&t, &tm)) return {};
-    const int hour12 = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+    const auto t = localTime(seconds);
+    if (!t) return {};
+    const int hour12 = t->hour % 12 == 0 ? 12 : t->hour % 12;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%s %2d, %4d  %2d:%02d%s", kMonths[tm.tm_mon % 12], tm.tm_mday,
-                  tm.tm_year + 1900, hour12, tm.tm_min, tm.tm_hour < 12 ? "am" : "pm");
+    std::snprintf(buf, sizeof buf, "%s %2d, %4d  %2d:%02d%s", kMonths[(t->month - 1) % 12], t->day,
+                  t->year, hour12, t->minute, t->hour < 12 ? "am" : "pm");
     return buf;
 }
 

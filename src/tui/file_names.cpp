@@ -51,6 +51,7 @@ std::string directoryPart(std::string_view path) {
     const auto p = path.find_last_of("/\\");
     if (p == std::string_view::npos) return {};
     if (p == 0) return "/";
+    if (p == 2 && path[1] == ':') return std::string(path.substr(0, 3));  // "C:/"
     return std::string(path.substr(0, p));
 }
 
@@ -76,13 +77,25 @@ std::string joinPath(std::string_view directory, std::string_view name) {
             }
         }
     };
-    if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
+    // Where the system has drives (its folders begin with one) a path keeps one: the name's
+    // own, else the folder's; a name on another drive that is not absolute stays relative to
+    // that drive ("D:X"). Elsewhere a drive letter means nothing and is dropped.
+    const auto driveOf = [](std::string_view s) {
+        return std::string(s.size() >= 2 && s[1] == ':' ? s.substr(0, 2) : std::string_view());
+    };
+    const std::string folderDrive = driveOf(directory);
+    std::string nameDrive = driveOf(name);
+    directory.remove_prefix(folderDrive.size());
+    name.remove_prefix(nameDrive.size());
+    if (folderDrive.empty()) nameDrive.clear();
+    const bool otherDrive = !nameDrive.empty() && up(nameDrive[0]) != up(folderDrive[0]);
+    if (otherDrive && !isAbsolutePath(name)) return nameDrive + std::string(name);
     if (!isAbsolutePath(name)) add(directory);
     add(name);
-    std::string out;
+    std::string out = nameDrive.empty() ? folderDrive : nameDrive;
     for (const auto& p : parts)
         out += "/" + p;
-    return out.empty() ? "/" : out;
+    return parts.empty() ? out + "/" : out;
 }
 
 }  // namespace talvo::tui

@@ -1,6 +1,7 @@
 #include "tui/group.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "tui/commands.h"
 
@@ -136,10 +137,11 @@ void Group::resetCurrent() {
 
 void Group::selectNext(bool forwards) {
     if (children_.empty()) return;
-    const auto n = static_cast<long>(children_.size());
-    long i = current_ ? std::find(children_.begin(), children_.end(), current_) - children_.begin()
-                      : (forwards ? -1 : n);
-    for (long k = 0; k < n; ++k) {
+    const auto n = static_cast<std::ptrdiff_t>(children_.size());
+    std::ptrdiff_t i =
+        current_ ? std::find(children_.begin(), children_.end(), current_) - children_.begin()
+                 : (forwards ? -1 : n);
+    for (std::ptrdiff_t k = 0; k < n; ++k) {
         i = forwards ? (i + 1) % n : (i - 1 + n) % n;
         View* v = children_[static_cast<std::size_t>(i)];
         if ((v->state & sfVisible) && (v->options & ofSelectable) && !(v->state & sfDisabled)) {

@@ -1,11 +1,14 @@
 #include "support/test_platform.h"
 
+#include "platform/system_services.h"
+
 namespace talvo::test {
 
 TestPlatform::TestPlatform(bool terminalConsole)
     : console([this](std::string_view s) { output += s; }, terminalConsole),
       speaker(clock),
-      files(dir.path()) {}
+      systemFiles(makeSystemFileSystem(dir.path())),
+      files(*systemFiles) {}
 
 Platform TestPlatform::platform() {
     Platform p;

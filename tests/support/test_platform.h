@@ -25,7 +25,8 @@ class TestPlatform {
     std::string output;  // everything the console wrote (UTF-8)
     TextConsole console;
     RecordingSpeaker speaker;
-    PosixFileSystem files;
+    std::unique_ptr<FileSystem> systemFiles;  // the system's own, in `dir`
+    FileSystem& files;
     FixedEnvironment environment;
 
     Platform platform();
