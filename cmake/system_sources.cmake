@@ -9,7 +9,7 @@ set(TALVO_NOT_ON_WINDOWS
   tui/ansi_terminal.cpp
   device/serial_server.cpp
   legends/legend_sheet.cpp legends/text_fit.cpp
-  ui/terminal_program.cpp
+  ui/terminal_program.cpp ui/terminal_check.cpp
   app/kbdtool_legend_loader.cpp)
 set(TALVO_ONLY_ON_WINDOWS
   ui/no_terminal_program.cpp

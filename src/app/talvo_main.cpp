@@ -17,7 +17,6 @@
 #include "platform/file_system.h"
 #include "platform/speaker.h"
 #include "platform/system_services.h"
-#include "platform/terminal_pc_keyboard.h"
 #include "ui/check_program.h"
 #include "ui/interactive_program.h"
 

@@ -22,6 +22,16 @@ std::string shellWord(const std::string& name) {
     return quoted + "'";
 }
 
+// Two directory names for the same folder: `\` and `/` alike, and case not told apart, as the
+// program's file names are.
+bool sameDirectory(std::string_view a, std::string_view b) {
+    std::string x = upperStr(addBackslash(a)), y = upperStr(addBackslash(b));
+    for (std::string* s : {&x, &y})
+        for (char& c : *s)
+            if (c == '/') c = '\\';
+    return x == y;
+}
+
 }  // namespace
 
 std::string recoveryFileName(std::string_view setupFileName) {
@@ -36,7 +46,7 @@ std::string recoveryNotice(std::string_view setupFileName, std::string_view curr
     // The command names the files as they are reached from here: by their bare names in the
     // current directory.
     const std::string dir = justPathName(name);
-    if (!dir.empty() && addBackslash(dir) == fullPathName("", currentDirectory)) name = shortName;
+    if (!dir.empty() && sameDirectory(dir, fullPathName("", currentDirectory))) name = shortName;
     return "Changes to " + shortName + " that were not saved when TALVO\r" + "last ended are in " +
            shortRecovered + ".\r\r" + "Compare:  kbdtool diff " + shellWord(name) + " " +
            shellWord(recoveryFileName(name)) + "\r" + "Keep them: open " + shortRecovered +
