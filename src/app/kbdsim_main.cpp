@@ -6,12 +6,13 @@
 
 #include "device/link_backends.h"
 #include "device/serial_server.h"
+#include "platform/clock.h"
 #include "platform/pseudo_terminal.h"
 
 int main(int argc, char** argv) {
     using namespace talvo;
     CLI::App app{"The simulated programmable keyboard on a pseudo-terminal.", "kbdsim"};
-    std::string transcript, version, fail, nak, badecho, corners;
+    std::string transcript, version, fail, nak, badecho, corners, units, swap;
     bool keep = false;
     app.add_option("--transcript", transcript, "write every frame received to FILE")
         ->option_text("FILE");
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
         ->option_text("N");
     app.add_option("--corners", corners, "keyboard interface: signature delay in ms, or never")
         ->option_text("MS|never");
+    app.add_option("--units", units, "keyboards programmed one after another (default 1)")
+        ->option_text("N");
+    app.add_option("--swap", swap,
+                   "after each unit's end frame, silent for MS ms, then a new unit answers "
+                   "(default 1000)")
+        ->option_text("MS");
     app.add_flag("--keep", keep, "serve until killed, not only until the end frame");
     CLI11_PARSE(app, argc, argv);
 
@@ -38,6 +45,8 @@ int main(int argc, char** argv) {
     add("nak", nak);
     add("badecho", badecho);
     add("corners", corners);
+    add("units", units);
+    add("swap", swap);
 
     bool warned = false;
     const Warn warn = [&](const std::string& message) {
@@ -45,6 +54,8 @@ int main(int argc, char** argv) {
         warned = true;
     };
     auto keyboard = makeSimulatedKeyboard(options, warn);
+    RealClock clock;  // the swaps between units
+    if (keyboard) keyboard->setClock(&clock);
     // One transcript for kbdsim's whole life, however many runs it serves.
     if (keyboard) startTranscript(*keyboard, warn);
     if (!keyboard || warned) return 2;

@@ -1,5 +1,5 @@
 // The options of the simulated keyboard: "transcript=PATH,version=N,fail=N,nak=N,badecho=N,
-// corners=MS", each optional, in any order.
+// corners=MS,units=N,swap=MS", each optional, in any order.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@ struct SimOptions {
     int nak = 0;                                   // this frame is answered with '-'
     int badEcho = 0;                               // this keyboard-interface frame's echo is wrong
     std::optional<std::uint32_t> cornersMs = 500;  // signature delay; nullopt: never
+    int units = 1;                                 // keyboards programmed one after another
+    std::uint32_t swapMs = 1000;                   // silence between one unit's end and the next
 };
 
 struct SimOptionsParse {

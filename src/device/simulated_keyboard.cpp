@@ -49,16 +49,43 @@ void SimulatedKeyboard::keyFrame() {
     }
     line(format("KEY %02X %02X %02X", v[0], v[1], v[2]));
     slots_[v[0]] = {v[1], v[2]};
-    if (v[0] == 0xFF && v[1] == 0xFF && v[2] == 0xFF) finished_ = true;
+    if (v[0] == 0xFF && v[1] == 0xFF && v[2] == 0xFF) endFrame();
 }
 
 void SimulatedKeyboard::memoryFrame(std::uint16_t address, std::uint8_t data) {
     line(format("MEM %03X %02X", address, data));
     memory_[address & kEndAddress] = data;
-    if (address == kEndAddress && data == 0xFF) finished_ = true;
+    if (address == kEndAddress && data == 0xFF) endFrame();
+}
+
+void SimulatedKeyboard::endFrame() {
+    if (unit_ >= options_.units) {
+        finished_ = true;
+        return;
+    }
+    swapFrom_ = clock_ ? clock_->nowMs() : 0;
+}
+
+bool SimulatedKeyboard::swapping() {
+    if (!swapFrom_) return false;
+    if (clock_ && clock_->nowMs() < *swapFrom_ + options_.swapMs) return true;
+    // The next unit: nothing of the last one stays.
+    ++unit_;
+    swapFrom_.reset();
+    pending_.clear();
+    bad_.clear();
+    memory_ = {};
+    slots_ = {};
+    frames_ = 0;
+    programModeFrom_.reset();
+    asked_ = false;
+    values_.clear();
+    keys_.clear();
+    return false;
 }
 
 std::string SimulatedKeyboard::receive(std::uint8_t byte) {
+    if (swapping()) return {};  // unplugged: nothing hears the byte
     if (pending_.empty()) {
         if (byte == '*' || byte == '@') {
             flushBad();
@@ -148,6 +175,7 @@ void SimulatedKeyboard::listening(std::uint64_t nowMs) {
 }
 
 void SimulatedKeyboard::typematic(std::uint8_t rate, std::uint8_t delay, std::uint64_t nowMs) {
+    if (swapping()) return;
     if (!inProgramMode(nowMs)) {
         line(format("TYP %02X %X", rate, delay));
         return;
