@@ -122,24 +122,30 @@ void Rollout::update(std::size_t index, const std::function<void(PortStatus&)>& 
 }
 
 void Rollout::keep(UnitRecord record, std::size_t index) {
-    std::lock_guard lock(mutex_);
-    PortStatus& s = ports_[index]->status;
-    switch (record.result) {
-        case UnitResult::ok:
-            ++s.ok;
-            ++counts_.ok;
-            break;
-        case UnitResult::failed:
-            ++s.failed;
-            ++counts_.failed;
-            break;
-        case UnitResult::interrupted:
-            ++s.interrupted;
-            ++counts_.interrupted;
-            break;
+    {
+        std::lock_guard lock(mutex_);
+        PortStatus& s = ports_[index]->status;
+        switch (record.result) {
+            case UnitResult::ok:
+                ++s.ok;
+                ++counts_.ok;
+                break;
+            case UnitResult::failed:
+                ++s.failed;
+                ++counts_.failed;
+                break;
+            case UnitResult::interrupted:
+                ++s.interrupted;
+                ++counts_.interrupted;
+                break;
+        }
     }
+    // The disk's flush and the output take their time: the other ports' states are not held
+    // up meanwhile.
+    std::lock_guard lock(sinkMutex_);
     const WriteResult written = sink_.write(record);
     if (!written) {
+        std::lock_guard countsLock(mutex_);
         if (counts_.recordsLost++ == 0) counts_.lostReason = written.reason;
     }
     if (unitEnded_) unitEnded_(record);
@@ -152,23 +158,34 @@ void Rollout::runPort(std::size_t index) {
         StoppableClock clock(*base, stop_);
         PortRun run(index, port, clock);
         programUnits(run);
+    } catch (const ProgramExit& e) {
+        failedPort(index, cp437::toUtf8(e.message));
     } catch (const std::exception& e) {
-        UnitRecord r;
-        r.startedMs = r.endedMs = services_.utcNowMs();
-        r.port = port.name;
-        r.device = port.device;
-        r.setup = job_.setupName;
-        r.setupSha256 = job_.setupSha256;
-        r.keyboardType = typeNumber(job_.setup.options.keyboardType);
-        r.result = UnitResult::failed;
-        r.error = std::string("internal error: ") + e.what();
-        keep(std::move(r), index);
+        failedPort(index, std::string("internal error: ") + e.what());
     }
     std::lock_guard lock(mutex_);
     if (ports_[index]->status.phase != PortPhase::unusable)
         ports_[index]->status.phase = PortPhase::finished;
     --running_;
     portEnded_.notify_all();
+}
+
+UnitRecord Rollout::recordOf(std::size_t index) const {
+    UnitRecord r;
+    r.port = job_.ports[index].name;
+    r.device = job_.ports[index].device;
+    r.setup = job_.setupName;
+    r.setupSha256 = job_.setupSha256;
+    r.keyboardType = typeNumber(job_.setup.options.keyboardType);
+    return r;
+}
+
+void Rollout::failedPort(std::size_t index, std::string error) {
+    UnitRecord r = recordOf(index);
+    r.startedMs = r.endedMs = services_.utcNowMs();
+    r.result = UnitResult::failed;
+    r.error = std::move(error);
+    keep(std::move(r), index);
 }
 
 void Rollout::programUnits(PortRun& run) {
@@ -187,16 +204,7 @@ void Rollout::programUnits(PortRun& run) {
                 s.problem = words;
                 s.unit = 1;
             });
-            UnitRecord r;
-            r.startedMs = r.endedMs = services_.utcNowMs();
-            r.port = port.name;
-            r.device = port.device;
-            r.setup = job_.setupName;
-            r.setupSha256 = job_.setupSha256;
-            r.keyboardType = typeNumber(job_.setup.options.keyboardType);
-            r.result = UnitResult::failed;
-            r.error = words;
-            keep(std::move(r), run.index);
+            failedPort(run.index, words);
             return;
         }
         run.device = std::move(opened.line);
@@ -246,7 +254,7 @@ bool Rollout::programUnit(PortRun& run, int unit) {
         s.unitStartMs = static_cast<std::int64_t>(startMs);
     });
 
-    UnitRecord r;
+    UnitRecord r = recordOf(run.index);
     r.startedMs = services_.utcNowMs();
     r.unit = unit;
     std::optional<std::string> error;
@@ -257,11 +265,6 @@ bool Rollout::programUnit(PortRun& run, int unit) {
     }
     r.endedMs = services_.utcNowMs();
     r.seconds = static_cast<double>(run.clock.nowMs() - startMs) / 1000;
-    r.port = run.port.name;
-    r.device = run.port.device;
-    r.setup = job_.setupName;
-    r.setupSha256 = job_.setupSha256;
-    r.keyboardType = typeNumber(ctx.setup.options.keyboardType);
     if (run.line) r.romVersion = run.line->romVersion();
     r.frames = ports_[run.index]->frames.load(std::memory_order_relaxed);
     if (!error) {

@@ -128,6 +128,10 @@ class Rollout {
     bool programUnit(PortRun& run, int unit);
     bool waitForNextUnit(PortRun& run);
     void keep(UnitRecord record, std::size_t index);
+    // A record with the port's and the setup's fields filled in.
+    UnitRecord recordOf(std::size_t index) const;
+    // A port that ended with an error of its own: one failed record.
+    void failedPort(std::size_t index, std::string error);
     void update(std::size_t index, const std::function<void(PortStatus&)>& change);
 
     RolloutJob job_;
@@ -137,7 +141,8 @@ class Rollout {
     UnitEnded unitEnded_;
     UnitPlan plan_;
 
-    mutable std::mutex mutex_;  // the ports' states, the counts, the sink
+    mutable std::mutex mutex_;  // the ports' states and the counts
+    std::mutex sinkMutex_;      // the sink and unitEnded, one record at a time
     std::condition_variable portEnded_;
     std::vector<std::unique_ptr<PortState>> ports_;
     int running_ = 0;
