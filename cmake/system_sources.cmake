@@ -6,14 +6,18 @@ set(TALVO_NOT_ON_WINDOWS
   platform/console_shift_state.cpp platform/evdev_keyboard.cpp platform/process_signals.cpp
   platform/pseudo_terminal.cpp platform/terminal_owner.cpp platform/terminal_pc_keyboard.cpp
   platform/termios_serial_line.cpp platform/tmux_option.cpp
+  platform/terminal_size.cpp platform/stop_flag.cpp platform/device_inspection.cpp
+  platform/serial_devices.cpp platform/append_file.cpp
+  rollout/rollout.cpp
   tui/ansi_terminal.cpp
   device/serial_server.cpp
   legends/legend_sheet.cpp legends/text_fit.cpp
   ui/terminal_program.cpp ui/terminal_check.cpp
-  app/kbdtool_legend_loader.cpp)
+  app/kbdtool_legend_loader.cpp app/kbdtool_program.cpp app/kbdtool_ports.cpp
+  app/kbdtool_port_names.cpp)
 set(TALVO_ONLY_ON_WINDOWS
   ui/no_terminal_program.cpp
-  app/kbdtool_no_legend_library.cpp)
+  app/kbdtool_no_legend_library.cpp app/kbdtool_no_rollout.cpp)
 
 # Leaves out of the list of source files `var` (full paths under src/) those the system being
 # built for does not build.

@@ -7,6 +7,7 @@ set(posix_only_tests
   platform/evdev_keyboard_test.cpp platform/file_system_test.cpp platform/key_words_test.cpp
   platform/locale_code_set_test.cpp platform/recovery_file_test.cpp
   platform/terminal_key_bytes_test.cpp tui/ansi_terminal_hang_up_test.cpp
+  platform/process_signals_test.cpp platform/serial_devices_test.cpp platform/stop_flag_test.cpp
   platform/terminal_clipboard_test.cpp platform/terminal_owner_test.cpp
   platform/terminal_pc_keyboard_test.cpp platform/termios_line_test.cpp
   tui/ansi_terminal_test.cpp tui/file_dialog_test.cpp tui/help_test.cpp

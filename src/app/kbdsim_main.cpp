@@ -17,7 +17,7 @@
 int main(int argc, char** argv) {
     using namespace talvo;
     CLI::App app{"The simulated programmable keyboard on a pseudo-terminal.", "kbdsim"};
-    std::string transcript, version, fail, nak, badecho, corners, language, tmuxPane;
+    std::string transcript, version, fail, nak, badecho, corners, language, tmuxPane, units, swap;
     bool keep = false;
     app.add_option("--transcript", transcript, "write every frame received to FILE")
         ->option_text("FILE");
@@ -29,6 +29,12 @@ int main(int argc, char** argv) {
         ->option_text("N");
     app.add_option("--corners", corners, "keyboard interface: signature delay in ms, or never")
         ->option_text("MS|never");
+    app.add_option("--units", units, "keyboards programmed one after another (default 1)")
+        ->option_text("N");
+    app.add_option("--swap", swap,
+                   "after each unit's end frame, silent for MS ms, then a new unit answers "
+                   "(default 1000)")
+        ->option_text("MS");
     app.add_flag("--keep", keep, "serve until killed, not only until the end frame");
     app.add_option("--language", language,
                    "national layout of the PC it types into and names keys for (0 USA to 8)")
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
     add("badecho", badecho);
     add("corners", corners);
     add("language", language);
+    add("units", units);
+    add("swap", swap);
 
     bool warned = false;
     const Warn warn = [&](const std::string& message) {
@@ -57,6 +65,8 @@ int main(int argc, char** argv) {
         warned = true;
     };
     auto keyboard = makeSimulatedKeyboard(options, warn);
+    RealClock clock;  // the swaps between units, and the keys it types
+    if (keyboard) keyboard->setClock(&clock);
     // One transcript for kbdsim's whole life, however many runs it serves.
     if (keyboard) startTranscript(*keyboard, warn);
     if (!keyboard || warned) return 2;
@@ -70,7 +80,6 @@ int main(int argc, char** argv) {
     // Commands come on standard input while it is open (a job in the background reads none).
     ignoreBackgroundRead();
     LineInput input(0);
-    RealClock clock;
     SimCommandInput::Typist typist;
     if (!tmuxPane.empty()) {
         typist = [&](const std::vector<TimedKeystroke>& keys) {

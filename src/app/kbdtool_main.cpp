@@ -1,5 +1,6 @@
-// kbdtool: text tools on TALVO setups for people and scripts. Each subcommand lives in a file
-// of its own (kbdtool_commands.h). Exit codes: 0 success, 1 failure, 2 usage.
+// kbdtool: text tools on TALVO setups for people and scripts, and programming many keyboards. Each
+// subcommand lives in a file of its own (kbdtool_commands.h). Exit codes: 0 success, 1 failure, 2
+// usage.
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         addShowCommand(app, fs),    addExportCommand(app, fs), addImportCommand(app, fs),
         addConvertCommand(app, fs), addKeycodeCommand(app),    addImageCommand(app, fs),
         addLegendsCommand(app, fs), addDiffCommand(app, fs),   addBuildCommand(app, fs),
+        addProgramCommand(app, fs), addPortsCommand(app),
     };
 
     try {

@@ -44,7 +44,7 @@ Answer reportError(Context& ctx, ErrorCode code, std::string_view text) {
             con.newLine();
         }
         beep(ctx, 300, 300);
-        if (ctx.options.batchMode) throw ProgramExit{1};
+        if (ctx.options.batchMode) throw ProgramExit{1, message};
         return Answer::cancel;
     }
     beep(ctx, 300, 300);

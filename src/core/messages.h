@@ -23,6 +23,7 @@ enum class ErrorCode : std::uint8_t {
 // main, so that everything is restored and flushed on the way out.
 struct ProgramExit {
     int code;
+    std::string message = {};  // what reportError reported, as the console shows it
 };
 
 // The text of an error code (for code 8 the variant of the current mode).

@@ -32,7 +32,10 @@ int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep,
                 // start of the next client's.
                 keyboard.endOfInput();
                 if (ending) return 0;
+                // A client killed before it gave up its exclusive use leaves the slave side
+                // to nobody else: that ends the service instead of a loop of hang-ups.
                 pty.holdSlave(true);
+                if (!pty.holdingSlave()) return 1;
                 continue;
             case Event::data:
                 break;

@@ -58,6 +58,14 @@ SimOptionsParse parseSimOptions(std::string_view text) {
             const auto n = number(value, 8);
             if (!n) return bad("language must be 0 to 8");
             o.language = static_cast<std::uint16_t>(*n);
+        } else if (key == "units") {
+            const auto n = number(value, 1000000);
+            if (!n || *n == 0) return bad("units count from 1");
+            o.units = static_cast<int>(*n);
+        } else if (key == "swap") {
+            const auto n = number(value, 3600000);
+            if (!n) return bad("swap must be milliseconds");
+            o.swapMs = static_cast<std::uint32_t>(*n);
         } else {
             return bad("unknown option");
         }

@@ -1,5 +1,5 @@
 // The options of the simulated keyboard: "transcript=PATH,version=N,fail=N,nak=N,badecho=N,
-// corners=MS,language=N", each optional, in any order.
+// corners=MS,language=N,units=N,swap=MS", each optional, in any order.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,9 @@ struct SimOptions {
     int nak = 0;                                   // this frame is answered with '-'
     int badEcho = 0;                               // this keyboard-interface frame's echo is wrong
     std::optional<std::uint32_t> cornersMs = 500;  // signature delay; nullopt: never
-    std::uint16_t language = 0;  // the national layout of the PC it types into, 0 USA to 8
+    std::uint16_t language = 0;   // the national layout of the PC it types into, 0 USA to 8
+    int units = 1;                // keyboards programmed one after another
+    std::uint32_t swapMs = 1000;  // silence between one unit's end and the next
 };
 
 struct SimOptionsParse {

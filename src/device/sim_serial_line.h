@@ -14,8 +14,13 @@ namespace talvo {
 class SimSerialLine final : public SerialLine {
   public:
     SimSerialLine(std::shared_ptr<SimulatedKeyboard> keyboard, Clock& clock)
-        : keyboard_(std::move(keyboard)), clock_(clock) {}
-    ~SimSerialLine() override { keyboard_->endOfInput(); }
+        : keyboard_(std::move(keyboard)), clock_(clock) {
+        keyboard_->setClock(&clock_);
+    }
+    ~SimSerialLine() override {
+        keyboard_->endOfInput();
+        keyboard_->setClock(nullptr);
+    }
 
     void setModemLines(bool, bool) override {}
     [[nodiscard]] bool send(std::uint8_t byte) override;

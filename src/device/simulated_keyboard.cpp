@@ -51,12 +51,12 @@ void SimulatedKeyboard::keyFrame() {
     line(format("KEY %02X %02X %02X", v[0], v[1], v[2]));
     held_.slots[v[0]] = {v[1], v[2]};
     if (v[0] == 0xFF && v[1] == 0xFF && v[2] == 0xFF) {
-        finished_ = true;
         // The reduced-macro image holds its option flags in word 8, a slot no key of a keyboard
         // without macros has.
         held_.model =
             runSlots_[kReducedOptionSlot] ? FirmwareModel::reducedMacros : FirmwareModel::noMacros;
         runSlots_.reset();
+        endFrame();
         return;
     }
     runSlots_.set(v[0]);
@@ -66,12 +66,39 @@ void SimulatedKeyboard::memoryFrame(std::uint16_t address, std::uint8_t data) {
     line(format("MEM %03X %02X", address, data));
     held_.bytes[address & kEndAddress] = data;
     if (address == kEndAddress && data == 0xFF) {
-        finished_ = true;
         held_.model = FirmwareModel::full;
+        endFrame();
     }
 }
 
+void SimulatedKeyboard::endFrame() {
+    if (unit_ >= options_.units) {
+        finished_ = true;
+        return;
+    }
+    swapFrom_ = clock_ ? clock_->nowMs() : 0;
+}
+
+bool SimulatedKeyboard::swapping() {
+    if (!swapFrom_) return false;
+    if (clock_ && clock_->nowMs() < *swapFrom_ + options_.swapMs) return true;
+    // The next unit: nothing of the last one stays.
+    ++unit_;
+    swapFrom_.reset();
+    pending_.clear();
+    bad_.clear();
+    held_ = {};
+    runSlots_.reset();
+    frames_ = 0;
+    programModeFrom_.reset();
+    asked_ = false;
+    values_.clear();
+    keys_.clear();
+    return false;
+}
+
 std::string SimulatedKeyboard::receive(std::uint8_t byte) {
+    if (swapping()) return {};  // unplugged: nothing hears the byte
     if (pending_.empty()) {
         if (byte == '*' || byte == '@') {
             flushBad();
@@ -161,6 +188,7 @@ void SimulatedKeyboard::listening(std::uint64_t nowMs) {
 }
 
 void SimulatedKeyboard::typematic(std::uint8_t rate, std::uint8_t delay, std::uint64_t nowMs) {
+    if (swapping()) return;
     if (!inProgramMode(nowMs)) {
         line(format("TYP %02X %X", rate, delay));
         return;

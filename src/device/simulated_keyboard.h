@@ -2,7 +2,8 @@
 // memory frames and the version query from a serial byte stream and answers them; over the
 // keyboard interface it takes typematic values, has its user press the corner keys (typing the
 // program-mode signature) and echoes each memory frame. It records its memory, and writes
-// every frame it receives to a transcript, one line each:
+// every frame it receives to a transcript, one line each (the units of a row one after another,
+// each unit's frames in order):
 //   KEY aa bb cc   key frame          MEM aaa dd   memory frame (either link)
 //   VER            version query      TYP rr d     typematic command outside a frame
 //   BAD xx xx ...  bytes that form no frame
@@ -21,6 +22,7 @@
 #include "device/keyboard_firmware.h"
 #include "device/keyboard_typing.h"
 #include "device/sim_options.h"
+#include "platform/clock.h"
 
 namespace talvo {
 
@@ -31,6 +33,8 @@ class SimulatedKeyboard {
     SimulatedKeyboard(SimOptions options, Transcript transcript);
 
     const SimOptions& options() const { return options_; }
+    // The time that unit swaps are measured on (none: a swap is over with the next byte).
+    void setClock(Clock* clock) { clock_ = clock; }
     // Later frames go to this transcript (none when empty); memory and state go on.
     void setTranscript(Transcript transcript) { transcript_ = std::move(transcript); }
 
@@ -64,8 +68,13 @@ class SimulatedKeyboard {
     const KeyboardMemory& held() const { return held_; }
     // Key and memory frames received so far (both links).
     int frames() const { return frames_; }
-    // The end frame has come (serial key frame FF FF FF, or memory frame 7FFh FFh).
+    // The end frame has come (serial key frame FF FF FF, or memory frame 7FFh FFh), to the last
+    // of the units. After each earlier unit's end frame the keyboard is swapped: for swapMs
+    // nothing is heard or answered, then a new unit (empty memory, frames counted afresh, the
+    // same options) answers.
     bool finished() const { return finished_; }
+    // The unit being served, from 1.
+    int unit() const { return unit_; }
     bool inProgramMode(std::uint64_t nowMs) const {
         return programModeFrom_ && nowMs >= *programModeFrom_;
     }
@@ -81,11 +90,18 @@ class SimulatedKeyboard {
     void flushBad();
     void line(const std::string& text);
     void type(std::uint64_t atMs, std::string_view chars);
+    void endFrame();
+    // True while the keyboard is unplugged for the swap; the next unit is plugged in once the
+    // swap is over.
+    bool swapping();
 
     SimOptions options_;
     Transcript transcript_;
-    std::string pending_;            // a frame being received
-    std::vector<std::uint8_t> bad_;  // bytes that form no frame, not yet written
+    Clock* clock_ = nullptr;
+    int unit_ = 1;
+    std::optional<std::uint64_t> swapFrom_;  // the time the unit's end frame came
+    std::string pending_;                    // a frame being received
+    std::vector<std::uint8_t> bad_;          // bytes that form no frame, not yet written
     KeyboardMemory held_;
     std::bitset<256> runSlots_;  // key frames' first bytes since the last end frame
     int frames_ = 0;

@@ -1,10 +1,12 @@
 #include "platform/process_signals.h"
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/recovery_file.h"
 
@@ -13,7 +15,9 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kSlots = 8;
+constexpr int kSlots = 32;
+// A slot being filled in: taken, its settings not yet readable.
+constexpr int kClaiming = -2;
 
 // A serial line to put back into its settings.
 struct RestoreSlot {
@@ -25,6 +29,7 @@ struct RestoreSlot {
 struct HandlerState {
     std::atomic<bool> installed{false};
     std::atomic<TerminalSignalHandler> terminal{nullptr};
+    std::atomic<EndSignalHandler> deferred{nullptr};
     RestoreSlot slots[kSlots];
     struct sigaction previous[NSIG] {};
 };
@@ -40,7 +45,19 @@ bool endSignal(int sig) {
     return false;
 }
 
+bool deferrable(int sig) {
+    return sig == SIGINT || sig == SIGTERM || sig == SIGHUP;
+}
+
 void onEnd(int sig, siginfo_t* info, void* context) {
+    if (deferrable(sig)) {
+        if (const EndSignalHandler handler = handlers.deferred.exchange(nullptr)) {
+            const int savedErrno = errno;
+            handler(sig);
+            errno = savedErrno;
+            return;
+        }
+    }
     // The work not saved goes to its file first, before the terminal is given back, so that it
     // is there when the shell's prompt is. Not after a crash: what the program holds may be
     // what broke.
@@ -48,7 +65,9 @@ void onEnd(int sig, siginfo_t* info, void* context) {
     tellTerminal(TerminalSignal::end);
     for (RestoreSlot& slot : handlers.slots) {
         const int fd = slot.fd.load(std::memory_order_acquire);
-        if (fd >= 0) ::tcsetattr(fd, TCSANOW, &slot.settings);
+        if (fd < 0) continue;
+        ::tcsetattr(fd, TCSANOW, &slot.settings);
+        ::ioctl(fd, TIOCNXCL);
     }
     tellRecoveryFile(recovery);
     const struct sigaction& before = handlers.previous[sig];
@@ -151,10 +170,13 @@ int restoreOnSignal(int fd, const termios& settings) {
     install();
     for (int i = 0; i < kSlots; ++i) {
         RestoreSlot& slot = handlers.slots[i];
-        if (slot.fd.load() >= 0) continue;
-        slot.settings = settings;
+        // Taken first, then filled in, then made visible to the handler.
         int expected = -1;
-        if (slot.fd.compare_exchange_strong(expected, fd, std::memory_order_release)) return i;
+        if (!slot.fd.compare_exchange_strong(expected, kClaiming, std::memory_order_acquire))
+            continue;
+        slot.settings = settings;
+        slot.fd.store(fd, std::memory_order_release);
+        return i;
     }
     return -1;
 }
@@ -174,6 +196,22 @@ void endByHangUp() {
     ::sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
     ::raise(SIGHUP);
     ::_exit(128 + SIGHUP);  // not reached: the handler ends the program by the signal
+}
+
+void deferEndSignals(EndSignalHandler handler) {
+    install();
+    handlers.deferred.store(handler);
+}
+
+void endBySignal(int sig) {
+    handlers.deferred.store(nullptr);
+    sigset_t set;
+    ::sigemptyset(&set);
+    ::sigaddset(&set, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    // Still here: the program was started with the signal ignored.
+    std::_Exit(128 + sig);
 }
 
 void handleTerminalSignals(TerminalSignalHandler handler) {

@@ -25,8 +25,9 @@ void ignoreBackgroundRead();
 // In a child about to run another program: those two back to their default action.
 void defaultWriteSignals();
 
-// While registered, `settings` are put back on `fd` when a signal ends the program. Returns a
-// slot for the unregistration, -1 when all slots are taken.
+// While registered, `settings` are put back on `fd` (and its exclusive use given up) when a
+// signal ends the program. Returns a slot for the unregistration, -1 when all slots are taken.
+// Any thread may register and unregister.
 int restoreOnSignal(int fd, const termios& settings);
 void stopRestoreOnSignal(int slot);
 
@@ -34,6 +35,16 @@ void stopRestoreOnSignal(int slot);
 // will (a session leader kept it, or the program was started ignoring it): ends the program as
 // SIGHUP does, recovery file and restored serial lines included.
 [[noreturn]] void endByHangUp();
+
+// Called in a signal handler: only async-signal-safe work.
+using EndSignalHandler = void (*)(int signal);
+// While deferred, the first SIGINT, SIGTERM or SIGHUP does not end the program: it goes to
+// `handler` (nullptr: no longer deferred), and the program ends itself by endBySignal once it
+// has finished what it was doing. A second one ends the program at once, as usual.
+void deferEndSignals(EndSignalHandler handler);
+// Ends the program by `signal` as an end signal that nothing defers does: the terminal and the
+// serial lines given back first.
+[[noreturn]] void endBySignal(int signal);
 
 // What a signal asks of the terminal's holder.
 enum class TerminalSignal {

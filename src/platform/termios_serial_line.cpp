@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/device_inspection.h"
 #include "platform/process_signals.h"
 
 namespace talvo {
@@ -49,12 +51,14 @@ tcflag_t sizeFor(int bits) {
 
 class TermiosLine final : public SerialLine {
   public:
-    TermiosLine(int fd, const termios& saved, int restoreSlot)
-        : fd_(fd), saved_(saved), restoreSlot_(restoreSlot) {}
+    TermiosLine(int fd, const termios& saved, int restoreSlot, int wakeFd)
+        : fd_(fd), saved_(saved), restoreSlot_(restoreSlot), wakeFd_(wakeFd) {}
     ~TermiosLine() override {
         ::tcsetattr(fd_, TCSANOW, &saved_);
+        // Exclusive mode outlives the descriptor on a pseudo-terminal: it is given up by hand.
+        ::ioctl(fd_, TIOCNXCL);
         stopRestoreOnSignal(restoreSlot_);
-        ::close(fd_);
+        ::close(fd_);  // the lock goes with it
     }
 
     void setModemLines(bool dtr, bool rts) override {
@@ -110,16 +114,18 @@ class TermiosLine final : public SerialLine {
     }
 
   private:
-    // Sleeps on the descriptor until `events` or the time-out; false on the time-out or a hang-up
-    // without data.
+    // Sleeps on the descriptor until `events` or the time-out; false on the time-out, on a
+    // hang-up without data, or when woken.
     bool waitFor(short events, std::uint32_t timeoutMs) {
-        pollfd p{fd_, events, 0};
+        pollfd p[2] = {{fd_, events, 0}, {wakeFd_, POLLIN, 0}};
+        const nfds_t count = wakeFd_ >= 0 ? 2 : 1;
         for (;;) {
-            const int r = ::poll(&p, 1, static_cast<int>(timeoutMs));
+            const int r = ::poll(p, count, static_cast<int>(timeoutMs));
             if (r < 0 && errno == EINTR) continue;
             if (r <= 0) return false;
-            if (p.revents & events) return true;
-            gone_ = true;  // POLLHUP or POLLERR without the event
+            if (p[0].revents & events) return true;
+            if (p[0].revents == 0) return false;  // woken
+            gone_ = true;                         // POLLHUP or POLLERR without the event
             return false;
         }
     }
@@ -127,20 +133,32 @@ class TermiosLine final : public SerialLine {
     int fd_;
     termios saved_;
     int restoreSlot_;  // the settings go back also when a signal ends the program
+    int wakeFd_;       // readable: stop waiting
     bool gone_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<SerialLine> openTermiosLine(const std::string& hostPath,
-                                            const LineSettings& settings) {
+OpenedLine openTermiosDevice(const std::string& hostPath, const LineSettings& settings,
+                             const StopFlag* wake) {
+    OpenedLine result;
+    result.check = inspectBeforeOpen(hostPath);
+    if (!result.check.ok()) return result;
     const int fd = ::open(hostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    termios saved{};
-    if (::tcgetattr(fd, &saved) != 0) {
-        ::close(fd);
-        return nullptr;
+    if (fd < 0) {
+        result.check = inspectOpenFailure(hostPath, errno);
+        return result;
     }
+    const auto refuse = [&](DeviceCheck check) {
+        ::close(fd);
+        result.check = std::move(check);
+        return std::move(result);
+    };
+    termios saved{};
+    if (::tcgetattr(fd, &saved) != 0) return refuse(DeviceCheck::of(DeviceProblem::notSerial));
+    // Another talvo or kbdtool has the device; or, with exclusive mode, any other program.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(inspectBusy(hostPath));
+    ::ioctl(fd, TIOCEXCL);
     termios t = saved;
     ::cfmakeraw(&t);
     t.c_iflag &= static_cast<tcflag_t>(~(IXON | IXOFF | IXANY));
@@ -155,11 +173,19 @@ std::unique_ptr<SerialLine> openTermiosLine(const std::string& hostPath,
     ::cfsetospeed(&t, speedFor(settings.baud));
     const int slot = restoreOnSignal(fd, saved);
     if (::tcsetattr(fd, TCSANOW, &t) != 0) {
+        const int error = errno;
         stopRestoreOnSignal(slot);
-        ::close(fd);
-        return nullptr;
+        ::ioctl(fd, TIOCNXCL);
+        return refuse(DeviceCheck::other(systemReason(error)));
     }
-    return std::make_unique<TermiosLine>(fd, saved, slot);
+    result.line =
+        std::make_unique<TermiosLine>(fd, saved, slot, wake ? wake->waitDescriptor() : -1);
+    return result;
+}
+
+std::unique_ptr<SerialLine> openTermiosLine(const std::string& hostPath,
+                                            const LineSettings& settings) {
+    return openTermiosDevice(hostPath, settings, nullptr).line;
 }
 
 }  // namespace talvo

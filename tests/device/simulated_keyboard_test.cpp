@@ -71,6 +71,34 @@ void sendValues(SimulatedKeyboard& k, std::uint16_t address, std::uint8_t data, 
         k.typematic(v, 0, t);
 }
 
+TEST(SimulatedKeyboard, UnitsInARowWithASwapBetween) {
+    SimOptions o;
+    o.units = 2;
+    o.swapMs = 300;
+    o.fail = 2;
+    VirtualClock clock;
+    Sim s(o);
+    s.kbd.setClock(&clock);
+    EXPECT_EQ(s.feed(serialMemoryFrameBytes(0x001, 0x11)), "+");
+    EXPECT_EQ(s.feed(serialMemoryFrameBytes(0x7FF, 0xFF)), "");  // frame 2 fails on every unit
+    EXPECT_FALSE(s.kbd.finished());
+    // Unplugged: nothing hears the query or keeps the frame.
+    clock.delayMs(299);
+    EXPECT_EQ(s.feed("V" + serialMemoryFrameBytes(0x002, 0x22)), "");
+    EXPECT_EQ(s.kbd.unit(), 1);
+    clock.delayMs(1);
+    // The next unit: empty, its frames counted afresh.
+    EXPECT_EQ(s.feed("V"), "\xA5");
+    EXPECT_EQ(s.kbd.unit(), 2);
+    EXPECT_EQ(s.kbd.memory()[0x001], 0);
+    EXPECT_EQ(s.feed(serialMemoryFrameBytes(0x001, 0x33)), "+");
+    EXPECT_EQ(s.feed(keyFrameBytes(0xFF, 0xFF, 0xFF)), "");
+    EXPECT_TRUE(s.kbd.finished());  // the last unit stays plugged in
+    EXPECT_EQ(s.feed("V"), "\xA5");
+    EXPECT_EQ(s.lines,
+              (Lines{"MEM 001 11", "MEM 7FF FF", "VER", "MEM 001 33", "KEY FF FF FF", "VER"}));
+}
+
 TEST(SimulatedKeyboard, KeyboardInterface) {
     SimOptions o;
     o.cornersMs = 300;

@@ -42,6 +42,8 @@ struct Completion : ::testing::Test {
 };
 
 TEST_F(Completion, KbdtoolCommandsOptionsAndFilesByArgument) {
+    dir.write("audit.csv", "");
+    dir.write("units.jsonl", "");
     struct Case {
         Words line;
         Words offered;
@@ -58,6 +60,17 @@ TEST_F(Completion, KbdtoolCommandsOptionsAndFilesByArgument) {
         {{"kbdtool", "legends", "--paper", ""}, {"a4", "letter"}},
         {{"kbdtool", "legends", "--pitch", ""}, {}},
         {{"kbdtool", "keycode", ""}, {}},
+        {{"kbdtool", "p"}, {"ports", "program"}},
+        {{"kbdtool", "program", ""}, {"SHOP.KBD", "old.kbd", "sub"}},
+        {{"kbdtool", "program", "SHOP.KBD", "--port", ""}, {"COM1", "COM2", "COM3", "COM4", "KBD"}},
+        {{"kbdtool", "program", "--port", "com"}, {"COM1", "COM2", "COM3", "COM4"}},
+        {{"kbdtool", "program", "--port", "COM1", "--report", ""},
+         {"audit.csv", "sub", "units.jsonl"}},
+        {{"kbdtool", "program", "--units", ""}, {}},
+        {{"kbdtool", "program", "--port", "COM1", "--units", "3", ""},
+         {"SHOP.KBD", "old.kbd", "sub"}},
+        {{"kbdtool", "ports", "--"}, {"--help", "--json", "--probe"}},
+        {{"kbdtool", "ports", ""}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(complete(dir, c.line), c.offered) << ::testing::PrintToString(c.line);
@@ -87,7 +100,7 @@ TEST_F(Completion, KbdtoolOffersEveryCommandAndOptionOfItsHelp) {
             }
         }
     }
-    EXPECT_GE(commands, 9);
+    EXPECT_GE(commands, 11);
 }
 
 TEST_F(Completion, TalvoSwitchesInAnyCaseSetupsAndKeysFiles) {

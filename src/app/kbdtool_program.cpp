@@ -1,0 +1,210 @@
+// kbdtool program: one setup into many keyboards, through several ports at once and unit after
+// unit, with a record of every unit.
+#include <nettle/sha2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kbdtool_commands.h"
+#include "kbdtool_port_names.h"
+#include "kbdtool_support.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/process_signals.h"
+#include "platform/terminal_size.h"
+#include "rollout/progress_text.h"
+#include "rollout/report_file.h"
+#include "rollout/rollout.h"
+#include "rollout/unit_plan.h"
+
+namespace talvo::kbdtool {
+
+namespace {
+
+// How often the terminal's progress lines are brought up to date.
+constexpr std::uint32_t kRedrawMs = 200;
+
+struct ProgramOptions {
+    std::string setupFile;
+    std::vector<std::string> ports;
+    int units = 1;
+    bool repeat = false;
+    std::string report;
+    int waitSeconds = 15;
+};
+
+std::string sha256Hex(std::string_view bytes) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&ctx, sizeof digest, digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (std::uint8_t b : digest) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 15];
+    }
+    return hex;
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "kbdtool: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+void writeOut(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The stop that an end signal asks for: the signal handler reaches it through here.
+StopFlag* signalledStop = nullptr;
+
+int runProgram(FileSystem& fs, const ProgramOptions& o) {
+    SystemEnvironment env;
+    std::vector<NamedPort> named;
+    std::set<std::string> devices;
+    for (const std::string& text : o.ports) {
+        std::string error;
+        const std::optional<NamedPort> port = namePort(env, text, error);
+        if (!port) return usage("--port: " + error);
+        // The same device under two names would take the same keyboard twice.
+        const std::string key = port->simulated ? port->name : port->device;
+        if (!devices.insert(key).second)
+            return usage("--port " + text + ": that port is named twice");
+        named.push_back(*port);
+    }
+    if (named.size() > 1) {
+        for (const NamedPort& p : named)
+            if (p.keyboardInterface)
+                return usage(
+                    "--port KBD: the keyboard interface is one per machine; name it alone");
+    }
+    std::optional<ReportFormat> format;
+    if (!o.report.empty()) {
+        format = reportFormatFor(o.report);
+        if (!format) return usage("--report " + o.report + ": the name must end in .csv or .jsonl");
+    }
+
+    RolloutJob job;
+    std::string error;
+    if (!readSetup(fs, o.setupFile, job.setup, false, error)) return fail(error);
+    std::string bytes;
+    if (!readInput(fs, o.setupFile, bytes, error)) return fail(error);
+    if (const std::string why = whyNotProgrammable(job.setup, named.front().keyboardInterface);
+        !why.empty())
+        return fail(o.setupFile + ": " + toTerminal(why) + "; nothing sent");
+    job.setupName = o.setupFile;
+    job.setupSha256 = sha256Hex(bytes);
+    job.units = o.repeat ? std::nullopt : std::optional<int>(o.units);
+    job.waitSeconds = static_cast<std::int16_t>(o.waitSeconds);
+
+    std::unique_ptr<RecordSink> sink = std::make_unique<NoReport>();
+    if (format) {
+        std::string reason;
+        auto file = ReportFile::open(o.report, *format, reason);
+        if (!file) return fail(o.report + ": cannot be written: " + reason);
+        sink = std::move(file);
+    }
+
+    SystemSerialDevices serialDevices;
+    std::set<std::string> warned;
+    std::mutex warnMutex;
+    const Warn warn = [&](const std::string& message) {
+        std::lock_guard lock(warnMutex);
+        if (warned.insert(message).second) std::fprintf(stderr, "kbdtool: %s\n", message.c_str());
+    };
+    for (const NamedPort& p : named)
+        job.ports.push_back(rolloutPort(p, serialDevices, env, warn));
+
+    RolloutServices services;
+    services.makeClock = [] { return std::make_unique<RealClock>(); };
+    services.utcNowMs = [] {
+        using namespace std::chrono;
+        return static_cast<std::int64_t>(
+            duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    };
+
+    // A closed standard output ends no run; an end signal ends every port's unit first.
+    ignoreBrokenPipe();
+    StopFlag stop;
+    signalledStop = &stop;
+    deferEndSignals([](int sig) { signalledStop->request(sig); });
+
+    const bool terminal = isTerminal(STDOUT_FILENO);
+    std::mutex outMutex;
+    Rollout rollout(std::move(job), std::move(services), *sink, stop,
+                    [&](const UnitRecord& record) {
+                        if (terminal) return;
+                        std::lock_guard lock(outMutex);
+                        writeOut(unitLine(record) + "\n");
+                    });
+    std::size_t nameWidth = 0;
+    for (const RolloutPort& p : rollout.job().ports)
+        nameWidth = std::max(nameWidth, p.name.size());
+    ProgressBoard board;
+    const auto redraw = [&] {
+        const int width = terminalColumns(STDOUT_FILENO);
+        std::vector<std::string> lines;
+        const std::vector<PortStatus> status = rollout.status();
+        for (std::size_t i = 0; i < status.size(); ++i)
+            lines.push_back(
+                portLine(rollout.job().ports[i].name, nameWidth, status[i], rollout.plan(), width));
+        writeOut(board.draw(lines));
+    };
+
+    rollout.start();
+    while (!rollout.waitUntilDone(terminal ? kRedrawMs : kWaitForever))
+        redraw();
+    if (terminal) redraw();
+    deferEndSignals(nullptr);
+
+    const RolloutCounts counts = rollout.counts();
+    std::fprintf(stderr, "%s\n", summaryText(counts).c_str());
+    if (counts.recordsLost > 0)
+        std::fprintf(stderr, "kbdtool: %s: %d record%s not written: %s\n", o.report.c_str(),
+                     counts.recordsLost, counts.recordsLost == 1 ? "" : "s",
+                     counts.lostReason.c_str());
+    std::fflush(stderr);
+    if (stop.signal() != 0) endBySignal(stop.signal());
+    return counts.failed > 0 || counts.recordsLost > 0 ? kExitFailure : kExitOk;
+}
+
+}  // namespace
+
+Command addProgramCommand(CLI::App& app, FileSystem& fs) {
+    auto o = std::make_shared<ProgramOptions>();
+    auto* cmd = app.add_subcommand(
+        "program",
+        "Program keyboards with a setup: through several ports at once, unit after unit, with a "
+        "record of every unit");
+    cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
+    cmd->add_option("--port", o->ports,
+                    "COM1 to COMn (TALVO_COMn), KBD (alone) or a device path; repeat for ports at "
+                    "once")
+        ->required()
+        ->option_text("PORT");
+    auto* units = cmd->add_option("--units", o->units,
+                                  "Keyboards to program on each port, one after another "
+                                  "(default 1)")
+                      ->check(CLI::Range(1, 1000000))
+                      ->option_text("N");
+    cmd->add_flag("--repeat", o->repeat, "Program keyboard after keyboard until interrupted")
+        ->excludes(units);
+    cmd->add_option("--report", o->report,
+                    "Append a record of every unit to FILE.csv (CSV) or FILE.jsonl (JSON Lines)")
+        ->option_text("FILE");
+    cmd->add_option("--wait", o->waitSeconds,
+                    "Keyboard interface: seconds to wait for program mode (default 15)")
+        ->check(CLI::Range(1, 3600))
+        ->option_text("SEC");
+    return {cmd, [&fs, o] { return runProgram(fs, *o); }};
+}
+
+}  // namespace talvo::kbdtool
