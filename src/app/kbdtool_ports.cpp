@@ -9,8 +9,8 @@
 
 #include "core/run_options.h"
 #include "device/sim_serial_line.h"
-#include "kbdtool_commands.h"
 #include "kbdtool_port_names.h"
+#include "kbdtool_rollout_commands.h"
 #include "kbdtool_support.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -20,11 +20,6 @@
 namespace talvo::kbdtool {
 
 namespace {
-
-struct PortsOptions {
-    bool probe = false;
-    bool json = false;
-};
 
 struct PortReport {
     NamedPort port;
@@ -67,6 +62,8 @@ void probe(PortReport& r, SerialDevices& devices) {
     r.probed = true;
     r.romVersion = askRomVersion(*line, clock);
 }
+
+}  // namespace
 
 int runPorts(const PortsOptions& o) {
     SystemEnvironment env;
@@ -123,19 +120,6 @@ int runPorts(const PortsOptions& o) {
         std::cout << line << r.text() << "\n";
     }
     return kExitOk;
-}
-
-}  // namespace
-
-Command addPortsCommand(CLI::App& app) {
-    auto o = std::make_shared<PortsOptions>();
-    auto* cmd = app.add_subcommand(
-        "ports", "List the COM ports: the device each one is and whether it can be used");
-    cmd->add_flag("--probe", o->probe,
-                  "Ask the keyboard on each usable port for its ROM version (sends only the "
-                  "version query)");
-    cmd->add_flag("--json", o->json, "Write the list as JSON, one object per port");
-    return {cmd, [o] { return runPorts(*o); }};
 }
 
 }  // namespace talvo::kbdtool

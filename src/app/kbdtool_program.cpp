@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "kbdtool_commands.h"
 #include "kbdtool_port_names.h"
+#include "kbdtool_rollout_commands.h"
 #include "kbdtool_support.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -28,15 +28,6 @@ namespace {
 
 // How often the terminal's progress lines are brought up to date.
 constexpr std::uint32_t kRedrawMs = 200;
-
-struct ProgramOptions {
-    std::string setupFile;
-    std::vector<std::string> ports;
-    int units = 1;
-    bool repeat = false;
-    std::string report;
-    int waitSeconds = 15;
-};
 
 std::string sha256Hex(std::string_view bytes) {
     sha256_ctx ctx;
@@ -65,6 +56,8 @@ void writeOut(std::string_view bytes) {
 
 // The stop that an end signal asks for: the signal handler reaches it through here.
 StopFlag* signalledStop = nullptr;
+
+}  // namespace
 
 int runProgram(FileSystem& fs, const ProgramOptions& o) {
     SystemEnvironment env;
@@ -174,37 +167,6 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
     std::fflush(stderr);
     if (stop.signal() != 0) endBySignal(stop.signal());
     return counts.failed > 0 || counts.recordsLost > 0 ? kExitFailure : kExitOk;
-}
-
-}  // namespace
-
-Command addProgramCommand(CLI::App& app, FileSystem& fs) {
-    auto o = std::make_shared<ProgramOptions>();
-    auto* cmd = app.add_subcommand(
-        "program",
-        "Program keyboards with a setup: through several ports at once, unit after unit, with a "
-        "record of every unit");
-    cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
-    cmd->add_option("--port", o->ports,
-                    "COM1 to COMn (TALVO_COMn), KBD (alone) or a device path; repeat for ports at "
-                    "once")
-        ->required()
-        ->option_text("PORT");
-    auto* units = cmd->add_option("--units", o->units,
-                                  "Keyboards to program on each port, one after another "
-                                  "(default 1)")
-                      ->check(CLI::Range(1, 1000000))
-                      ->option_text("N");
-    cmd->add_flag("--repeat", o->repeat, "Program keyboard after keyboard until interrupted")
-        ->excludes(units);
-    cmd->add_option("--report", o->report,
-                    "Append a record of every unit to FILE.csv (CSV) or FILE.jsonl (JSON Lines)")
-        ->option_text("FILE");
-    cmd->add_option("--wait", o->waitSeconds,
-                    "Keyboard interface: seconds to wait for program mode (default 15)")
-        ->check(CLI::Range(1, 3600))
-        ->option_text("SEC");
-    return {cmd, [&fs, o] { return runProgram(fs, *o); }};
 }
 
 }  // namespace talvo::kbdtool
