@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -208,8 +210,13 @@ TEST(KbdtoolProgram, SigintInTheMiddle) {
                     contains(error, " of 205 frames: the keyboard holds part of the setup"))
             << error;
         const Kbdsim& sim = rec["port"] == "COM1" ? a : b;
-        // What the record counts is what the keyboard received.
-        EXPECT_EQ(rec["frames"].get<std::size_t>() + 1, sim.lines().size());
+        // What the record counts is what the keyboard received: the version query and whole
+        // frames, not the part of one cut off by the stop (which kbdsim writes as BAD).
+        const auto lines = sim.lines();
+        const auto whole = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("BAD", 0) != 0;
+        });
+        EXPECT_EQ(rec["frames"].get<std::size_t>() + 1, static_cast<std::size_t>(whole));
     }
     // Every line has its settings back.
     EXPECT_EQ(sttyOf(a.path), aBefore);
