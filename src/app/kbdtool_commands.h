@@ -25,5 +25,6 @@ Command addImageCommand(CLI::App& app, FileSystem& fs);
 Command addLegendsCommand(CLI::App& app, FileSystem& fs);
 Command addDiffCommand(CLI::App& app, FileSystem& fs);
 Command addBuildCommand(CLI::App& app, FileSystem& fs);
+Command addCheckCommand(CLI::App& app, FileSystem& fs);
 
 }  // namespace talvo::kbdtool

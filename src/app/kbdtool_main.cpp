@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         addShowCommand(app, fs),    addExportCommand(app, fs), addImportCommand(app, fs),
         addConvertCommand(app, fs), addKeycodeCommand(app),    addImageCommand(app, fs),
         addLegendsCommand(app, fs), addDiffCommand(app, fs),   addBuildCommand(app, fs),
+        addCheckCommand(app, fs),
     };
 
     try {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "core/strings.h"
 #include "platform/file_system.h"
@@ -221,6 +222,29 @@ std::string encodeSetupFile(const KeyboardSetup& s) {
     putByte(98, extended);
     putByte(99, extended);
     return file;
+}
+
+std::vector<OverlongText> overlongTexts(std::string_view bytes) {
+    std::vector<OverlongText> out;
+    if (bytes.size() != kGeneration3Size) return out;
+    const auto lengthAt = [&](std::size_t record, std::size_t offset) {
+        return static_cast<int>(static_cast<unsigned char>(bytes[record * kRecordSize + offset]));
+    };
+    constexpr std::size_t kDefinitionOffsets[] = {10, 71, 132};
+    for (int k = 0; k < kKeyCount; ++k) {
+        for (int level = 1; level <= 3; ++level) {
+            const int length = lengthAt(static_cast<std::size_t>(k),
+                                        kDefinitionOffsets[static_cast<std::size_t>(level - 1)]);
+            if (length > 60) out.push_back({k + 1, level, {}, length});
+        }
+    }
+    constexpr std::pair<std::size_t, std::string_view> kStripeKeys[] = {
+        {89, "headerKey"}, {91, "separatorKey"}, {87, "interTrackKey"}, {90, "trailerKey"}};
+    for (const auto& [record, name] : kStripeKeys) {
+        if (const int length = lengthAt(record, 10); length > 60)
+            out.push_back({0, 0, name, length});
+    }
+    return out;
 }
 
 SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup) {

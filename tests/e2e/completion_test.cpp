@@ -54,6 +54,9 @@ TEST_F(Completion, KbdtoolCommandsOptionsAndFilesByArgument) {
          {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
         {{"kbdtool", "build", ""}, {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
         {{"kbdtool", "build", "layout.json", "-o", ""}, {"SHOP.KBD", "old.kbd", "sub"}},
+        {{"kbdtool", "check", "--profile", ""}, {"layout.json", "sub"}},
+        {{"kbdtool", "check", "--profile", "layout.json", ""},
+         {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
         {{"kbdtool", "import", "SHOP.KBD", ""}, {"keys.txt", "sub"}},
         {{"kbdtool", "import", "SHOP.KBD", "keys.txt", ""}, {"SHOP.KBD", "old.kbd", "sub"}},
         {{"kbdtool", "legends", "SHOP.KBD", "-o", ""}, {"sheet.PDF", "sub"}},
@@ -89,7 +92,7 @@ TEST_F(Completion, KbdtoolOffersEveryCommandAndOptionOfItsHelp) {
             }
         }
     }
-    EXPECT_GE(commands, 9);
+    EXPECT_GE(commands, 10);
 }
 
 TEST_F(Completion, TalvoSwitchesInAnyCaseSetupsAndKeysFiles) {
