@@ -83,6 +83,7 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/talvo_bench
 	bench/run-startup $(BENCH_BUILD)/src/app/talvo $(BENCH_BUILD)/src/app/kbdtool
+	bench/run-overlays $(BENCH_BUILD)/src/app/kbdtool
 	bench/run-interactive $(BENCH_BUILD)/src/app/talvo
 
 # libFuzzer builds of every fuzz target (clang); run one with e.g.

@@ -25,6 +25,7 @@ Command addImageCommand(CLI::App& app, FileSystem& fs);
 Command addLegendsCommand(CLI::App& app, FileSystem& fs);
 Command addDiffCommand(CLI::App& app, FileSystem& fs);
 Command addBuildCommand(CLI::App& app, FileSystem& fs);
+Command addCheckCommand(CLI::App& app, FileSystem& fs);
 Command addProgramCommand(CLI::App& app, FileSystem& fs);
 Command addPortsCommand(CLI::App& app);
 

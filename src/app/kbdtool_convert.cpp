@@ -1,6 +1,7 @@
 // kbdtool convert: any generation of setup file to the current one.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
@@ -18,7 +19,9 @@ struct ConvertOptions {
 int runConvert(FileSystem& fs, const ConvertOptions& o) {
     KeyboardSetup setup;
     std::string error;
-    if (!readSetup(fs, o.inFile, setup, false, error)) return fail(error);
+    std::vector<std::string> errors;
+    std::size_t leftOut = 0;
+    if (!readSetups(fs, {o.inFile}, setup, errors, leftOut)) return failAll(errors, leftOut);
     if (!writeSetup(fs, o.outFile, setup, o.force, error)) return fail(error);
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
@@ -38,8 +39,9 @@ KeysExport labelsExport(const KeyboardSetup& setup, bool cp437Out) {
 
 int runExport(FileSystem& fs, const ExportOptions& o) {
     KeyboardSetup setup;
-    std::string error;
-    if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
+    std::vector<std::string> errors;
+    std::size_t leftOut = 0;
+    if (!readSetups(fs, {o.setupFile}, setup, errors, leftOut)) return failAll(errors, leftOut);
     const KeysExport ex = o.labels ? labelsExport(setup, o.cp437Out) : exportKeysLines(setup);
     std::string text;
     for (const auto& line : ex.lines)

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kbdtool_commands.h"
 #include "kbdtool_support.h"
@@ -19,8 +20,9 @@ struct ImageOptions {
 
 int runImage(FileSystem& fs, const ImageOptions& o) {
     KeyboardSetup setup;
-    std::string error;
-    if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
+    std::vector<std::string> errors;
+    std::size_t leftOut = 0;
+    if (!readSetups(fs, {o.setupFile}, setup, errors, leftOut)) return failAll(errors, leftOut);
     const ImageDump dump =
         o.type < 0 ? dumpMemoryImage(setup)
                    : dumpMemoryImage(setup, keyboardTypeOf(static_cast<std::uint16_t>(o.type)));

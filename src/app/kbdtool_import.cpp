@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text_file.h"
 #include "kbdtool_commands.h"
@@ -23,7 +24,13 @@ struct ImportOptions {
 int runImport(FileSystem& fs, const ImportOptions& o) {
     KeyboardSetup setup;
     std::string error;
-    if (!readSetup(fs, o.inFile, setup, true, error)) return fail(error);
+    std::vector<std::string> errors;
+    std::size_t leftOut = 0;
+    if (isDocumentFile(fs, o.inFile)) {
+        if (!readSetups(fs, {o.inFile}, setup, errors, leftOut)) return failAll(errors, leftOut);
+    } else if (!readSetup(fs, o.inFile, setup, true, error)) {
+        return fail(error);
+    }
     const auto reader = TextLineReader::open(fs, cp437::fromUtf8(o.keysFile));
     if (!reader) return fail(o.keysFile + ": Error reading keys input file.");
     int bad = 0;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kbdtool_commands.h"
 #include "kbdtool_legend_loader.h"
@@ -22,7 +23,7 @@ namespace talvo::kbdtool {
 namespace {
 
 struct LegendsOptions {
-    std::string setupFile;
+    std::vector<std::string> setups;
     std::string outFile;
     std::string labelsFile;
     std::string paper = "a4";
@@ -123,11 +124,14 @@ int runLegends(FileSystem& fs, const LegendsOptions& o) {
         return kExitUsage;
     }
     KeyboardSetup setup;
-    if (!readSetup(fs, o.setupFile, setup, false, error)) return fail(error);
+    std::vector<std::string> errors;
+    std::size_t leftOut = 0;
+    if (!readSetups(fs, o.setups, setup, errors, leftOut)) return failAll(errors, leftOut);
+    const std::string setupName = joinedNames(o.setups);
     SheetOptions sheet;
     sheet.paper = o.paper == "letter" ? Paper::letter : Paper::a4;
     sheet.pitch = o.pitch;
-    sheet.setupName = o.setupFile;
+    sheet.setupName = setupName;
     sheet.fontFamily = o.font;
     sheet.pngDpi = o.dpi;
     if (!o.labelsFile.empty() && !readLabelsFile(fs, o.labelsFile, setup, sheet)) {
@@ -135,7 +139,7 @@ int runLegends(FileSystem& fs, const LegendsOptions& o) {
     }
     sheetDate(sheet);
     const SheetOutput out = legends->renderLegendSheet(setup, sheet, *format);
-    if (!out.error.empty()) return fail(o.setupFile + ": " + out.error);
+    if (!out.error.empty()) return fail(setupName + ": " + out.error);
     if (!sameFamily(out.fontUsed, o.font)) {
         std::cerr << "kbdtool: font '" << o.font << "' not found, using '" << out.fontUsed << "'\n";
     }
@@ -151,7 +155,10 @@ Command addLegendsCommand(CLI::App& app, FileSystem& fs) {
     auto o = std::make_shared<LegendsOptions>();
     auto* cmd = app.add_subcommand(
         "legends", "Print the key-cap legends: one sheet with a box per key at the key pitch");
-    cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
+    cmd->add_option("setup", o->setups,
+                    "Setup file (any generation), or documents: a base and the overlays laid on "
+                    "it")
+        ->required();
     cmd->add_option("-o,--output", o->outFile, "Sheet to write: NAME.pdf, NAME.svg or NAME.png")
         ->required();
     cmd->add_option("--labels", o->labelsFile,

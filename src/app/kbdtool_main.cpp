@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     app.set_help_all_flag("--help-all", "Help for every command");
 
     const std::vector<Command> commands = {
-        addShowCommand(app, fs),    addExportCommand(app, fs), addImportCommand(app, fs),
-        addConvertCommand(app, fs), addKeycodeCommand(app),    addImageCommand(app, fs),
-        addLegendsCommand(app, fs), addDiffCommand(app, fs),   addBuildCommand(app, fs),
-        addProgramCommand(app, fs), addPortsCommand(app),
+        addShowCommand(app, fs),    addExportCommand(app, fs),  addImportCommand(app, fs),
+        addConvertCommand(app, fs), addKeycodeCommand(app),     addImageCommand(app, fs),
+        addLegendsCommand(app, fs), addDiffCommand(app, fs),    addBuildCommand(app, fs),
+        addCheckCommand(app, fs),   addProgramCommand(app, fs), addPortsCommand(app),
     };
 
     try {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "json_path.h"
+#include "setup_overlay.h"
 #include "setup_schema.h"
 
 namespace talvo {
@@ -138,17 +139,23 @@ bool pathBefore(std::string_view a, std::string_view b) {
     return a.size() - i < b.size() - j;
 }
 
+void sortByPlace(std::vector<std::string>& errors) {
+    std::stable_sort(errors.begin(), errors.end(), [](const std::string& a, const std::string& b) {
+        return pathBefore(errorPath(a), errorPath(b));
+    });
+}
+
 }  // namespace
 
-SetupFromJson readSetupDocument(std::string_view text) {
-    SetupFromJson out;
+ParsedDocument parseSetupDocument(std::string_view text) {
+    ParsedDocument out;
     DocumentWatch watch;
-    json document;
     try {
-        document = json::parse(text, [&](int /*depth*/, json::parse_event_t e, json& parsed) {
+        out.document = json::parse(text, [&](int /*depth*/, json::parse_event_t e, json& parsed) {
             return watch.event(e, parsed);
         });
     } catch (const Refused& r) {
+        out.document = nullptr;
         out.errorsLeftOut = watch.errorsLeftOut();
         out.errors = std::move(watch).errors();
         out.errors.push_back(r.error);
@@ -163,34 +170,37 @@ SetupFromJson readSetupDocument(std::string_view text) {
         }
         const std::string at = "parse error at ";
         if (what.rfind(at, 0) == 0) what = what.substr(at.size());
+        out.document = nullptr;
         out.errors.push_back("not JSON: " + what);
         return out;
     }
-    std::size_t leftOut = watch.errorsLeftOut();
-    std::vector<std::string> errors = std::move(watch).errors();
+    out.readable = true;
+    out.errorsLeftOut = watch.errorsLeftOut();
+    out.errors = std::move(watch).errors();
     try {
-        for (std::string& e : schemaErrors(document))
-            errors.push_back(std::move(e));
-        // What the setup cannot take is found also where the schema has found faults, so that
-        // one run names them all.
-        SetupFromJson built = setupFromJson(document);
-        for (std::string& e : built.errors)
-            errors.push_back(std::move(e));
-        if (errors.empty()) return built;
+        for (std::string& e : schemaErrors(out.document))
+            out.errors.push_back(std::move(e));
     } catch (const std::exception& e) {
         // Not met by any document known; a reader that fails says so rather than crash.
-        errors.push_back(std::string("document: cannot be read (") + e.what() + ")");
+        out.errors.push_back(std::string("document: cannot be read (") + e.what() + ")");
     }
-    std::stable_sort(errors.begin(), errors.end(), [](const std::string& a, const std::string& b) {
-        return pathBefore(errorPath(a), errorPath(b));
-    });
-    if (errors.size() > kMaxDocumentErrors) {
-        leftOut += errors.size() - kMaxDocumentErrors;
-        errors.resize(kMaxDocumentErrors);
-    }
-    out.errors = std::move(errors);
-    out.errorsLeftOut = leftOut;
+    sortByPlace(out.errors);
     return out;
+}
+
+SetupFromJson readSetupDocument(std::string_view text) {
+    const ParsedDocument parsed = parseSetupDocument(text);
+    SetupFromDocuments built = buildFromDocuments({&parsed});
+    SetupFromJson out;
+    out.setup = std::move(built.setup);
+    out.errorsLeftOut = built.faultsLeftOut;
+    for (DocumentFault& f : built.faults)
+        out.errors.push_back(std::move(f.error));
+    return out;
+}
+
+bool errorBefore(std::string_view a, std::string_view b) {
+    return pathBefore(errorPath(a), errorPath(b));
 }
 
 }  // namespace talvo

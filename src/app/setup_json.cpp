@@ -46,11 +46,6 @@ std::optional<std::string> bracketUtf8(std::string_view definition, std::uint16_
     return utf8;
 }
 
-json definitionJson(std::string_view definition, std::uint16_t language) {
-    const auto text = bracketUtf8(definition, language);
-    return {{"text", text ? json(*text) : json(nullptr)}, {"hex", hexBytes(definition)}};
-}
-
 // A delay as the file keeps it: the low byte of its number.
 std::string storedNumber(std::string_view text) {
     return intToStr(static_cast<std::uint16_t>(toNumber(text)) & 0xFF);
@@ -65,7 +60,7 @@ json keyJson(const KeyEntry& k, KeyPosition p, std::uint16_t language) {
                 {"positionCode", k.positionCode}};
     for (std::size_t level = 0; level < kLevelFields.size(); ++level) {
         const DefinitionText& d = k.definition[level];
-        key[kLevelFields[level]] = d.empty() ? json(nullptr) : definitionJson(d, language);
+        key[kLevelFields[level]] = d.empty() ? json(nullptr) : definitionToJson(d, language);
     }
     return key;
 }
@@ -246,31 +241,17 @@ class SetupBuilder {
         definitionField(r, "trailerKey", path, m.trailerKey);
     }
 
+    // A key of a merged document: its row and column are there, each key once.
     void readKey(const json& k, const std::string& path) {
         const json& row = field(k, "row");
         const json& column = field(k, "column");
-        const json& col = field(k, "col");
-        if (!column.is_null() && !col.is_null()) {
-            error(path, "col and column both given; give one of them");
-            return;
-        }
-        const json& c = column.is_null() ? col : column;
-        if (!row.is_number_integer()) return;  // the schema has said so
-        if (!c.is_number_integer()) {
-            error(path, "column is missing");
-            return;
-        }
+        if (!row.is_number_integer() || !column.is_number_integer()) return;
         const std::int64_t r = row.get<std::int64_t>();
-        const std::int64_t cc = c.get<std::int64_t>();
-        if (r < 1 || r > kRows || cc < 1 || cc > kColumns) return;  // the schema has said so
+        const std::int64_t cc = column.get<std::int64_t>();
+        if (r < 1 || r > kRows || cc < 1 || cc > kColumns) return;
         const int n = keyNumber(static_cast<int>(r), static_cast<int>(cc));
         const std::string where =
             intToStr(static_cast<std::int32_t>(r)) + "," + intToStr(static_cast<std::int32_t>(cc));
-        const auto [seen, fresh] = given_.emplace(n, path);
-        if (!fresh) {
-            error(path, "key " + where + " is given twice (also " + seen->second + ")");
-            return;
-        }
         KeyEntry& key = out_.setup.key(n);
         if (const json& code = field(k, "keyCode"); code.is_string()) {
             // Text that is not up to two bytes in hexadecimal is the schema's finding.
@@ -322,10 +303,14 @@ class SetupBuilder {
     }
 
     SetupFromJson out_;
-    std::map<int, std::string> given_;  // key number: the path that gave it
 };
 
 }  // namespace
+
+json definitionToJson(std::string_view definition, std::uint16_t language) {
+    const auto text = bracketUtf8(definition, language);
+    return {{"text", text ? json(*text) : json(nullptr)}, {"hex", hexBytes(definition)}};
+}
 
 json setupToJson(const KeyboardSetup& s) {
     const std::uint16_t lang = s.options.language;
@@ -344,10 +329,10 @@ json setupToJson(const KeyboardSetup& s) {
         {"tracks", s.msr.tracks},
         {"options", s.msr.options},
         {"dataPlayDelay", storedNumber(s.msr.dataPlayDelay)},
-        {"headerKey", definitionJson(s.msr.headerKey, lang)},
-        {"separatorKey", definitionJson(s.msr.separatorKey, lang)},
-        {"interTrackKey", definitionJson(s.msr.interTrackKey, lang)},
-        {"trailerKey", definitionJson(s.msr.trailerKey, lang)},
+        {"headerKey", definitionToJson(s.msr.headerKey, lang)},
+        {"separatorKey", definitionToJson(s.msr.separatorKey, lang)},
+        {"interTrackKey", definitionToJson(s.msr.interTrackKey, lang)},
+        {"trailerKey", definitionToJson(s.msr.trailerKey, lang)},
     };
     const KeyboardSetup empty = emptySetupOfType(s.options.keyboardType);
     json keys = json::array();

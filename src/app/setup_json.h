@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,16 +21,21 @@ inline constexpr int kSetupDocumentVersion = 1;
 // write it) and its bytes ("hex"); an empty key level is null.
 nlohmann::json setupToJson(const KeyboardSetup& setup);
 
+// A definition as the document holds it: its bracket form ("text", null when that cannot write
+// it) and its bytes ("hex").
+nlohmann::json definitionToJson(std::string_view definition, std::uint16_t language);
+
 struct [[nodiscard]] SetupFromJson {
     KeyboardSetup setup;
     std::vector<std::string> errors;  // "keys[3].lower: ...", UTF-8
     std::size_t errorsLeftOut = 0;    // errors found beyond those listed
 };
 
-// The setup a document describes, for a document the schema accepts: what it leaves out takes
-// a new setup's values, and the keypad rule applies as after a load. The errors name the JSON
-// path of what the schema cannot see: text that names no key or does not fit, a key given twice,
-// text and bytes that disagree, content a keypad or the file would drop.
+// The setup a document describes, for a document whose keys are each given once, by row and
+// column (as buildFromDocuments merges them): what it leaves out takes a new setup's values, and
+// the keypad rule applies as after a load. The errors name the JSON path of what the schema
+// cannot see: text that names no key or does not fit, text and bytes that disagree, content a
+// keypad or the file would drop. Fields the schema refuses are passed over.
 SetupFromJson setupFromJson(const nlohmann::json& document);
 
 }  // namespace talvo

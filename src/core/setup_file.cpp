@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "core/strings.h"
 #include "platform/file_system.h"
@@ -231,6 +232,34 @@ std::string encodeSetupFile(const KeyboardSetup& s) {
     for (const std::size_t k : at.extendedOptions)
         putByte(k, extended);
     return file;
+}
+
+std::vector<OverlongText> overlongTexts(std::string_view bytes) {
+    std::vector<OverlongText> out;
+    if (bytes.size() != kGeneration3Size) return out;
+    const auto lengthAt = [&](std::size_t record, const RecordField& field) {
+        return static_cast<int>(
+            static_cast<unsigned char>(bytes[record * kRecordSize + field.offset]));
+    };
+    for (int k = 0; k < kKeyCount; ++k) {
+        for (int level = 1; level <= 3; ++level) {
+            const RecordField& field = kKeyRecord.definitions[static_cast<std::size_t>(level - 1)];
+            const int length = lengthAt(static_cast<std::size_t>(k), field);
+            if (length > static_cast<int>(field.capacity()))
+                out.push_back({k + 1, level, {}, length});
+        }
+    }
+    const std::pair<std::size_t, std::string_view> stripeKeys[] = {
+        {kOptionRecords.headerKey, "headerKey"},
+        {kOptionRecords.separatorKey, "separatorKey"},
+        {kOptionRecords.interTrackKey, "interTrackKey"},
+        {kOptionRecords.trailerKey, "trailerKey"}};
+    for (const auto& [record, name] : stripeKeys) {
+        if (const int length = lengthAt(record, kOptionText);
+            length > static_cast<int>(kOptionText.capacity()))
+            out.push_back({0, 0, name, length});
+    }
+    return out;
 }
 
 SetupRead readSetupFile(FileSystem& files, std::string_view name, KeyboardSetup& setup) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/keyboard_setup.h"
 #include "core/setup_record.h"
@@ -30,6 +31,16 @@ void decodeSetupFile(KeyboardSetup& setup, SetupGeneration generation, std::stri
 
 // The current-generation file for a setup (21300 bytes).
 std::string encodeSetupFile(const KeyboardSetup& setup);
+
+// A text of a current-generation file whose length byte says more than its field holds, as a
+// file another tool wrote may have it: the reader takes only the field's 60 bytes.
+struct OverlongText {
+    int key = 0;                 // 1 to 84; 0 for a stripe-reader key
+    int level = 0;               // the key's definition, 1 Lower to 3 Func2
+    std::string_view stripeKey;  // "headerKey", "separatorKey", "interTrackKey", "trailerKey"
+    int length = 0;              // what the length byte says
+};
+std::vector<OverlongText> overlongTexts(std::string_view bytes);
 
 enum class [[nodiscard]] SetupRead{loaded, notFound, error};
 

@@ -17,4 +17,11 @@ std::vector<std::string> pathComponents(std::string_view path, std::string_view 
     return parts;
 }
 
+std::vector<WriteResult> FileSystem::writeFiles(const std::vector<FileToWrite>& files) {
+    std::vector<WriteResult> results;
+    for (const FileToWrite& f : files)
+        results.push_back(writeFile(f.name, f.bytes));
+    return results;
+}
+
 }  // namespace talvo

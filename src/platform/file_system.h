@@ -42,6 +42,12 @@ struct [[nodiscard]] WriteResult {
     explicit operator bool() const { return written; }
 };
 
+// A file to write and its content (the name in CP437).
+struct FileToWrite {
+    std::string name;
+    std::string bytes;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -55,6 +61,9 @@ class FileSystem {
     // not replaced; a symbolic link is written through, also when it points nowhere yet, but a
     // link that loops is refused. On any failure the old file stays as it was.
     virtual WriteResult writeFile(std::string_view name, std::string_view bytes) = 0;
+    // Writes several files, each as writeFile does; where it can, the new files are flushed to
+    // disk together before any of them takes its name. One result per file, in order.
+    virtual std::vector<WriteResult> writeFiles(const std::vector<FileToWrite>& files);
     // The current directory in full form (CP437, '/' separated, no trailing separator but for
     // the root).
     virtual std::string currentDirectory() const = 0;
@@ -75,6 +84,7 @@ class PosixFileSystem final : public FileSystem {
 
     std::unique_ptr<InputFile> openRead(std::string_view name) override;
     WriteResult writeFile(std::string_view name, std::string_view bytes) override;
+    std::vector<WriteResult> writeFiles(const std::vector<FileToWrite>& files) override;
     std::string currentDirectory() const override;
     [[nodiscard]] bool changeDirectory(std::string_view name) override;
     std::vector<DirectoryEntry> listDirectory(std::string_view directory) override;

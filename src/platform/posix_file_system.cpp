@@ -219,48 +219,76 @@ std::string temporaryName(const std::string& dir, const std::string& path, unsig
            std::to_string(::getpid()) + "." + std::to_string(++counter + attempt);
 }
 
-// Writes the new content as a file of its own, complete and on disk before it takes the
-// target's name, so that the previous file stays as it was on any failure. Where the file
-// system allows it the new file has no name while it is written: a killed run leaves nothing.
-Replaced replaceFile(const std::string& dir, const std::string& path, std::string_view bytes,
-                     mode_t mode, const struct stat* old) {
-    int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    std::string temp;
-    if (fd < 0) {
+// A new content written as a file of its own beside its target, not yet on disk or named.
+struct Replacement {
+    int fd = -1;
+    std::string temp;  // its name where the file system has no unnamed files
+};
+
+// Writes the new content as a file of its own beside the target. Where the file system allows
+// it the new file has no name while it is written: a killed run leaves nothing.
+Replaced prepareReplacement(const std::string& dir, const std::string& path, std::string_view bytes,
+                            mode_t mode, const struct stat* old, Replacement& r) {
+    r.fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (r.fd < 0) {
         if (refusesNewFiles(errno)) return {Replace::folderRefused, errno};
-        temp = dir + (dir == "/" ? "" : "/") + "." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
-        fd = ::mkstemp(temp.data());
-        if (fd < 0) {
+        r.temp = dir + (dir == "/" ? "" : "/") + "." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
+        r.fd = ::mkstemp(r.temp.data());
+        if (r.fd < 0) {
             return {refusesNewFiles(errno) ? Replace::folderRefused : Replace::failed, errno};
         }
     }
-    int error = writeAll(fd, bytes, 0);
+    int error = writeAll(r.fd, bytes, 0);
     if (old) [[maybe_unused]]
-        const int owned = ::fchown(fd, old->st_uid, old->st_gid);
-    if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (error == 0 && temp.empty()) {
-        // The unnamed file gets the target's name at once when there is none yet; else a
-        // hidden name for the instant before the rename.
-        if (!old && nameUnnamed(fd, path)) {
-            error = closeError(fd);
+        const int owned = ::fchown(r.fd, old->st_uid, old->st_gid);
+    if (error == 0 && ::fchmod(r.fd, mode) != 0) error = errno;
+    if (error != 0) {
+        ::close(r.fd);
+        if (!r.temp.empty()) ::unlink(r.temp.c_str());
+        r = Replacement{};
+        return {Replace::failed, error};
+    }
+    return {Replace::done, 0};
+}
+
+// Gives the new file, once it is on disk (`flushed` is the outcome of that), the target's name:
+// at once where there is no file of that name yet, else through a hidden name and a rename over
+// the target, so that the previous file stays as it was on any failure.
+Replaced commitReplacement(const std::string& dir, const std::string& path, bool hadFile,
+                           Replacement& r, int flushed) {
+    int error = flushed;
+    if (error == 0 && r.temp.empty()) {
+        if (!hadFile && nameUnnamed(r.fd, path)) {
+            error = closeError(r.fd);
             return {error == 0 ? Replace::done : Replace::failed, error};
         }
-        for (unsigned attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
+        for (unsigned attempt = 0; attempt < 100 && r.temp.empty(); ++attempt) {
             std::string name = temporaryName(dir, path, attempt);
-            if (nameUnnamed(fd, name)) {
-                temp = std::move(name);
+            if (nameUnnamed(r.fd, name)) {
+                r.temp = std::move(name);
             } else if (errno != EEXIST) {
                 error = errno;
                 break;
             }
         }
-        if (temp.empty()) firstError(error, EEXIST);
+        if (r.temp.empty()) firstError(error, EEXIST);
     }
-    firstError(error, closeError(fd));
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0 && !temp.empty()) ::unlink(temp.c_str());
+    firstError(error, closeError(r.fd));
+    if (error == 0 && ::rename(r.temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0 && !r.temp.empty()) ::unlink(r.temp.c_str());
     return {error == 0 ? Replace::done : Replace::failed, error};
+}
+
+// Writes the new content as a file of its own, complete and on disk before it takes the
+// target's name, so that the previous file stays as it was on any failure.
+Replaced replaceFile(const std::string& dir, const std::string& path, std::string_view bytes,
+                     mode_t mode, const struct stat* old) {
+    Replacement r;
+    if (const Replaced prepared = prepareReplacement(dir, path, bytes, mode, old, r);
+        prepared.how != Replace::done) {
+        return prepared;
+    }
+    return commitReplacement(dir, path, old != nullptr, r, ::fsync(r.fd) == 0 ? 0 : errno);
 }
 
 WriteResult writeOutcome(int error) {
@@ -340,6 +368,65 @@ WriteResult PosixFileSystem::writeFile(std::string_view name, std::string_view b
     const Replaced r = replaceFile(dir, path, bytes, mode, existed ? &st : nullptr);
     if (r.how == Replace::folderRefused && existed) return writeOutcome(writeInPlace(path, bytes));
     return writeOutcome(r.how == Replace::done ? 0 : r.error);
+}
+
+std::vector<WriteResult> PosixFileSystem::writeFiles(const std::vector<FileToWrite>& files) {
+    // Open new files at a time, each flush covering them all.
+    constexpr std::size_t kFilesPerFlush = 64;
+    struct Job {
+        std::size_t index;
+        std::string dir;
+        std::string path;
+        bool existed;
+        Replacement file;
+    };
+    std::vector<WriteResult> results(files.size());
+    std::vector<Job> jobs;
+    const auto flush = [&] {
+        if (jobs.empty()) return;
+        // One flush of the file system for all of them (as package managers do), or where that
+        // fails each file's own.
+        const bool together = ::syncfs(jobs.front().file.fd) == 0;
+        for (Job& j : jobs) {
+            const int flushed = together || ::fsync(j.file.fd) == 0 ? 0 : errno;
+            const Replaced r = commitReplacement(j.dir, j.path, j.existed, j.file, flushed);
+            results[j.index] = writeOutcome(r.how == Replace::done ? 0 : r.error);
+        }
+        jobs.clear();
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileToWrite& f = files[i];
+        // A plain replacement (a regular file of one link, ours to replace, in a folder that
+        // takes new files, or no file yet) joins the batch; anything else is written alone.
+        const std::string path = f.name.empty() ? std::string() : followLinks(hostPath(f.name));
+        struct stat st {};
+        const bool existed = !path.empty() && ::stat(path.c_str(), &st) == 0;
+        const auto slash = path.rfind('/');
+        const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
+        const bool plain =
+            !path.empty() && (existed ? S_ISREG(st.st_mode) && mayWrite(path, st) == 0 &&
+                                            st.st_nlink == 1 && mayWriteFolder(dir)
+                                      : errno == ENOENT);
+        Job job{i, dir, path, existed, {}};
+        mode_t mode = 0;
+        if (existed) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (!plain ||
+            prepareReplacement(dir, path, f.bytes, mode, existed ? &st : nullptr, job.file).how !=
+                Replace::done) {
+            results[i] = writeFile(f.name, f.bytes);
+            continue;
+        }
+        jobs.push_back(std::move(job));
+        if (jobs.size() == kFilesPerFlush) flush();
+    }
+    flush();
+    return results;
 }
 
 std::string PosixFileSystem::currentDirectory() const {

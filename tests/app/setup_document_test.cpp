@@ -60,8 +60,8 @@ TEST(SetupDocument, FaultsNamedByPathAndRule) {
          {"keyboard.language: -1 is not within 0 to 255", "keyboard.type: \"5\" is not an integer",
           "version: 2 is not 1"}},
         {R"({"keys": [{"row": 1, "col": 1, "colour": 3}]})",
-         {"keys[0]: \"colour\" is not a field here (fields: col, column, func1, func2, keyCode, "
-          "lower, positionCode, repeatLevels, row, shape)"}},
+         {"keys[0]: \"colour\" is not a field here (fields: clear, col, column, func1, func2, "
+          "keyCode, lower, positionCode, repeatLevels, row, shape)"}},
         {R"({"keys": [{"row": 1, "col": 1, "keyCode": "7G", "lower": 5, "shape": 64}]})",
          {"keys[0].keyCode: \"7G\" is not up to two bytes in hexadecimal (76 00)",
           "keys[0].lower: 5 is not a string, an object or null",

@@ -151,6 +151,16 @@ TEST(SetupFile, CurrentReaderRepairsDamagedRecords) {
     EXPECT_EQ(back.options.keyboardType, KeyboardType::preh);
     EXPECT_EQ(back.key(6).shape, 0);
     EXPECT_EQ(back.key(7).lower().size(), 60u);
+    // The texts whose length goes past their field are named, for kbdtool check.
+    file[90 * kRecordSize + 10] = 61;  // the trailer key
+    const std::vector<OverlongText> overlong = overlongTexts(file);
+    ASSERT_EQ(overlong.size(), 2u);
+    EXPECT_EQ(overlong[0].key, 7);
+    EXPECT_EQ(overlong[0].level, 1);
+    EXPECT_EQ(overlong[0].length, 255);
+    EXPECT_EQ(overlong[1].stripeKey, "trailerKey");
+    EXPECT_EQ(overlong[1].length, 61);
+    EXPECT_TRUE(overlongTexts(encodeSetupFile(s)).empty());
 
     s.keyAt(1, 1).shape = 0x10;
     s.keyAt(2, 2).shape = 0x08;

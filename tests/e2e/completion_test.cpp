@@ -50,10 +50,15 @@ TEST_F(Completion, KbdtoolCommandsOptionsAndFilesByArgument) {
     };
     const Case cases[] = {
         {{"kbdtool", "b"}, {"build"}},
-        {{"kbdtool", "show", ""}, {"SHOP.KBD", "old.kbd", "sub"}},
-        {{"kbdtool", "show", "--"}, {"--help", "--json"}},
-        {{"kbdtool", "build", ""}, {"layout.json", "sub"}},
+        {{"kbdtool", "show", ""}, {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
+        {{"kbdtool", "show", "--"}, {"--base", "--help", "--json"}},
+        {{"kbdtool", "show", "--json", "--base", ""},
+         {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
+        {{"kbdtool", "build", ""}, {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
         {{"kbdtool", "build", "layout.json", "-o", ""}, {"SHOP.KBD", "old.kbd", "sub"}},
+        {{"kbdtool", "check", "--profile", ""}, {"layout.json", "sub"}},
+        {{"kbdtool", "check", "--profile", "layout.json", ""},
+         {"SHOP.KBD", "layout.json", "old.kbd", "sub"}},
         {{"kbdtool", "import", "SHOP.KBD", ""}, {"keys.txt", "sub"}},
         {{"kbdtool", "import", "SHOP.KBD", "keys.txt", ""}, {"SHOP.KBD", "old.kbd", "sub"}},
         {{"kbdtool", "legends", "SHOP.KBD", "-o", ""}, {"sheet.PDF", "sub"}},
@@ -100,7 +105,7 @@ TEST_F(Completion, KbdtoolOffersEveryCommandAndOptionOfItsHelp) {
             }
         }
     }
-    EXPECT_GE(commands, 11);
+    EXPECT_GE(commands, 12);
 }
 
 TEST_F(Completion, TalvoSwitchesInAnyCaseSetupsAndKeysFiles) {

@@ -84,14 +84,14 @@ TEST(KbdtoolBuild, AHandWrittenDocumentAndAFaultyOne) {
               0u)
         << r.err;
     EXPECT_NE(r.err.find("kbdtool: standard input: keys[19].row: 9 is not within 1 to 7\n"
-                         "kbdtool: standard input: 5 more faults\n"
+                         "kbdtool: 5 more faults\n"
                          "kbdtool: nothing written\n"),
               std::string::npos)
         << r.err;
     EXPECT_FALSE(dir.exists("BAD.KBD"));
     r = runKbdtool(dir, {"build", "none.json", "-o", "BAD.KBD"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "kbdtool: none.json: not found\n");
+    EXPECT_EQ(r.err, "kbdtool: none.json: not found\nkbdtool: nothing written\n");
 }
 
 }  // namespace

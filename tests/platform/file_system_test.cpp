@@ -185,6 +185,38 @@ TEST(FileSystem, FailedWritesSayWhyAndLinksThatLoopAreLeftAlone) {
                                                       "PONG.KBD", "adir"}));
 }
 
+// Several files flushed to disk together: each as writeFile writes it alone, failures its own.
+TEST(FileSystem, FilesWrittenTogether) {
+    TempDir dir;
+    PosixFileSystem fs(dir.path());
+    dir.write("OLD.KBD", "old");
+    dir.write("LOCKED.KBD", "locked");
+    ::chmod(dir.file("LOCKED.KBD").c_str(), 0444);
+    ::mkfifo(dir.file("PIPE").c_str(), 0644);
+    const std::vector<WriteResult> results = fs.writeFiles({{"NEW.KBD", "new"},
+                                                            {"old.kbd", "replaced"},
+                                                            {"locked.kbd", "x"},
+                                                            {"pipe", "x"},
+                                                            {"missing-dir/A.KBD", "x"}});
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_TRUE(results[0].written);
+    EXPECT_TRUE(results[1].written);
+    EXPECT_EQ(results[2].reason, "Permission denied");
+    EXPECT_EQ(results[3].reason, "Not a regular file");
+    EXPECT_EQ(results[4].reason, "No such file or directory");
+    EXPECT_EQ(readAll(fs, "NEW.KBD"), "new");
+    EXPECT_EQ(readAll(fs, "OLD.KBD"), "replaced");
+    EXPECT_EQ(readAll(fs, "LOCKED.KBD"), "locked");
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"LOCKED.KBD", "NEW.KBD", "OLD.KBD", "PIPE"}));
+    // More files than one flush takes.
+    std::vector<FileToWrite> many;
+    for (int i = 0; i < 70; ++i)
+        many.push_back({"M" + std::to_string(i) + ".KBD", std::to_string(i)});
+    for (const WriteResult& r : fs.writeFiles(many))
+        EXPECT_TRUE(r.written);
+    EXPECT_EQ(readAll(fs, "M69.KBD"), "69");
+}
+
 TEST(FileSystem, AKilledSaveLeavesNoFileBehind) {
     TempDir dir;
     dir.write("KEEP.KBD", "previous");
