@@ -87,7 +87,9 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
 
     RolloutJob job;
     std::string error;
-    if (!readSetup(fs, o.setupFile, job.setup, false, error)) return fail(error);
+    std::vector<std::string> errors;
+    std::size_t leftOut = 0;
+    if (!readSetups(fs, {o.setupFile}, job.setup, errors, leftOut)) return failAll(errors, leftOut);
     std::string bytes;
     if (!readInput(fs, o.setupFile, bytes, error)) return fail(error);
     if (const std::string why = whyNotProgrammable(job.setup, named.front().keyboardInterface);

@@ -8,7 +8,7 @@ Command addProgramCommand(CLI::App& app, FileSystem& fs) {
         "program",
         "Program keyboards with a setup: through several ports at once, unit after unit, with a "
         "record of every unit");
-    cmd->add_option("setup", o->setupFile, "Setup file (any generation)")->required();
+    cmd->add_option("setup", o->setupFile, "Setup file (any generation) or document")->required();
     cmd->add_option("--port", o->ports,
                     "COM1 to COMn (TALVO_COMn), KBD (alone) or a device path; repeat for ports at "
                     "once")
