@@ -6,7 +6,8 @@
 namespace talvo {
 namespace {
 
-// The base a document names, from the document's folder; empty when it names none.
+// The base a document names, from the document's folder (with / between the names, which
+// every system takes); empty when it names none.
 std::string basePath(const ChainDocument& d) {
     const auto& j = d.parsed->document;
     if (!j.is_object()) return {};
@@ -15,8 +16,8 @@ std::string basePath(const ChainDocument& d) {
     const std::string& extends = it->get_ref<const std::string&>();
     if (extends.empty()) return {};
     const std::filesystem::path base(extends);
-    if (base.is_absolute() || d.name == "-") return base.lexically_normal().string();
-    return (std::filesystem::path(d.name).parent_path() / base).lexically_normal().string();
+    if (base.is_absolute() || d.name == "-") return base.lexically_normal().generic_string();
+    return (std::filesystem::path(d.name).parent_path() / base).lexically_normal().generic_string();
 }
 
 }  // namespace
