@@ -1,9 +1,5 @@
 #include "platform/locale_code_set.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cwchar>
 #include <string>
 
 namespace talvo {
@@ -24,25 +20,6 @@ std::string normalised(std::string_view name) {
 bool takenAsUtf8(std::string_view codeSetName) {
     const std::string n = normalised(codeSetName);
     return n.empty() || n == "utf8" || n == "ansix341968" || n == "ascii" || n == "usascii";
-}
-
-InputCodeSet localeInputCodeSet(const char* localeName) {
-    InputCodeSet set;
-    // The locale is looked at on its own, so that the program's own locale stays "C".
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, localeName, static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr)) return set;
-    if (!takenAsUtf8(::nl_langinfo_l(CODESET, locale))) {
-        set.utf8 = false;
-        const locale_t before = ::uselocale(locale);
-        for (int b = 0x80; b <= 0xFF; ++b) {
-            const std::wint_t ch = std::btowc(b);
-            set.highBytes[static_cast<std::size_t>(b - 0x80)] =
-                ch == WEOF ? 0 : static_cast<char32_t>(ch);
-        }
-        ::uselocale(before);
-    }
-    ::freelocale(locale);
-    return set;
 }
 
 }  // namespace talvo

@@ -11,8 +11,6 @@
 // terminal is given back.
 #pragma once
 
-#include <termios.h>
-
 namespace talvo {
 
 // SIGPIPE ignored: a write to a closed pipe fails with EPIPE.
@@ -22,32 +20,10 @@ void ignoreFileSizeLimit();
 // SIGTTIN ignored: reading the terminal from a background job fails with EIO instead of
 // stopping the process.
 void ignoreBackgroundRead();
-// In a child about to run another program: those two back to their default action.
-void defaultWriteSignals();
-
-// While registered, `settings` are put back on `fd` when a signal ends the program. Returns a
-// slot for the unregistration, -1 when all slots are taken.
-int restoreOnSignal(int fd, const termios& settings);
-void stopRestoreOnSignal(int slot);
 
 // The terminal has gone (end of file, EIO or POLLHUP on it) and no SIGHUP has come, or none
 // will (a session leader kept it, or the program was started ignoring it): ends the program as
 // SIGHUP does, recovery file and restored serial lines included.
 [[noreturn]] void endByHangUp();
-
-// What a signal asks of the terminal's holder.
-enum class TerminalSignal {
-    end,        // the program ends: give the terminal back
-    stop,       // SIGTSTP: give it back, the program stops next
-    resume,     // continued after that stop: take it again
-    continued,  // SIGCONT, after any stop (also SIGSTOP from outside)
-    resize,     // SIGWINCH
-};
-// Called in a signal handler: only async-signal-safe work.
-using TerminalSignalHandler = void (*)(TerminalSignal);
-
-// Sends the terminal's signals to `handler` (nullptr: no terminal is held), the process's
-// handlers installed first if they are not yet.
-void handleTerminalSignals(TerminalSignalHandler handler);
 
 }  // namespace talvo

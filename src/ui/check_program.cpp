@@ -1,24 +1,18 @@
 #include "ui/check_program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "core/commands.h"
 #include "editor/pc_key_reader.h"
 #include "layout/check_report.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/console_shift_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/key_codes.h"
-#include "tui/ansi_terminal.h"
 #include "tui/commands.h"
 #include "tui/desktop.h"
 #include "tui/status_line.h"
-#include "tui/terminal_keyboard.h"
 #include "ui/status_title.h"
 
 namespace talvo {
@@ -117,15 +111,13 @@ std::optional<std::string> writeCheckReport(Context& ctx, const KeyCheck& check)
     return cp437::toUtf8(w.reason);
 }
 
-namespace {
-
-int checkOn(Context& ctx, tui::Terminal& terminal, KeyReader& reader, KeyCheck& check) {
+int runCheck(Context& ctx, tui::Terminal& terminal, KeyReader& reader, KeyCheck& check) {
     CheckApplication app(terminal, ctx, reader, check);
     app.run();
     return check.allPassed() ? 0 : 1;
 }
 
-bool reportWritten(Context& ctx, const KeyCheck& check) {
+bool checkReportWritten(Context& ctx, const KeyCheck& check) {
     if (const auto failed = writeCheckReport(ctx, check)) {
         ctx.console().writeLine("The report " + ctx.options.reportFileName.str() +
                                 " cannot be written: " + cp437::fromUtf8(*failed));
@@ -134,32 +126,10 @@ bool reportWritten(Context& ctx, const KeyCheck& check) {
     return true;
 }
 
-}  // namespace
-
 int runKeyCheck(Context& ctx, tui::Terminal& terminal, KeyReader& reader) {
     KeyCheck check(ctx.setup);
-    if (!reportWritten(ctx, check)) return 1;
-    return checkOn(ctx, terminal, reader, check);
-}
-
-int runTerminalCheck(Context& ctx, PcKeyboardBackend backend) {
-    KeyCheck check(ctx.setup);
-    if (!reportWritten(ctx, check)) return 1;
-    tui::AnsiTerminal terminal(ctx.clock());
-    if (!terminal.start()) {
-        std::fputs("talvo: the check needs a terminal.\n", stderr);
-        return 1;
-    }
-    const auto console = makeConsoleShiftState(STDIN_FILENO, ctx.clock());
-    tui::TerminalKeyboard keys(terminal, console.get());
-    const std::unique_ptr<PcKeyboard> be = backend ? backend(keys) : nullptr;
-    PcKeyboard* previous = ctx.platform.keyboard;
-    ctx.platform.keyboard = be ? be.get() : &keys;
-    PcKeyReader reader(*ctx.platform.keyboard);
-    const int code = checkOn(ctx, terminal, reader, check);
-    ctx.platform.keyboard = previous;
-    terminal.stop();
-    return code;
+    if (!checkReportWritten(ctx, check)) return 1;
+    return runCheck(ctx, terminal, reader, check);
 }
 
 }  // namespace talvo

@@ -1,7 +1,8 @@
-// The interactive program where the build has no terminal screen to run it on (the Windows
-// console's is still to come): it says so, and the start-up ends with exit code 1.
+// The interactive program and the check where the build has no terminal screen to run them on
+// (the Windows console's is still to come): they say so, and end with exit code 1.
 #include <cstdio>
 
+#include "ui/check_program.h"
 #include "ui/interactive_program.h"
 
 namespace talvo {
@@ -10,6 +11,11 @@ std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context&, PcKeyboard
     std::fputs("talvo: the interactive program is not in this build yet; use /B for batch mode.\n",
                stderr);
     return nullptr;
+}
+
+int runTerminalCheck(Context&, PcKeyboardBackend) {
+    std::fputs("talvo: the check is not in this build yet.\n", stderr);
+    return 1;
 }
 
 }  // namespace talvo

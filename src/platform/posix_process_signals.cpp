@@ -1,4 +1,4 @@
-#include "platform/process_signals.h"
+#include "platform/posix_process_signals.h"
 
 #include <signal.h>
 #include <unistd.h>
