@@ -34,6 +34,10 @@ struct Screen {
     tui::VirtualTerminal vt{t.tp.clock};
     tui::Application app{vt};
     ShellMenu menu;
+    // The editor reads its keys from the terminal, as the program's does.
+    tui::TerminalKeyboard keyboard{vt};
+    PcKeyReader keys{keyboard};
+    SetupEditing editing{t.ctx};
     LayoutWindow* window = nullptr;
     Screen() {
         app.init();
@@ -41,7 +45,7 @@ struct Screen {
         app.flushScreen();
     }
     void open() {
-        auto w = std::make_unique<LayoutWindow>(t.ctx, menu);
+        auto w = std::make_unique<LayoutWindow>(t.ctx, LayoutServices{keys, editing, menu});
         w->options |= tui::ofCentered;
         window = static_cast<LayoutWindow*>(app.insertWindow(std::move(w)));
         app.flushScreen();
@@ -117,9 +121,6 @@ void BM_EditorKeyEntry(benchmark::State& state) {
     using Steady = std::chrono::steady_clock;
     Screen s;
     s.open();
-    tui::TerminalKeyboard keyboard(s.vt);
-    PcKeyReader keys(keyboard);
-    s.window->view()->keyReader = &keys;
     const auto cursor = s.window->view()->cursorKey();
     KeyEntry& key = s.t.ctx.setup.keyAt(cursor.row, cursor.column);
     const KeyEntry fresh = key;

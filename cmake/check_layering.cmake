@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that every file of a layer includes headers only of its own layer and of the layers
-# it names in the layer table, and that every folder of src/ is a layer (or the executables).
+# it names in the layer table, that every folder of src/ is a layer (or the executables), and
+# that no file outside src/platform includes an operating system's own headers: every system
+# call goes through a platform service.
 # Run as: cmake -DSOURCE_DIR=<tree> -DTABLE=<layers.txt> -P check_layering.cmake
 file(STRINGS ${TABLE} rows)
 set(layers "")
@@ -15,6 +17,9 @@ foreach(row ${rows})
   endif()
   list(APPEND layers ${name})
 endforeach()
+
+# The headers of an operating system's own interfaces (POSIX, Linux, Windows).
+set(system_headers "(unistd\\.h|sys/[a-z_/]+\\.h|termios\\.h|poll\\.h|dlfcn\\.h|fcntl\\.h|signal\\.h|csignal|pty\\.h|dirent\\.h|langinfo\\.h|spawn\\.h|pwd\\.h|grp\\.h|linux/[a-z_/]+\\.h|windows\\.h|io\\.h|shellapi\\.h)")
 
 set(problems "")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*)
@@ -34,6 +39,14 @@ foreach(folder ${folders})
   endif()
   file(GLOB files ${SOURCE_DIR}/src/${folder}/*.h ${SOURCE_DIR}/src/${folder}/*.cpp)
   foreach(f ${files})
+    if(NOT folder STREQUAL "platform")
+      file(STRINGS ${f} system_includes REGEX "^[ \t]*#[ \t]*include[ \t]*<${system_headers}>")
+      foreach(line ${system_includes})
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+        string(STRIP "${line}" line)
+        list(APPEND problems "${rel}: ${line} outside src/platform (use a platform service)")
+      endforeach()
+    endif()
     file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_0-9]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_0-9]+)/.*" "\\1" used "${line}")

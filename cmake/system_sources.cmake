@@ -1,18 +1,13 @@
 # Which sources each operating system builds. A file named posix_* or windows_* serves that
-# system alone. The lists name the rest: what the Windows build leaves out (POSIX services not
-# yet named for it, the terminal screen of the interactive program, the legend drawing with
-# cairo and Pango, the pseudo-terminal of kbdsim) and the stand-ins it builds instead.
+# system alone. The lists name the rest: what the Windows build leaves out (the Linux console's
+# shift state, evdev and termios, the interactive program and the check on the terminal, which
+# wait for the Windows console's terminal device, kbdtool program and ports, which wait for its
+# serial devices taken for one program and its stop flag, the legend drawing with cairo and
+# Pango) and the stand-ins it builds instead.
 set(TALVO_NOT_ON_WINDOWS
-  platform/console_shift_state.cpp platform/evdev_keyboard.cpp platform/process_signals.cpp
-  platform/pseudo_terminal.cpp platform/terminal_owner.cpp platform/terminal_pc_keyboard.cpp
-  platform/termios_serial_line.cpp platform/tmux_option.cpp
-  platform/terminal_size.cpp platform/stop_flag.cpp platform/device_inspection.cpp
-  platform/serial_devices.cpp platform/append_file.cpp
-  rollout/rollout.cpp
-  tui/ansi_terminal.cpp
-  device/serial_server.cpp
+  platform/console_shift_state.cpp platform/evdev_keyboard.cpp platform/termios_serial_line.cpp
   legends/legend_sheet.cpp legends/text_fit.cpp
-  ui/terminal_program.cpp ui/terminal_check.cpp
+  ui/terminal_program.cpp
   app/kbdtool_legend_loader.cpp app/kbdtool_program.cpp app/kbdtool_ports.cpp
   app/kbdtool_port_names.cpp)
 set(TALVO_ONLY_ON_WINDOWS

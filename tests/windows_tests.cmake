@@ -1,16 +1,19 @@
 # The tests of the Windows build, run under Wine (cmake/windows_build.cmake): each layer's unit
-# tests but those that take POSIX services (signals, file modes, pseudo-terminals, termios, the
-# ANSI terminal, evdev) or cairo and Pango; the Windows platform's own tests; and, from the
-# Linux side, the comparison of what the two builds print and write.
+# tests but those that take POSIX services (signals and the recovery file they write, file modes,
+# pseudo-terminals, termios and exclusive serial devices, stop flags, the ANSI terminal, evdev,
+# locales) or cairo and Pango; the Windows
+# platform's own tests; and, from the Linux side, the comparison of what the two builds print
+# and write.
 set(posix_only_tests
   platform/command_interpreter_test.cpp platform/console_shift_state_test.cpp
   platform/evdev_keyboard_test.cpp platform/file_system_test.cpp platform/key_words_test.cpp
-  platform/locale_code_set_test.cpp platform/recovery_file_test.cpp
-  platform/terminal_key_bytes_test.cpp tui/ansi_terminal_hang_up_test.cpp
+  platform/locale_code_set_test.cpp platform/posix_line_input_test.cpp
+  platform/posix_terminal_test.cpp platform/recovery_file_test.cpp
   platform/process_signals_test.cpp platform/serial_devices_test.cpp platform/stop_flag_test.cpp
-  platform/terminal_clipboard_test.cpp platform/terminal_owner_test.cpp
+  platform/terminal_clipboard_test.cpp
   platform/terminal_pc_keyboard_test.cpp platform/termios_line_test.cpp
-  tui/ansi_terminal_test.cpp tui/file_dialog_test.cpp tui/help_test.cpp
+  tui/ansi_terminal_hang_up_test.cpp tui/ansi_terminal_test.cpp tui/file_dialog_test.cpp
+  tui/help_test.cpp
   tui/screen_encoder_test.cpp tui/small_screen_notice_test.cpp
   core/setup_load_save_test.cpp
   device/link_backends_test.cpp

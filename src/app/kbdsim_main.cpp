@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // Commands come on standard input while it is open (a job in the background reads none).
     ignoreBackgroundRead();
-    LineInput input(0);
+    const std::unique_ptr<LineInput> input = LineInput::standardInput();
     SimCommandInput::Typist typist;
     if (!tmuxPane.empty()) {
         typist = [&](const std::vector<TimedKeystroke>& keys) {
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         };
     }
     SimCommandInput commands(
-        input, *keyboard,
+        *input, *keyboard,
         [](std::string_view line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);

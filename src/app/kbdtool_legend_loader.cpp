@@ -1,12 +1,11 @@
 #include "kbdtool_legend_loader.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <system_error>
 
 #include "kbdtool_support.h"
 #include "platform/environment.h"
+#include "platform/loadable_module.h"
 
 namespace talvo::kbdtool {
 
@@ -19,13 +18,15 @@ const LegendLibrary* loadLegendLibrary(std::string& error) {
     for (const auto& candidate : {dir / kLegendLibraryFile,
                                   dir / ".." / "lib" / "talvo" / "plugins" / kLegendLibraryFile}) {
         const std::string path = candidate.lexically_normal().string();
-        if (access(path.c_str(), F_OK) != 0) continue;
-        // Kept loaded to the end: the drawing libraries do not expect to be unloaded.
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        void* entry = handle ? dlsym(handle, kLegendLibraryEntry) : nullptr;
+        std::error_code missing;
+        if (!std::filesystem::exists(candidate, missing)) continue;
+        std::string why;
+        // Kept loaded to the end, as every module is.
+        const std::unique_ptr<LoadableModule> module = loadModule(path, why);
+        void* entry = module ? module->entry(kLegendLibraryEntry) : nullptr;
         if (!entry) {
-            const char* why = dlerror();
-            problem = path + ": " + (why ? why : "cannot be loaded");
+            problem = path + ": " +
+                      (module ? "undefined symbol: " + std::string(kLegendLibraryEntry) : why);
             continue;
         }
         const LegendLibrary* library = reinterpret_cast<LegendLibraryEntry>(entry)();

@@ -16,6 +16,7 @@
 #include "keys/keys_file_import.h"
 #include "legends/legend_labels.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "platform/local_time.h"
 
 namespace talvo::kbdtool {
@@ -41,10 +42,10 @@ std::string dateText(int year, unsigned month, unsigned day) {
 // The sheet's date: SOURCE_DATE_EPOCH (in UTC) when set, so that a build can make the same
 // sheet twice; else today.
 void sheetDate(SheetOptions& o) {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch && *epoch) {
+    const std::string epoch = SystemEnvironment().get("SOURCE_DATE_EPOCH").value_or("");
+    if (!epoch.empty()) {
         char* end = nullptr;
-        const long long seconds = std::strtoll(epoch, &end, 10);
+        const long long seconds = std::strtoll(epoch.c_str(), &end, 10);
         if (end && *end == '\0' && seconds >= 0) {
             using namespace std::chrono;
             const sys_seconds when{duration<long long>(seconds)};

@@ -1,12 +1,10 @@
 #include "kbdtool_port_names.h"
 
-#include <unistd.h>
-
 #include <cctype>
 
 #include "core/run_options.h"
 #include "device/sim_serial_line.h"
-#include "platform/terminal_pc_keyboard.h"
+#include "platform/system_services.h"
 
 namespace talvo::kbdtool {
 namespace {
@@ -82,7 +80,7 @@ RolloutPort rolloutPort(const NamedPort& named, SerialDevices& devices, const En
     if (named.keyboardInterface) {
         port.keyboard = [&env, warn](Clock& clock) -> std::unique_ptr<PcKeyboard> {
             if (auto backend = makePcKeyboard(env, clock, warn, nullptr)) return backend;
-            return std::make_unique<TerminalPcKeyboard>(STDIN_FILENO, clock);
+            return makeBatchKeyboard(clock, env);
         };
     } else if (named.simulated) {
         port.open = [options = named.simOptions, warn](Clock& clock, const StopFlag&) {

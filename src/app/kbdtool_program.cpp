@@ -132,7 +132,7 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
     signalledStop = &stop;
     deferEndSignals([](int sig) { signalledStop->request(sig); });
 
-    const bool terminal = isTerminal(STDOUT_FILENO);
+    const bool terminal = standardOutputIsTerminal();
     std::mutex outMutex;
     Rollout rollout(std::move(job), std::move(services), *sink, stop,
                     [&](const UnitRecord& record) {
@@ -145,7 +145,7 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
         nameWidth = std::max(nameWidth, p.name.size());
     ProgressBoard board;
     const auto redraw = [&] {
-        const int width = terminalColumns(STDOUT_FILENO);
+        const int width = standardOutputColumns();
         std::vector<std::string> lines;
         const std::vector<PortStatus> status = rollout.status();
         for (std::size_t i = 0; i < status.size(); ++i)

@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
     // programming goes on, a failed save is reported, LASTFILE.DAT may go unwritten.
     prepareProcess(true);
     RealClock clock;
+    SystemEnvironment environment;
     const auto console = makeStandardOutputConsole();
     auto speaker = makeSystemSpeaker();
     const auto files = makeSystemFileSystem({}, true);
-    SystemEnvironment environment;
     // Each warning once, though the interactive program makes its keyboard backend again.
     std::set<std::string> warned;
     const Warn warn = [&warned](const std::string& message) {
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     // COM1 to COM4 from TALVO_COM1 to TALVO_COM4, the keyboard interface from TALVO_KBD. A
     // batch run reads the keys of the terminal, or those of the backend alone.
     auto serial = makeSerialPorts(environment, clock, warn);
-    const auto terminalKeys = makeBatchKeyboard(clock);
+    const auto terminalKeys = makeBatchKeyboard(clock, environment);
     auto backend = makePcKeyboard(environment, clock, warn, nullptr);
     PcKeyboard* keyboard = backend ? backend.get() : terminalKeys.get();
 

@@ -13,8 +13,8 @@ int serveSerial(PseudoTerminal& pty, SimulatedKeyboard& keyboard, bool keep,
     using Event = PseudoTerminal::Event;
     pty.holdSlave(true);
     for (;;) {
-        const int wake = commands ? commands->wakeFd() : -1;
-        const bool ending = keyboard.finished() && !keep && (wake < 0 || !commands->holdServing());
+        const WakeUp* wake = commands ? commands->wakeUp() : nullptr;
+        const bool ending = keyboard.finished() && !keep && (!wake || !commands->holdServing());
         // The commands ended after the run, with no client on the line: nothing is left.
         if (ending && commands && pty.holdingSlave()) return 0;
         const PseudoTerminal::Input in = pty.read(ending ? kLingerMs : -1, wake);

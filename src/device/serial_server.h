@@ -10,8 +10,8 @@ namespace talvo {
 class ServeCommands {
   public:
     virtual ~ServeCommands() = default;
-    // The descriptor whose input wakes the serving; -1 once no more commands come.
-    virtual int wakeFd() const = 0;
+    // What wakes the serving when commands come; nullptr once no more commands come.
+    virtual const WakeUp* wakeUp() const = 0;
     // Takes what came and answers it.
     virtual void take() = 0;
     // Whether the serving waits for the commands to end after the end frame (commands piped in

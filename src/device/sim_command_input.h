@@ -30,7 +30,7 @@ class SimCommandInput final : public ServeCommands {
           answer_(std::move(answer)),
           typist_(std::move(typist)) {}
 
-    int wakeFd() const override { return input_.fd(); }
+    const WakeUp* wakeUp() const override { return input_.wakeUp(); }
     bool holdServing() const override { return !input_.fromTerminal(); }
     void take() override;
     // Runs one command line (UTF-8) and answers it.

@@ -47,8 +47,13 @@ Cursor firstKey(const KeyboardSetup& setup) {
 
 }  // namespace
 
-LayoutView::LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu)
-    : tui::View(bounds), ctx_(ctx), menu_(menu), cursor_(firstKey(ctx.setup)) {
+LayoutView::LayoutView(const tui::Rect& bounds, Context& ctx, const LayoutServices& services)
+    : tui::View(bounds),
+      ctx_(ctx),
+      keyReader_(services.keyReader),
+      editing_(services.editing),
+      menu_(services.menu),
+      cursor_(firstKey(ctx.setup)) {
     disableCommand(cmdDefineLayout);
     menu_.redraw();
     options |= tui::ofSelectable;
@@ -148,15 +153,14 @@ bool LayoutView::selectByMouse(tui::Point where) {
 
 void LayoutView::openKeyMenu() {
     tui::Application* app = application();
-    if (!app || !keyReader) return;
-    KeyReader& reader = *keyReader;
+    if (!app) return;
     const auto edit = [&](std::string_view text, KeyLevel level) {
         // The editor's line lies over that definition's line of the information panel.
         const int y = 17 + levelNumber(level);
         KeyDefinitionEditor editor(
             tui::Rect(13, y, 80, y + 6), text,
             EditorTarget::keyDefinition(ctx_.setup.keyAt(cursor_.row, cursor_.column), level),
-            ctx_.setup.options, *app, reader);
+            ctx_.setup.options, *app, keyReader_);
         LevelEdit result;
         result.endKey = app->execView(&editor);
         result.text = editor.text();
@@ -181,7 +185,7 @@ void LayoutView::openKeyMenu() {
 }
 
 void LayoutView::record(const KeyboardSetup& before) {
-    if (editing) editing->record(before, cursorKeyNumber());
+    editing_.record(before, cursorKeyNumber());
 }
 
 void LayoutView::clearCursorKey() {
@@ -189,7 +193,7 @@ void LayoutView::clearCursorKey() {
 }
 
 void LayoutView::walkHistory(bool forward) {
-    const std::optional<int> focus = forward ? editing->redo() : editing->undo();
+    const std::optional<int> focus = forward ? editing_.redo() : editing_.undo();
     if (!focus) return;
     if (*focus != 0) {
         const KeyPosition p = keyPosition(*focus);
@@ -199,7 +203,7 @@ void LayoutView::walkHistory(bool forward) {
 }
 
 void LayoutView::copyCursorKey() {
-    editing->copied = copyKey(ctx_.setup, cursor_.row, cursor_.column);
+    editing_.copied = copyKey(ctx_.setup, cursor_.row, cursor_.column);
     // The system clipboard gets the key as keys-file lines.
     const Cursor origin = snapToOrigin(ctx_.setup, cursor_);
     std::string text;
@@ -210,10 +214,10 @@ void LayoutView::copyCursorKey() {
 }
 
 void LayoutView::pasteCopiedKey() {
-    if (!editing->copied) return;
+    if (!editing_.copied) return;
     const KeyboardSetup before = ctx_.setup;
-    const int origin = pasteKey(ctx_.setup, cursor_.row, cursor_.column, *editing->copied);
-    if (origin != 0) editing->record(before, origin);
+    const int origin = pasteKey(ctx_.setup, cursor_.row, cursor_.column, *editing_.copied);
+    if (origin != 0) editing_.record(before, origin);
     redraw();
 }
 
@@ -228,7 +232,7 @@ void LayoutView::pasteText(const tui::PasteData& paste) {
     // The cursor goes to the first key the paste changed.
     const KeyboardSetup before = ctx_.setup;
     if (!mergePastedKeys(ctx_, lines)) return;
-    if (editing) editing->record(before);
+    editing_.record(before);
     redraw();
 }
 
@@ -239,7 +243,7 @@ bool LayoutView::editingKey(std::uint16_t key, bool shifted) {
     const bool pasteKeys = key == kbCtrlV || (key == kbIns && shifted);
     if (!undoKey && !copyKeys && !cutKeys && !pasteKeys) return false;
     // While a shape is moved they do nothing.
-    if (!editing || shapeMoveMode_) return true;
+    if (shapeMoveMode_) return true;
     if (undoKey) {
         walkHistory(key == kbCtrlY || shifted);
     } else if (copyKeys) {
@@ -339,7 +343,7 @@ void LayoutView::handleEvent(tui::Event& event) {
             putEvent(tui::Event::command(cmdExit));
             break;
         case kbF2:
-            if (saveSetup(ctx_, WithDialog::no) && editing) editing->saved();
+            if (saveSetup(ctx_, WithDialog::no)) editing_.saved();
             done = false;  // passes on after the save
             break;
         case kbF9:

@@ -11,6 +11,10 @@
 //
 // While it exists no second layout window can be opened; when it goes, the commands and menu
 // items the layout window disabled return.
+//
+// Its methods live in three files: layout_view.cpp (keys, mouse and the editing they do),
+// layout_view_cell.cpp (one key cell and the information panel) and layout_view_frame.cpp (the
+// grid's and the pad's lines, the prompt).
 #pragma once
 
 #include <array>
@@ -19,6 +23,7 @@
 #include "core/context.h"
 #include "editor/key_reader.h"
 #include "layout/layout_cursor.h"
+#include "layout/layout_services.h"
 #include "layout/setup_editing.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
@@ -28,7 +33,7 @@ namespace talvo {
 
 class LayoutView : public tui::View {
   public:
-    LayoutView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu);
+    LayoutView(const tui::Rect& bounds, Context& ctx, const LayoutServices& services);
     ~LayoutView() override;
 
     void draw() override;
@@ -51,12 +56,6 @@ class LayoutView : public tui::View {
     // of the cursor cell (partners 5 to 9 only after a click on one).
     int shapeSelection() const { return shapeSelection_; }
     bool shapeMoveMode() const { return shapeMoveMode_; }
-
-    // Where the key definition editor reads its keys; without it Enter and clicks only redraw.
-    KeyReader* keyReader = nullptr;
-    // Where the changes are recorded and the copied key is kept; without it nothing is
-    // recorded, and undo, copy and paste do nothing.
-    SetupEditing* editing = nullptr;
 
     // The cursor key: a new view starts on the first key (of the pad in keypad mode). Outside
     // shape-move mode the arrow keys land it on a cap's origin; a click may put it on a partner
@@ -109,6 +108,8 @@ class LayoutView : public tui::View {
     std::uint8_t frameShape(int row, int column) const;
 
     Context& ctx_;
+    KeyReader& keyReader_;   // where the key definition editor reads its keys
+    SetupEditing& editing_;  // where the changes are recorded and the copied key is kept
     ShellMenu& menu_;
     Cursor cursor_;
     int shapeSelection_ = 1;

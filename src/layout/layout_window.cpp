@@ -5,7 +5,7 @@
 
 namespace talvo {
 
-LayoutWindow::LayoutWindow(Context& ctx, ShellMenu& menu)
+LayoutWindow::LayoutWindow(Context& ctx, const LayoutServices& services)
     : tui::Window(tui::Rect(0, 0, 80, 23), "Define Keyboard Layout"), ctx_(ctx) {
     if (!ctx_.awaitingProgramMode) ctx_.layoutWindowOpen = true;
     flags = tui::wfMove | tui::wfClose;
@@ -13,10 +13,10 @@ LayoutWindow::LayoutWindow(Context& ctx, ShellMenu& menu)
     palette = tui::WindowPalette::blue;
     setState(tui::sfShadow, false);
     disableCommands(tui::CommandSet(kLayoutWindowCommands));
-    ShellMenu::mark(menu.keyboardItem, true);
-    ShellMenu::mark(menu.msrItem, true);
-    menu.redraw();
-    auto view = std::make_unique<LayoutView>(interior(), ctx_, menu);
+    ShellMenu::mark(services.menu.keyboardItem, true);
+    ShellMenu::mark(services.menu.msrItem, true);
+    services.menu.redraw();
+    auto view = std::make_unique<LayoutView>(interior(), ctx_, services);
     view->helpCtx = hcLayoutView;
     view_ = insert(std::move(view));
 }

@@ -3,15 +3,15 @@
 #pragma once
 
 #include "core/context.h"
+#include "layout/layout_services.h"
 #include "layout/layout_view.h"
-#include "layout/shell_menu.h"
 #include "tui/window.h"
 
 namespace talvo {
 
 class LayoutWindow : public tui::Window {
   public:
-    LayoutWindow(Context& ctx, ShellMenu& menu);
+    LayoutWindow(Context& ctx, const LayoutServices& services);
     ~LayoutWindow() override;
 
     LayoutView* view() const { return view_; }

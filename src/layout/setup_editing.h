@@ -16,7 +16,10 @@ namespace talvo {
 
 class SetupEditing {
   public:
-    explicit SetupEditing(Context& ctx) : ctx_(ctx) {}
+    // `undone` (may be empty) is told after every undo and redo, so that what else shows the
+    // setup follows (the status line's keyboard type).
+    explicit SetupEditing(Context& ctx, std::function<void()> undone = {})
+        : ctx_(ctx), undone_(std::move(undone)) {}
 
     // One user action is done: what it changed since `before` becomes one undo step, after
     // which the cursor goes to `focusKey` (0: the first key the step changed). False when it
@@ -36,8 +39,6 @@ class SetupEditing {
     // (0: none, the step changed settings only), nullopt when there was nothing to do.
     std::optional<int> undo() { return told(history_.undo(ctx_.setup)); }
     std::optional<int> redo() { return told(history_.redo(ctx_.setup)); }
-    // What else shows the setup follows an undo or redo (the status line's keyboard type).
-    std::function<void()> undone;
 
     // Another setup (New, Open): a fresh history. `fileState` false: the setup is not what its
     // file holds (a keys file was merged into it).
@@ -68,11 +69,12 @@ class SetupEditing {
 
   private:
     std::optional<int> told(std::optional<int> focus) {
-        if (focus && undone) undone();
+        if (focus && undone_) undone_();
         return focus;
     }
 
     Context& ctx_;
+    std::function<void()> undone_;
     SetupHistory history_;
     std::optional<KeyboardSetup> fileState_{ctx_.setup};  // what its file holds, when known
 };

@@ -46,11 +46,12 @@ bool shiftKeyName(std::string_view name) {
 
 }  // namespace
 
+// Lone Shift, Ctrl and Alt presses and the lock keys come as key presses too: the reader is
+// held in raw key capture.
 TestKeysView::TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu,
-                           KeyReader* reader)
+                           KeyReader& reader)
     : tui::View(bounds), ctx_(ctx), menu_(menu), log_(bounds.width(), bounds.height()) {
-    // Lone Shift, Ctrl and Alt presses and the lock keys come as key presses too.
-    if (reader) capture_.emplace(*reader);
+    capture_.emplace(reader);
     options |= tui::ofSelectable;
     eventMask = 0xFFFF;
     showCursor();
@@ -127,7 +128,7 @@ void TestKeysView::handleEvent(tui::Event& event) {
     tui::View::handleEvent(event);
 }
 
-TestKeysWindow::TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader* reader)
+TestKeysWindow::TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader& reader)
     : tui::Window(tui::Rect(1, 1, 78, 22), "Test Keys") {
     flags = tui::wfMove | tui::wfClose;
     growMode = 0;

@@ -23,9 +23,8 @@ namespace talvo {
 
 class TestKeysView : public tui::View {
   public:
-    // `reader` (may be null: no keyboard to capture) is held in raw key capture while the view
-    // exists.
-    TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu, KeyReader* reader);
+    // `reader` is held in raw key capture while the view exists.
+    TestKeysView(const tui::Rect& bounds, Context& ctx, ShellMenu& menu, KeyReader& reader);
     ~TestKeysView() override;
 
     void draw() override;
@@ -48,12 +47,12 @@ class TestKeysView : public tui::View {
     bool savedKeyboardMark_ = false;
     bool savedMsrMark_ = false;
     bool layoutWindowWasOpen_ = false;
-    std::optional<RawKeyCapture> capture_;
+    std::optional<RawKeyCapture> capture_;  // let go first when the view goes
 };
 
 class TestKeysWindow : public tui::Window {
   public:
-    TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader* reader);
+    TestKeysWindow(Context& ctx, ShellMenu& menu, KeyReader& reader);
 
     TestKeysView* view() const { return view_; }
     // A move clears the log.

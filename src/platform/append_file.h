@@ -1,6 +1,7 @@
 // A file that grows by whole records, each on the disk once it has been written (a record that
 // was written survives the program's crash and the machine's), never truncated: what was there
-// stays, and a record is added after it in one write.
+// stays, and a record is added after it in one write. Each system opens its own
+// (posix_append_file.cpp).
 #pragma once
 
 #include <cstdint>
@@ -17,19 +18,17 @@ class AppendFile {
     // Opens the file at the host path for appending, created when missing; nullptr with the
     // system's reason when it cannot be.
     static std::unique_ptr<AppendFile> open(const std::string& hostPath, std::string& reason);
-    ~AppendFile();
-    AppendFile(const AppendFile&) = delete;
-    AppendFile& operator=(const AppendFile&) = delete;
+    virtual ~AppendFile() = default;
 
     // The file's size when it was opened (0: new or empty).
-    std::uint64_t sizeAtOpen() const { return sizeAtOpen_; }
+    virtual std::uint64_t sizeAtOpen() const = 0;
     // Appends the bytes and flushes them to the disk.
-    WriteResult append(std::string_view bytes);
+    virtual WriteResult append(std::string_view bytes) = 0;
 
-  private:
-    AppendFile(int fd, std::uint64_t size) : fd_(fd), sizeAtOpen_(size) {}
-    int fd_;
-    std::uint64_t sizeAtOpen_;
+  protected:
+    AppendFile() = default;
+    AppendFile(const AppendFile&) = default;
+    AppendFile& operator=(const AppendFile&) = default;
 };
 
 }  // namespace talvo

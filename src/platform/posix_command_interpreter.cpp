@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/process_signals.h"
+#include "platform/posix_process_signals.h"
 
 namespace talvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/line_input.h"
+#include "platform/posix_line_input.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,12 +7,16 @@
 
 namespace talvo {
 
-LineInput::LineInput(int fd) : fd_(fd) {
+std::unique_ptr<LineInput> LineInput::standardInput() {
+    return std::make_unique<PosixLineInput>(STDIN_FILENO);
+}
+
+PosixLineInput::PosixLineInput(int fd) : fd_(fd), wake_(fd) {
     terminal_ = ::isatty(fd) == 1;
     if (terminal_ && ::tcgetpgrp(fd) != ::getpgrp()) ended_ = true;
 }
 
-std::vector<std::string> LineInput::take() {
+std::vector<std::string> PosixLineInput::take() {
     std::vector<std::string> lines;
     if (ended_) return lines;
     pollfd p{fd_, POLLIN, 0};

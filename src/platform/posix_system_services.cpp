@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/evdev_keyboard.h"
+#include "platform/posix_terminal.h"
 #include "platform/process_signals.h"
 #include "platform/terminal_pc_keyboard.h"
 #include "platform/termios_serial_line.h"
@@ -33,8 +34,10 @@ std::unique_ptr<FileSystem> makeSystemFileSystem(std::string startDirectory, boo
     return std::make_unique<PosixFileSystem>(std::move(startDirectory), followProcess);
 }
 
-std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock) {
-    return std::make_unique<TerminalPcKeyboard>(STDIN_FILENO, clock);
+std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock, const Environment& environment) {
+    // The mode sequences go to standard input too: standard output may be redirected.
+    return std::make_unique<TerminalPcKeyboard>(
+        std::make_unique<PosixTerminal>(STDIN_FILENO, STDIN_FILENO), clock, environment);
 }
 
 std::string defaultSerialDevice(int port) {

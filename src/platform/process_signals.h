@@ -11,7 +11,7 @@
 // terminal is given back.
 #pragma once
 
-#include <termios.h>
+#include <string>
 
 namespace talvo {
 
@@ -22,14 +22,6 @@ void ignoreFileSizeLimit();
 // SIGTTIN ignored: reading the terminal from a background job fails with EIO instead of
 // stopping the process.
 void ignoreBackgroundRead();
-// In a child about to run another program: those two back to their default action.
-void defaultWriteSignals();
-
-// While registered, `settings` are put back on `fd` (and its exclusive use given up) when a
-// signal ends the program. Returns a slot for the unregistration, -1 when all slots are taken.
-// Any thread may register and unregister.
-int restoreOnSignal(int fd, const termios& settings);
-void stopRestoreOnSignal(int slot);
 
 // The terminal has gone (end of file, EIO or POLLHUP on it) and no SIGHUP has come, or none
 // will (a session leader kept it, or the program was started ignoring it): ends the program as
@@ -45,20 +37,8 @@ void deferEndSignals(EndSignalHandler handler);
 // Ends the program by `signal` as an end signal that nothing defers does: the terminal and the
 // serial lines given back first.
 [[noreturn]] void endBySignal(int signal);
-
-// What a signal asks of the terminal's holder.
-enum class TerminalSignal {
-    end,        // the program ends: give the terminal back
-    stop,       // SIGTSTP: give it back, the program stops next
-    resume,     // continued after that stop: take it again
-    continued,  // SIGCONT, after any stop (also SIGSTOP from outside)
-    resize,     // SIGWINCH
-};
-// Called in a signal handler: only async-signal-safe work.
-using TerminalSignalHandler = void (*)(TerminalSignal);
-
-// Sends the terminal's signals to `handler` (nullptr: no terminal is held), the process's
-// handlers installed first if they are not yet.
-void handleTerminalSignals(TerminalSignalHandler handler);
+// The signal's name as the system gives it ("SIGINT"), or "signal N" for one without a name
+// here; empty for none (0).
+std::string signalName(int signal);
 
 }  // namespace talvo

@@ -1,7 +1,7 @@
 // Serial devices opened for one program alone, and what stands in the way when one cannot be:
 // missing, no permission (and the group that has it), not a serial device, busy (and the
-// process that holds it). The real devices are termios devices; the test devices are lines
-// and problems handed to them.
+// process that holds it). The real devices are the system's (posix_serial_devices.cpp: termios
+// devices); the test devices are lines and problems handed to them.
 #pragma once
 
 #include <functional>
@@ -73,9 +73,10 @@ class SerialDevices {
     virtual DeviceCheck check(const std::string& path) = 0;
 };
 
-// Termios devices: exclusive mode (TIOCEXCL, so that other programs' opens fail) and an
-// exclusive lock on the device (flock, which talvo and kbdtool take: the lock also holds
-// against a program running as root, which exclusive mode lets through).
+// The system's serial devices, each taken for this program alone as the system allows: on POSIX
+// exclusive mode (TIOCEXCL, so that other programs' opens fail) and an exclusive lock on the
+// device (flock, which talvo and kbdtool take: the lock also holds against a program running as
+// root, which exclusive mode lets through).
 class SystemSerialDevices final : public SerialDevices {
   public:
     OpenedLine open(const std::string& path, const LineSettings& settings,

@@ -1,9 +1,13 @@
 // A request to stop, asked for by any thread or by a signal handler, seen by every thread that
-// looks at it or sleeps on it: the waits of a run that is being stopped end at once.
+// looks at it or sleeps on it: the waits of a run that is being stopped end at once. Each system
+// sleeps on it in its own way (posix_stop_flag.cpp).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+#include "platform/wake_up.h"
 
 namespace talvo {
 
@@ -24,15 +28,17 @@ class StopFlag {
     // Sleeps up to `ms` (kWaitForever: without limit), ending as soon as a stop is requested;
     // true when one was.
     bool waitMs(std::uint32_t ms) const;
-    // A descriptor that turns readable once a stop is requested, for waits on other descriptors
-    // (a serial line's receive) that must end with the stop too; -1 where there is none.
-    int waitDescriptor() const { return readFd_; }
+    // What a wait on other input (a serial line's receive) watches beside it, so that the wait
+    // ends with the stop too; nullptr where the system could give none.
+    const WakeUp* wakeUp() const;
 
   private:
+    // What the system sleeps on and the request wakes.
+    struct Waker;
+
     std::atomic<bool> requested_{false};
     std::atomic<int> signal_{0};
-    int readFd_ = -1;
-    int writeFd_ = -1;
+    std::unique_ptr<Waker> waker_;
 };
 
 }  // namespace talvo

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/pc_keyboard.h"
 #include "platform/serial_ports.h"
@@ -36,10 +37,10 @@ std::unique_ptr<Console> makeStandardOutputConsole();
 std::unique_ptr<FileSystem> makeSystemFileSystem(std::string startDirectory = {},
                                                  bool followProcess = false);
 
-// The keys of a batch run that no keyboard backend serves: those typed on the terminal. Where
-// typematic commands cannot reach the keyboard from here, it says so
-// (PcKeyboard::programmingUnavailable).
-std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock);
+// The keys of a batch run that no keyboard backend serves: those typed on the terminal (whose
+// kind TERM in `environment` may tell). Where typematic commands cannot reach the keyboard from
+// here, it says so (PcKeyboard::programmingUnavailable).
+std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock, const Environment& environment);
 
 // The device of COMn (port 0 to 3) when TALVO_COMn names none.
 std::string defaultSerialDevice(int port);

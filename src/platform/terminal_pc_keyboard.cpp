@@ -1,16 +1,8 @@
 #include "platform/terminal_pc_keyboard.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
-#include "platform/console_shift_state.h"
 #include "platform/key_codes.h"
 #include "platform/locale_code_set.h"
 #include "platform/process_signals.h"
@@ -21,17 +13,16 @@ namespace {
 
 // How long the end waits for the terminal's answers to the start-up queries, so that they do
 // not reach the shell after the program.
-constexpr int kAnswerWaitMs = 200;
-constexpr int kReadSliceMs = 1000;
-
-bool linuxConsoleTerm() {
-    const char* term = std::getenv("TERM");
-    return term != nullptr && std::strcmp(term, "linux") == 0;
-}
+constexpr std::uint32_t kAnswerWaitMs = 200;
+constexpr std::uint32_t kReadSliceMs = 1000;
 
 }  // namespace
 
-TerminalPcKeyboard::TerminalPcKeyboard(int fd, Clock& clock) : fd_(fd), clock_(clock) {}
+TerminalPcKeyboard::TerminalPcKeyboard(std::unique_ptr<TerminalDevice> terminal, Clock& clock,
+                                       const Environment& environment)
+    : terminal_(std::move(terminal)),
+      clock_(clock),
+      linuxTerm_(environment.get("TERM").value_or("") == "linux") {}
 
 TerminalPcKeyboard::~TerminalPcKeyboard() {
     stop();
@@ -40,12 +31,12 @@ TerminalPcKeyboard::~TerminalPcKeyboard() {
 bool TerminalPcKeyboard::start() {
     if (started_) return usable_;
     started_ = true;
-    if (!owner_.take(fd_, fd_, terminal::TerminalUse::keyboardOnly, TerminalInput::keys))
-        return false;
-    console_ = makeConsoleShiftState(fd_, clock_);
-    decoder_.setLinuxConsole(console_ != nullptr || linuxConsoleTerm());
+    if (!terminal_->take(terminal::TerminalUse::keyboardOnly, TerminalInput::keys)) return false;
+    console_ = terminal_->shiftState(clock_);
+    decoder_.setLinuxConsole(console_ != nullptr || linuxTerm_);
     decoder_.setCodeSet(localeInputCodeSet());
-    owner_.write(terminal::kKeyboardQueries);
+    // A terminal that has hung up already ends the run at the first read.
+    (void)terminal_->write(terminal::kKeyboardQueries);
     usable_ = true;
     return true;
 }
@@ -58,9 +49,9 @@ void TerminalPcKeyboard::stop() {
     while (!answered_ && usable_) {
         const std::uint64_t now = clock_.nowMs();
         if (now >= end) break;
-        pump(static_cast<int>(end - now));
+        pump(static_cast<std::uint32_t>(end - now));
     }
-    owner_.giveBack();
+    terminal_->giveBack();
     usable_ = false;
     stopping_ = false;
 }
@@ -72,7 +63,7 @@ void TerminalPcKeyboard::takeEvents() {
             case InputKind::kittyFlags:
                 if (!decoder_.kittyMode()) {
                     decoder_.setKittyMode(true);
-                    owner_.pushKittyFlags();
+                    terminal_->pushKittyFlags();
                 }
                 break;
             case InputKind::deviceAttributes:
@@ -82,7 +73,7 @@ void TerminalPcKeyboard::takeEvents() {
                 if (e.key.code == 0 || e.key.action == KeyAction::release) break;
                 std::uint16_t code = e.key.code;
                 // The kitty protocol reports Ctrl-C as a key: it still interrupts.
-                if (code == kbCtrlC && decoder_.kittyMode()) ::raise(SIGINT);
+                if (code == kbCtrlC && decoder_.kittyMode()) terminal_->interrupt();
                 if (console_ && e.key.keypad && e.key.modifiers == 0)
                     code = keypadWordForNumLock(code, state().flags & kShiftNumLock);
                 keys_.push_back(code);
@@ -94,39 +85,27 @@ void TerminalPcKeyboard::takeEvents() {
     }
 }
 
-bool TerminalPcKeyboard::pump(int timeoutMs) {
+bool TerminalPcKeyboard::pump(std::uint32_t timeoutMs) {
     if (!start()) {
-        if (timeoutMs > 0) clock_.delayMs(static_cast<std::uint32_t>(timeoutMs));
+        if (timeoutMs > 0) clock_.delayMs(timeoutMs);
         return false;
     }
     const std::size_t before = keys_.size();
-    int wait = timeoutMs;
+    std::uint32_t wait = timeoutMs;
     if (const auto d = decoder_.deadline()) {
         const std::uint64_t now = clock_.nowMs();
-        wait = std::min<int>(wait, *d > now ? static_cast<int>(*d - now) : 0);
+        wait = std::min<std::uint32_t>(wait, *d > now ? static_cast<std::uint32_t>(*d - now) : 0);
     }
-    pollfd p{fd_, POLLIN, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, wait);
-    } while (r < 0 && errno == EINTR);
-    bool hungUp = r > 0 && !(p.revents & POLLIN);  // POLLHUP, POLLERR, POLLNVAL
-    if (r > 0 && (p.revents & POLLIN)) {
-        char buffer[256];
-        ssize_t n;
-        do {
-            n = ::read(fd_, buffer, sizeof buffer);
-        } while (n < 0 && errno == EINTR);
-        if (n > 0)
-            decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), clock_.nowMs());
-        hungUp = n == 0 || (n < 0 && errno != EAGAIN);  // end of file or EIO
-    }
-    if (hungUp) {
+    const TerminalWait woke = terminal_->wait(wait);
+    std::optional<std::string> bytes = std::string();
+    if (woke == TerminalWait::input) bytes = terminal_->read();
+    if (woke == TerminalWait::hungUp || !bytes) {
         // The terminal has gone: the run ends as SIGHUP ends it, unless it is over already.
         usable_ = false;
         if (!stopping_) endByHangUp();
         return false;
     }
+    if (!bytes->empty()) decoder_.feed(*bytes, clock_.nowMs());
     decoder_.expire(clock_.nowMs());
     takeEvents();
     return keys_.size() > before;
@@ -157,7 +136,7 @@ bool TerminalPcKeyboard::waitForKey(std::uint32_t timeoutMs) {
         if (now >= end) return false;
         std::uint64_t slice = end - now;
         if (console_) slice = std::min<std::uint64_t>(slice, kShiftPollMs);
-        pump(static_cast<int>(slice));
+        pump(static_cast<std::uint32_t>(slice));
         if (keys_.empty() && state() != before) return false;
     }
     return true;

@@ -3,7 +3,7 @@
 // interactive program reads (the keypad in application mode, Alt as an Esc prefix, the kitty
 // keyboard protocol where the terminal offers it, the Linux console's shift state on a virtual
 // console); typematic commands go nowhere. On first use the terminal is taken for its keys (no
-// echo, no line editing, signals stay on; platform/terminal_owner.h) and asked for the kitty
+// echo, no line editing, signals stay on; platform/terminal_device.h) and asked for the kitty
 // protocol; it is given back at the end, on a signal, after a crash and around a stop. A
 // hang-up (end of file, EIO or POLLHUP on the terminal) ends the program as SIGHUP does.
 #pragma once
@@ -13,18 +13,20 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/input_decoder.h"
 #include "platform/pc_keyboard.h"
 #include "platform/shift_state.h"
-#include "platform/terminal_owner.h"
+#include "platform/terminal_device.h"
 
 namespace talvo {
 
 class TerminalPcKeyboard final : public PcKeyboard {
   public:
-    // `fd` is the terminal to read (standard input); when it is not a terminal nothing is read.
-    // The mode sequences are written to `fd` too.
-    TerminalPcKeyboard(int fd, Clock& clock);
+    // `terminal` is the one to read (standard input); when it is no terminal nothing is read.
+    // TERM in `environment` tells a Linux console that does not say so itself.
+    TerminalPcKeyboard(std::unique_ptr<TerminalDevice> terminal, Clock& clock,
+                       const Environment& environment);
     ~TerminalPcKeyboard() override;
     TerminalPcKeyboard(const TerminalPcKeyboard&) = delete;
     TerminalPcKeyboard& operator=(const TerminalPcKeyboard&) = delete;
@@ -44,17 +46,17 @@ class TerminalPcKeyboard final : public PcKeyboard {
   private:
     bool start();
     // Reads what the terminal sent, waiting up to `timeoutMs` for it; false when nothing came.
-    bool pump(int timeoutMs);
+    bool pump(std::uint32_t timeoutMs);
     void takeEvents();
     ShiftState state();
 
-    int fd_;
+    std::unique_ptr<TerminalDevice> terminal_;
     Clock& clock_;
+    bool linuxTerm_ = false;  // TERM=linux
     bool started_ = false;
     bool usable_ = false;
     bool answered_ = false;  // the device attributes came: no answer is on its way any more
     bool stopping_ = false;  // giving the terminal back: a hang-up then ends nothing
-    TerminalOwner owner_;
     InputDecoder decoder_;
     std::unique_ptr<ShiftStateSource> console_;
     std::deque<std::uint16_t> keys_;

@@ -1,10 +1,11 @@
-// Whether a descriptor writes to a terminal, and how wide it is.
+// Whether the process's standard output is a terminal, and how wide it is (the progress lines of
+// kbdtool program). Each system tells it its own way (posix_terminal_size.cpp).
 #pragma once
 
 namespace talvo {
 
-bool isTerminal(int fd);
-// Its columns; `fallback` when the descriptor is no terminal or does not tell.
-int terminalColumns(int fd, int fallback = 80);
+bool standardOutputIsTerminal();
+// Its columns; `fallback` when it is no terminal or does not tell.
+int standardOutputColumns(int fallback = 80);
 
 }  // namespace talvo

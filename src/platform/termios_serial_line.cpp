@@ -9,8 +9,9 @@
 
 #include <cerrno>
 
-#include "platform/device_inspection.h"
-#include "platform/process_signals.h"
+#include "platform/posix_device_inspection.h"
+#include "platform/posix_process_signals.h"
+#include "platform/posix_wake_up.h"
 
 namespace talvo {
 namespace {
@@ -179,7 +180,7 @@ OpenedLine openTermiosDevice(const std::string& hostPath, const LineSettings& se
         return refuse(DeviceCheck::other(systemReason(error)));
     }
     result.line =
-        std::make_unique<TermiosLine>(fd, saved, slot, wake ? wake->waitDescriptor() : -1);
+        std::make_unique<TermiosLine>(fd, saved, slot, wakeUpFd(wake ? wake->wakeUp() : nullptr));
     return result;
 }
 

@@ -91,7 +91,7 @@ std::unique_ptr<Console> makeStandardOutputConsole() {
         false);
 }
 
-std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock) {
+std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock, const Environment&) {
     return std::make_unique<NoKeyboardInterface>(clock);
 }
 

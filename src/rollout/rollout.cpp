@@ -1,13 +1,12 @@
 #include "rollout/rollout.h"
 
-#include <csignal>
-
 #include "core/context.h"
 #include "core/messages.h"
 #include "link/keyboard_link.h"
 #include "link/program_keyboard.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/process_signals.h"
 #include "platform/stoppable_clock.h"
 #include "rollout/port_words.h"
 #include "rollout/watched_link.h"
@@ -17,19 +16,6 @@ namespace {
 
 // The version query's cadence while the next keyboard is awaited.
 constexpr std::uint64_t kAskEveryMs = 1000;
-
-std::string signalName(int signal) {
-    switch (signal) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        default:
-            return signal > 0 ? "signal " + std::to_string(signal) : std::string();
-    }
-}
 
 }  // namespace
 

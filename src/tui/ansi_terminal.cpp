@@ -1,17 +1,8 @@
 #include "tui/ansi_terminal.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "platform/clock.h"
-#include "platform/console_shift_state.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/locale_code_set.h"
@@ -28,12 +19,6 @@ using terminal::TerminalUse;
 // to grow to do it.
 constexpr std::uint32_t kAnswerWaitMs = 200;
 constexpr std::uint32_t kGrowWaitMs = 300;
-
-// The Linux console sends its own application-keypad sequences.
-bool linuxConsole(int fd) {
-    const char* term = std::getenv("TERM");
-    return queryConsoleKeyboard(fd).has_value() || (term && std::strcmp(term, "linux") == 0);
-}
 
 }  // namespace
 
@@ -68,18 +53,18 @@ std::vector<std::string> smallScreenNotice(int width, int height, bool insideTmu
     return lines;
 }
 
-AnsiTerminal::AnsiTerminal(Clock& clock, int inFd, int outFd, std::uint32_t escapeTimeoutMs)
-    : clock_(clock), in_(inFd), out_(outFd), decoder_(escapeTimeoutMs) {
-    auto variable = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value != nullptr ? value : "");
+AnsiTerminal::AnsiTerminal(Clock& clock, std::unique_ptr<TerminalDevice> device,
+                           const Environment& environment, std::uint32_t escapeTimeoutMs)
+    : Terminal(escapeTimeoutMs), clock_(clock), device_(std::move(device)) {
+    const auto variable = [&](std::string_view name) {
+        return environment.get(name).value_or(std::string());
     };
     environment_.term = variable("TERM");
     environment_.colorTerm = variable("COLORTERM");
     environment_.colours = variable("TALVO_COLORS");
     environment_.tmux = !variable("TMUX").empty();
     environment_.screen = !variable("STY").empty();
-    if (const char* setting = std::getenv("TALVO_CLIPBOARD")) clipboardSetting_ = setting;
+    clipboardSetting_ = variable("TALVO_CLIPBOARD");
 }
 
 AnsiTerminal::~AnsiTerminal() {
@@ -89,9 +74,10 @@ AnsiTerminal::~AnsiTerminal() {
 bool AnsiTerminal::start(bool fullScreen) {
     if (started_) return false;
     const TerminalUse use = fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
-    if (!owner_.take(in_, out_, use, TerminalInput::raw)) return false;
+    if (!device_->take(use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
-    const bool console = linuxConsole(in_);
+    // The Linux console sends its own application-keypad sequences.
+    const bool console = device_->linuxConsole() || environment_.term == "linux";
     decoder_.setLinuxConsole(console);
     decoder_.setCodeSet(localeInputCodeSet());
     // Until the terminal answers, only its colours are known, from the environment.
@@ -130,11 +116,11 @@ void AnsiTerminal::askToGrow() {
 void AnsiTerminal::stop() {
     if (!started_) return;
     started_ = false;
-    owner_.giveBack();
+    device_->giveBack();
 }
 
 void AnsiTerminal::writeAll(std::string_view bytes) {
-    if (!owner_.write(bytes)) endByHangUp();
+    if (!device_->write(bytes)) endByHangUp();
 }
 
 void AnsiTerminal::setFeatures(TerminalFeatures features) {
@@ -146,14 +132,12 @@ void AnsiTerminal::setFeatures(TerminalFeatures features) {
 }
 
 void AnsiTerminal::readSize() {
-    winsize ws{};
-    if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
-        size_ = {ws.ws_col, ws.ws_row};
+    if (const std::optional<TerminalSize> s = device_->size()) size_ = {s->columns, s->rows};
 }
 
-bool AnsiTerminal::takeSignals() {
+bool AnsiTerminal::takeNews() {
     bool changed = false;
-    const TerminalNews news = owner_.news();
+    const TerminalNews news = device_->news();
     if (news.resized || std::exchange(sizeStale_, false)) {
         const Point before = size_;
         readSize();
@@ -179,7 +163,7 @@ bool AnsiTerminal::takeSignals() {
 }
 
 Point AnsiTerminal::size() {
-    if (started_) takeSignals();
+    if (started_) takeNews();
     return size_;
 }
 
@@ -211,103 +195,55 @@ void AnsiTerminal::present(const CellBuffer& cells, const CursorState& cursor) {
     writeAll(encoder_.encode(cells, cursor));
 }
 
-void AnsiTerminal::readInput() {
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(in_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        // End of file or EIO: the terminal has gone.
-        if (n == 0 || (n < 0 && errno != EAGAIN)) endByHangUp();
-        if (n <= 0) break;
-        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), clock_.nowMs());
-        pollfd pfd{in_, POLLIN, 0};
-        if (::poll(&pfd, 1, 0) <= 0 || !(pfd.revents & POLLIN)) break;
+bool AnsiTerminal::takeEvent(const InputEvent& e) {
+    switch (e.kind) {
+        case InputKind::kittyFlags:
+            if (!decoder_.kittyMode()) {
+                decoder_.setKittyMode(true);
+                device_->pushKittyFlags();
+            }
+            return true;
+        case InputKind::terminalVersion:
+            if (terminal::takesMetaSendsEscape(decoder_.terminalVersion()))
+                device_->setMetaSendsEscape();
+            return true;
+        case InputKind::deviceAttributes:
+            answered_ = true;
+            offersClipboard_ = e.clipboardWrites;
+            decoder_.setVersionAsked(false);
+            setFeatures(terminalFeatures(environment_,
+                                         {static_cast<int>(e.value), decoder_.terminalVersion()}));
+            return true;
+        default:
+            break;
     }
+    if (fullScreen_ && tooSmall()) {
+        // Nothing acts behind the notice; Ctrl-C, the way out it names, ends the program as an
+        // interrupt does, the terminal restored on the way.
+        if (e.kind == InputKind::key && e.key.code == kbCtrlC && e.key.action != KeyAction::release)
+            device_->interrupt();
+        return false;
+    }
+    events_.push_back(e);
+    return false;
 }
 
-bool AnsiTerminal::takeDecoded() {
-    bool answers = false;
-    InputEvent e;
-    while (decoder_.next(e)) {
-        switch (e.kind) {
-            case InputKind::kittyFlags:
-                answers = true;
-                if (!decoder_.kittyMode()) {
-                    decoder_.setKittyMode(true);
-                    owner_.pushKittyFlags();
-                }
+Terminal::Woken AnsiTerminal::waitForInput(std::uint32_t waitMs) {
+    switch (device_->wait(waitMs)) {
+        case TerminalWait::input:
+            if (const std::optional<std::string> bytes = device_->read()) {
+                if (!bytes->empty()) decoder_.feed(*bytes, clock_.nowMs());
                 break;
-            case InputKind::terminalVersion:
-                answers = true;
-                if (terminal::takesMetaSendsEscape(decoder_.terminalVersion()))
-                    owner_.setMetaSendsEscape();
-                break;
-            case InputKind::deviceAttributes:
-                answers = true;
-                answered_ = true;
-                offersClipboard_ = e.clipboardWrites;
-                decoder_.setVersionAsked(false);
-                setFeatures(terminalFeatures(
-                    environment_, {static_cast<int>(e.value), decoder_.terminalVersion()}));
-                break;
-            default:
-                if (fullScreen_ && tooSmall()) {
-                    // Nothing acts behind the notice; Ctrl-C, the way out it names, ends the
-                    // program as an interrupt does, the terminal restored on the way.
-                    if (e.kind == InputKind::key && e.key.code == kbCtrlC &&
-                        e.key.action != KeyAction::release)
-                        ::raise(SIGINT);
-                    break;
-                }
-                events_.push_back(e);
-                break;
-        }
-    }
-    return answers;
-}
-
-bool AnsiTerminal::poll(std::uint32_t timeoutMs) {
-    if (!started_) return !events_.empty();
-    const bool forever = timeoutMs == kWaitForever;
-    const std::uint64_t end = clock_.nowMs() + (forever ? 0 : timeoutMs);
-    const std::size_t before = events_.size();
-    const std::uint8_t flagsBefore = decoder_.shiftFlags();
-    const std::uint8_t flags2Before = decoder_.shiftFlags2();
-    for (;;) {
-        // A new size ends the wait: the caller lays the screen out anew.
-        if (takeSignals()) return events_.size() > before;
-        decoder_.expire(clock_.nowMs());
-        const bool answers = takeDecoded();
-        if (events_.size() > before) return true;
-        if (answers) return false;  // the terminal answered a query: whoever waits for it looks
-        if (decoder_.shiftFlags() != flagsBefore || decoder_.shiftFlags2() != flags2Before)
-            return false;
-        const std::uint64_t now = clock_.nowMs();
-        if (!forever && now >= end && timeoutMs != 0) return false;
-        int wait = -1;
-        if (!forever) wait = static_cast<int>(end > now ? end - now : 0);
-        if (const auto d = decoder_.deadline()) {
-            // An unfinished sequence: its rest is waited for until its time-out, also by a poll
-            // that would not wait at all, which would otherwise come back at once until then.
-            const int untilDeadline = static_cast<int>(*d > now ? *d - now : 0);
-            wait = (wait < 0 || timeoutMs == 0) ? untilDeadline : std::min(wait, untilDeadline);
-        }
-        if (wait != 0) beforeWait();
-        pollfd fds[2] = {{in_, POLLIN, 0}, {owner_.wakeFd(), POLLIN, 0}};
-        const int r = ::poll(fds, 2, wait);
-        if (r > 0 && (fds[1].revents & POLLIN)) owner_.woken();
-        if (r > 0 && (fds[0].revents & POLLIN)) readInput();
-        // A hang-up with nothing left to read ends the program, as SIGHUP would.
-        if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-            !(fds[0].revents & POLLIN))
+            }
+            [[fallthrough]];  // end of file or EIO: the terminal has gone
+        case TerminalWait::hungUp:
+            // A hang-up ends the program, as SIGHUP would.
             endByHangUp();
-        if (timeoutMs == 0 && !decoder_.pending() && !decoder_.deadline()) {
-            takeSignals();
-            decoder_.expire(clock_.nowMs());
-            takeDecoded();
-            return events_.size() > before;
-        }
+        case TerminalWait::woken:
+        case TerminalWait::timeout:
+            break;
     }
+    return Woken::lookAgain;
 }
 
 void AnsiTerminal::copyToClipboard(std::string_view text) {
@@ -335,13 +271,13 @@ void AnsiTerminal::copyToClipboard(std::string_view text) {
 void AnsiTerminal::suspend() {
     if (!started_ || suspended_) return;
     suspended_ = true;
-    owner_.lend();
+    device_->lend();
 }
 
 void AnsiTerminal::resume() {
     if (!started_ || !suspended_) return;
     suspended_ = false;
-    owner_.takeBack();
+    device_->takeBack();
     sizeStale_ = true;
     encoder_.invalidate();
 }

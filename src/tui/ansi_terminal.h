@@ -3,20 +3,21 @@
 // it, the kitty keyboard protocol (the modes of platform/terminal_sequences.h); the screen is
 // sent as UTF-8 with only the changed cells, erasing and repeating where the terminal can, in
 // the colours it takes (told by its answers to the device-attributes and version queries and
-// its TERM name). The terminal is held by a TerminalOwner (platform/terminal_owner.h):
-// given back on exit, when a signal ends the program, after a crash and around a stop. A resize
+// its TERM name). The terminal is a TerminalDevice (platform/terminal_device.h), which gives
+// it back on exit, when a signal ends the program, after a crash and around a stop. A resize
 // ends the wait for input at once. While the terminal is smaller than 80 x 25 it shows a notice
 // instead of the screen and takes no input but Ctrl-C, which leaves the program; one that is too
 // small at start is first asked to grow. A hang-up (end of file, EIO or POLLHUP on the terminal)
 // ends the program as SIGHUP does, whether or not a SIGHUP comes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/input_decoder.h"
-#include "platform/terminal_owner.h"
+#include "platform/environment.h"
+#include "platform/terminal_device.h"
 #include "tui/terminal.h"
 #include "tui/terminal_profile.h"
 
@@ -27,12 +28,15 @@ inline constexpr int kMinHeight = 25;
 
 class AnsiTerminal final : public Terminal {
   public:
-    AnsiTerminal(Clock& clock, int inFd = 0, int outFd = 1, std::uint32_t escapeTimeoutMs = 50);
+    // The output features follow TERM, COLORTERM, TMUX, STY and TALVO_COLORS of `environment`,
+    // copies to the clipboard TALVO_CLIPBOARD.
+    AnsiTerminal(Clock& clock, std::unique_ptr<TerminalDevice> device,
+                 const Environment& environment, std::uint32_t escapeTimeoutMs = 50);
     ~AnsiTerminal() override;
     AnsiTerminal(const AnsiTerminal&) = delete;
     AnsiTerminal& operator=(const AnsiTerminal&) = delete;
 
-    // Takes the terminal; false when the descriptors are not a terminal. Only one instance can
+    // Takes the terminal; false when the device is no terminal. Only one instance can
     // be started at a time. Without `fullScreen` only the input is taken (raw keys, keypad and
     // kitty keyboard), for a program that writes lines to the console and reads keys.
     [[nodiscard]] bool start(bool fullScreen = true);
@@ -41,15 +45,14 @@ class AnsiTerminal final : public Terminal {
 
     Point size() override;
     void present(const CellBuffer& cells, const CursorState& cursor) override;
-    bool poll(std::uint32_t timeoutMs) override;
-    std::uint8_t shiftFlags() override { return decoder_.shiftFlags(); }
-    std::uint8_t shiftFlags2() override { return decoder_.shiftFlags2(); }
     void suspend() override;
     void resume() override;
     Clock& clock() override { return clock_; }
 
-    bool kittyKeyboard() const override { return decoder_.kittyMode(); }
-    // The environment the output features are chosen by (the process's by default); set before
+    // The shift state where the terminal's system tells it apart from the typed bytes (a
+    // Linux virtual console); nullptr elsewhere.
+    std::unique_ptr<ShiftStateSource> consoleShiftState() { return device_->shiftState(clock_); }
+    // The environment the output features are chosen by (the one given by default); set before
     // start.
     void setEnvironment(TerminalEnvironment environment) { environment_ = std::move(environment); }
     // An OSC 52 copy, where TALVO_CLIPBOARD asks for it or the terminal takes it (decided at
@@ -58,10 +61,13 @@ class AnsiTerminal final : public Terminal {
     TerminalFeatures features() const { return encoder_.features(); }
 
   private:
-    void writeAll(std::string_view bytes);
-    void readInput();
+    Woken waitForInput(std::uint32_t waitMs) override;
     // Takes in a resize or a redraw request; true when the size changed.
-    bool takeSignals();
+    bool takeNews() override;
+    bool takesInput() const override { return started_; }
+    // The terminal's answers are acted on here; keys are taken only while it is big enough.
+    bool takeEvent(const InputEvent& e) override;
+    void writeAll(std::string_view bytes);
     void readSize();
     void setFeatures(TerminalFeatures features);
     bool tooSmall() const { return size_.x < kMinWidth || size_.y < kMinHeight; }
@@ -70,13 +76,9 @@ class AnsiTerminal final : public Terminal {
     void awaitAnswers();
     // A terminal too small at start is asked to grow; waits a moment for it to happen.
     void askToGrow();
-    // Takes the terminal's answers and keys from the decoder, keys only while it is big enough;
-    // true when there were answers.
-    bool takeDecoded();
 
     Clock& clock_;
-    int in_;
-    int out_;
+    std::unique_ptr<TerminalDevice> device_;
     bool started_ = false;
     bool fullScreen_ = true;
     bool suspended_ = false;
@@ -88,11 +90,9 @@ class AnsiTerminal final : public Terminal {
     std::optional<bool> clipboard_;  // copies are written (once decided)
     std::string clipboardSetting_;   // TALVO_CLIPBOARD
     Point size_{kMinWidth, kMinHeight};
-    InputDecoder decoder_;
     ScreenEncoder encoder_;
     CellBuffer last_;
     CursorState lastCursor_;
-    TerminalOwner owner_;
 };
 
 // The notice shown while the terminal is too small, in lines that fit its width; inside tmux

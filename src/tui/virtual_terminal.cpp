@@ -21,13 +21,11 @@ void VirtualTerminal::present(const CellBuffer& cells, const CursorState& cursor
     if (onPresent) onPresent(cells_);
 }
 
-bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
-    if (timeoutMs != 0) ++sleeps_;
-    if (resized_) {
-        resized_ = false;
-        return false;
-    }
-    beforeWait();
+Terminal::Woken VirtualTerminal::waitForInput(std::uint32_t waitMs) {
+    if (waitMs != 0)
+        ++sleeps_;
+    else
+        beforeWait();  // a look takes a step too, after the screen shows what was drawn
     const std::size_t before = events_.size();
     while (!script_.empty()) {
         Step step = std::move(script_.front());
@@ -35,55 +33,58 @@ bool VirtualTerminal::poll(std::uint32_t timeoutMs) {
         starved_ = 0;
         if (auto* e = std::get_if<InputEvent>(&step)) {
             events_.push_back(*e);
-            return true;
+            return Woken::lookAgain;
         }
         if (auto* pause = std::get_if<Pause>(&step)) {
             const std::uint64_t now = clock_.nowMs();
             if (!pause->until) pause->until = now + pause->ms;
             if (now < *pause->until) {
-                const std::uint64_t wait = std::min<std::uint64_t>(timeoutMs, *pause->until - now);
+                const std::uint64_t wait = std::min<std::uint64_t>(waitMs, *pause->until - now);
                 clock_.delayMs(static_cast<std::uint32_t>(wait));
                 if (clock_.nowMs() < *pause->until) {
                     script_.push_front(std::move(step));
-                    return events_.size() > before;
+                    return Woken::lookAgain;
                 }
             }
             continue;
         }
-        const std::uint8_t f1 = decoder_.shiftFlags(), f2 = decoder_.shiftFlags2();
         if (auto* raw = std::get_if<std::string>(&step)) {
+            const std::uint8_t f1 = decoder_.shiftFlags(), f2 = decoder_.shiftFlags2();
             decoder_.feed(*raw, clock_.nowMs());
-            if (!decoder_.pending() && decoder_.deadline()) {
-                clock_.advanceTo(*decoder_.deadline());
-                decoder_.expire(clock_.nowMs());
-            }
-            InputEvent e;
-            while (decoder_.next(e))
-                events_.push_back(e);
-            if (events_.size() > before) return true;
-            if (decoder_.shiftFlags() != f1 || decoder_.shiftFlags2() != f2) return false;
+            // The rest of a sequence would have come by now: a lone Esc is one.
+            if (!decoder_.pending() && decoder_.deadline()) clock_.advanceTo(*decoder_.deadline());
+            decoder_.expire(clock_.nowMs());
+            takeDecoded();
+            if (events_.size() > before || decoder_.shiftFlags() != f1 ||
+                decoder_.shiftFlags2() != f2)
+                return Woken::lookAgain;
             continue;
         }
         // An action ends the wait, so the program sees at once what it did.
         std::get<std::function<void()>>(step)();
         resized_ = false;
-        return events_.size() > before;
+        return Woken::endWait;
     }
+    return starve(waitMs);
+}
+
+Terminal::Woken VirtualTerminal::starve(std::uint32_t waitMs) {
     std::uint64_t next = 0;
-    if (timeoutMs == kWaitForever && clock_.nextEventTime(next)) {
+    if (waitMs == kWaitForever && clock_.nextEventTime(next)) {
         // Asleep until the next scheduled event, which may bring input.
         clock_.advanceTo(std::max(next, clock_.nowMs()));
-        return !events_.empty();
+        return Woken::endWait;
     }
-    if (timeoutMs != kWaitForever) clock_.delayMs(timeoutMs);
-    if (timeoutMs == kWaitForever || ++starved_ > 10000) {
+    if (waitMs != kWaitForever) clock_.delayMs(waitMs);
+    if (waitMs == kWaitForever || ++starved_ > 10000) {
         starved_ = 0;
         if (onStarved)
             onStarved();
         else
             throw std::runtime_error("scripted input ran out while the program waits for input");
+        return Woken::endWait;
     }
-    return !events_.empty();
+    return Woken::lookAgain;
 }
 
 void VirtualTerminal::event(const InputEvent& e) {

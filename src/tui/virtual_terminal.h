@@ -1,7 +1,7 @@
 // The test terminal: a cell buffer the tests read, scripted input (events, raw bytes through
 // the real decoder, or actions run when reached) and a virtual clock that moves only when the
-// program waits. Each poll takes one step of the script, as input that came while the program
-// slept, so the wait hook runs (and the application presents) before every step.
+// program waits. Each sleep of a poll takes one step of the script, as input that came while the
+// program slept, so the wait hook runs (and the application presents) before every step.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "platform/clock.h"
-#include "platform/input_decoder.h"
 #include "tui/terminal.h"
 
 namespace talvo::tui {
@@ -23,16 +23,12 @@ class VirtualTerminal final : public Terminal {
 
     Point size() override { return size_; }
     void present(const CellBuffer& cells, const CursorState& cursor) override;
-    bool poll(std::uint32_t timeoutMs) override;
-    std::uint8_t shiftFlags() override { return decoder_.shiftFlags(); }
-    std::uint8_t shiftFlags2() override { return decoder_.shiftFlags2(); }
     void suspend() override { ++suspends_; }
     void resume() override {
         ++resumes_;
         encoder_.invalidate();
     }
     Clock& clock() override { return clock_; }
-    bool kittyKeyboard() const override { return decoder_.kittyMode(); }
     // Copies are kept: the last one, and how many came.
     void copyToClipboard(std::string_view text) override {
         clipboard_ = text;
@@ -86,12 +82,17 @@ class VirtualTerminal final : public Terminal {
     std::size_t lastPresentBytes() const { return lastBytes_; }
     // Frames presented so far.
     int presents() const { return presents_; }
-    // Polls so far that may sleep (any time-out but 0): each is a wake-up of a real program.
+    // Sleeps so far (waits with any time-out but 0): each is a wake-up of a real program.
     std::size_t sleeps() const { return sleeps_; }
     int suspends() const { return suspends_; }
     int resumes() const { return resumes_; }
 
   private:
+    Woken waitForInput(std::uint32_t waitMs) override;
+    bool takeNews() override { return std::exchange(resized_, false); }
+    // The script has run out while the program waits.
+    Woken starve(std::uint32_t waitMs);
+
     struct Pause {
         std::uint32_t ms;
         std::optional<std::uint64_t> until;  // set when the script reaches it
@@ -102,7 +103,6 @@ class VirtualTerminal final : public Terminal {
     CellBuffer cells_;
     CursorState cursor_;
     ScreenEncoder encoder_;
-    InputDecoder decoder_;
     std::deque<Step> script_;
     std::size_t bytesSent_ = 0;
     std::size_t lastBytes_ = 0;

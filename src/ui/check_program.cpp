@@ -1,7 +1,6 @@
 #include "ui/check_program.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/commands.h"
 #include "layout/check_report.h"
@@ -111,15 +110,13 @@ std::optional<std::string> writeCheckReport(Context& ctx, const KeyCheck& check)
     return cp437::toUtf8(w.reason);
 }
 
-namespace {
-
-int checkOn(Context& ctx, tui::Terminal& terminal, KeyReader& reader, KeyCheck& check) {
+int runCheck(Context& ctx, tui::Terminal& terminal, KeyReader& reader, KeyCheck& check) {
     CheckApplication app(terminal, ctx, reader, check);
     app.run();
     return check.allPassed() ? 0 : 1;
 }
 
-bool reportWritten(Context& ctx, const KeyCheck& check) {
+bool checkReportWritten(Context& ctx, const KeyCheck& check) {
     if (const auto failed = writeCheckReport(ctx, check)) {
         ctx.console().writeLine("The report " + ctx.options.reportFileName.str() +
                                 " cannot be written: " + cp437::fromUtf8(*failed));
@@ -128,16 +125,10 @@ bool reportWritten(Context& ctx, const KeyCheck& check) {
     return true;
 }
 
-}  // namespace
-
 int runKeyCheck(Context& ctx, tui::Terminal& terminal, KeyReader& reader) {
     KeyCheck check(ctx.setup);
-    if (!reportWritten(ctx, check)) return 1;
-    return checkOn(ctx, terminal, reader, check);
-}
-
-bool startCheckReport(Context& ctx) {
-    return reportWritten(ctx, KeyCheck(ctx.setup));
+    if (!checkReportWritten(ctx, check)) return 1;
+    return runCheck(ctx, terminal, reader, check);
 }
 
 }  // namespace talvo

@@ -43,9 +43,11 @@ class CheckApplication final : public tui::Application {
 // Writes the check's report; the reason when it could not be written.
 std::optional<std::string> writeCheckReport(Context& ctx, const KeyCheck& check);
 
-// Writes the report of a check not yet begun; false (after saying why on the console) when it
-// cannot be written.
-bool startCheckReport(Context& ctx);
+// Writes the report as the check begins; false, after saying why on the console, when it cannot
+// be written.
+[[nodiscard]] bool checkReportWritten(Context& ctx, const KeyCheck& check);
+// Runs `check` on a terminal, the keys read by `reader`: 0 when every key passed, 1 otherwise.
+int runCheck(Context& ctx, tui::Terminal& terminal, KeyReader& reader, KeyCheck& check);
 
 // Runs the check of the context's setup on a terminal, the keys read by `reader`: 0 when every
 // key passed, 1 otherwise. A report that cannot be written at the start ends it at once with 1

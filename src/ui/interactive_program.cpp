@@ -17,14 +17,10 @@ namespace talvo {
 InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal,
                                        PcKeyboardFrom keyboard, PcKeyboardBackend backend,
                                        ShiftStateSource* console)
-    : ctx_(ctx), app_(terminal, ctx) {
+    : ctx_(ctx),
+      keyReader_(readKeyboard(terminal, keyboard, std::move(backend), console)),
+      app_(terminal, ctx, *keyReader_) {
     app_.init();
-    if (keyboard == PcKeyboardFrom::terminal) {
-        keyboard_ = std::make_unique<tui::TerminalKeyboard>(terminal, console);
-        if (backend) backend_ = backend(*keyboard_);
-        previousKeyboard_ = ctx_.platform.keyboard;
-        ctx_.platform.keyboard = backend_ ? backend_.get() : keyboard_.get();
-    }
     app_.dialogs.about = [this] {
         auto box = makeAboutBox();
         app_.executeDialog(*box);
@@ -32,22 +28,31 @@ InteractiveProgram::InteractiveProgram(Context& ctx, tui::Terminal& terminal,
     app_.dialogs.changeDirectory = [this] { tui::changeDirDialog(ctx_.files()); };
     app_.dialogs.help = [this](std::uint16_t context) { showHelp(ctx_, context); };
     app_.dialogs.configureKeyboard = [this] { configureKeyboard(app_, ctx_); };
+    app_.dialogs.configureMsr = [this] { configureMsr(ctx_, app_, *keyReader_); };
     app_.dialogs.programKeyboard = [this] { programFromMenu(app_, ctx_); };
     app_.dialogs.testWindow = [this] {
-        auto window = std::make_unique<TestKeysWindow>(ctx_, app_.shellMenu(), keyReader_.get());
+        auto window = std::make_unique<TestKeysWindow>(ctx_, app_.shellMenu(), *keyReader_);
         window->helpCtx = hcTestWindow;
         app_.insertWindow(std::move(window));
     };
-    if (ctx_.platform.keyboard) {
-        keyReader_ = std::make_unique<PcKeyReader>(*ctx_.platform.keyboard);
-        app_.keyReader = keyReader_.get();
-        app_.dialogs.configureMsr = [this] { configureMsr(ctx_, app_, *keyReader_); };
-    }
     ui_.runFileDialog = [this](const FileDialogRequest& r) {
         return tui::fileDialog(
             ctx_.files(), tui::FileDialogRequest{r.wildcard, r.title, r.inputLabel, r.openButton,
                                                  r.historyId, r.helpContext, r.defaultExtension});
     };
+}
+
+std::unique_ptr<KeyReader> InteractiveProgram::readKeyboard(tui::Terminal& terminal,
+                                                            PcKeyboardFrom keyboard,
+                                                            PcKeyboardBackend backend,
+                                                            ShiftStateSource* console) {
+    if (keyboard == PcKeyboardFrom::terminal || !ctx_.platform.keyboard) {
+        keyboard_ = std::make_unique<tui::TerminalKeyboard>(terminal, console);
+        if (backend) backend_ = backend(*keyboard_);
+        previousKeyboard_ = ctx_.platform.keyboard;
+        ctx_.platform.keyboard = backend_ ? backend_.get() : keyboard_.get();
+    }
+    return std::make_unique<PcKeyReader>(*ctx_.platform.keyboard);
 }
 
 InteractiveProgram::~InteractiveProgram() {

@@ -20,7 +20,7 @@ namespace talvo {
 using PcKeyboardBackend = std::function<std::unique_ptr<PcKeyboard>(PcKeyboard& terminalKeys)>;
 
 // Where the program's PC keyboard service reads: the one the context already has (a test's
-// scripted keyboard), or the terminal's own input.
+// scripted keyboard; where it has none, the terminal's), or the terminal's own input.
 enum class PcKeyboardFrom { context, terminal };
 
 class InteractiveProgram final : public InteractiveApplication {
@@ -40,13 +40,18 @@ class InteractiveProgram final : public InteractiveApplication {
     TalvoApplication& application() { return app_; }
 
   private:
+    // The reader of the PC keyboard service, which reads the terminal where `keyboard` says so
+    // or the context has none.
+    std::unique_ptr<KeyReader> readKeyboard(tui::Terminal& terminal, PcKeyboardFrom keyboard,
+                                            PcKeyboardBackend backend, ShiftStateSource* console);
+
     Context& ctx_;
     // The keyboard and its reader outlive the application, whose windows may hold the reader
     // until they close.
     std::unique_ptr<tui::TerminalKeyboard> keyboard_;
     std::unique_ptr<PcKeyboard> backend_;
-    std::unique_ptr<KeyReader> keyReader_;  // reads the keyboard of the context
     PcKeyboard* previousKeyboard_ = nullptr;
+    std::unique_ptr<KeyReader> keyReader_;  // reads the keyboard of the context
     TalvoApplication app_;
     TuiUiServices ui_;
 };

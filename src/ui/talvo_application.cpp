@@ -25,11 +25,12 @@ namespace talvo {
 
 using tui::Event;
 
-TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx)
-    : tui::Application(terminal), ctx_(ctx), editing_(ctx) {
-    // An undone keyboard type shows in the title.
-    editing_.undone = [this] { updateStatusTitle(); };
-}
+TalvoApplication::TalvoApplication(tui::Terminal& terminal, Context& ctx, KeyReader& keyReader)
+    : tui::Application(terminal),
+      ctx_(ctx),
+      keyReader_(keyReader),
+      // An undone keyboard type shows in the title.
+      editing_(ctx, [this] { updateStatusTitle(); }) {}
 
 TalvoApplication::~TalvoApplication() {
     if (desktop()) {
@@ -118,15 +119,15 @@ LayoutWindow* TalvoApplication::layoutWindow() const {
 }
 
 bool TalvoApplication::capturing() const {
-    return keyReader && keyReader->rawKeyCapture();
+    return keyReader_.rawKeyCapture();
 }
 
 void TalvoApplication::getEvent(Event& event) {
     if (capturing()) {
         // The key reader takes the keyboard's input, the framework the rest; the fetch sleeps
         // on the terminal, looking again as often as the reader asks.
-        fetchEvent(event, std::min(eventWaitMs, keyReader->captureLookMs()), Keys::leftQueued);
-        if (event.what == tui::evNothing && keyReader->captureKeyEvent(event)) {
+        fetchEvent(event, std::min(eventWaitMs, keyReader_.captureLookMs()), Keys::leftQueued);
+        if (event.what == tui::evNothing && keyReader_.captureKeyEvent(event)) {
             // A keystroke typed while a modifier was held (Alt-F3) meets the status line's keys
             // as every keystroke does.
             if (statusLine()) statusLine()->handleEvent(event);
@@ -339,9 +340,7 @@ void TalvoApplication::showRecoveryNotice() {
 }
 
 void TalvoApplication::openLayoutWindow() {
-    auto window = std::make_unique<LayoutWindow>(ctx_, menu_);
-    window->view()->keyReader = keyReader;
-    window->view()->editing = &editing_;
+    auto window = std::make_unique<LayoutWindow>(ctx_, layoutServices());
     window->helpCtx = hcDefineLayout;
     window->options |= tui::ofCentered;
     insertWindow(std::move(window));

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "core/context.h"
+#include "editor/key_reader.h"
+#include "layout/layout_services.h"
 #include "layout/setup_editing.h"
 #include "layout/shell_menu.h"
 #include "tui/application.h"
@@ -16,7 +18,6 @@
 
 namespace talvo {
 
-class KeyReader;
 class LayoutWindow;
 
 // The dialogs and windows the shell opens, supplied by the parts that build them.
@@ -32,7 +33,10 @@ struct ShellDialogs {
 
 class TalvoApplication : public tui::Application {
   public:
-    TalvoApplication(tui::Terminal& terminal, Context& ctx);
+    // `keyReader` is the one reader of the keyboard for key capture: the layout window's key
+    // definition editors read their keys from it, and while it holds a raw key capture the
+    // event fetch takes the keyboard's input through it.
+    TalvoApplication(tui::Terminal& terminal, Context& ctx, KeyReader& keyReader);
     // Closes the desktop's windows while the menu bar they restore still exists.
     ~TalvoApplication() override;
 
@@ -50,10 +54,9 @@ class TalvoApplication : public tui::Application {
     void restoreStatusTitle();
     ShellMenu& shellMenu() { return menu_; }
     ShellDialogs dialogs;
-    // The one reader of the keyboard for key capture: the layout window's key definition
-    // editors read their keys from it, and while it holds a raw key capture the event fetch
-    // takes the keyboard's input through it. None when null (no PC keyboard service).
-    KeyReader* keyReader = nullptr;
+    KeyReader& keyReader() { return keyReader_; }
+    // What a layout window on this application works with.
+    LayoutServices layoutServices() { return {keyReader_, editing_, menu_}; }
     // The layout window while it is open.
     LayoutWindow* layoutWindow() const;
     // The user's changes to the setup.
@@ -79,6 +82,7 @@ class TalvoApplication : public tui::Application {
     void showRecoveryNotice();
 
     Context& ctx_;
+    KeyReader& keyReader_;
     ShellMenu menu_;
     SetupEditing editing_;
     // The changes not saved, ready for a signal or a hang-up that ends the program.

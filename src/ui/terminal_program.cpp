@@ -1,11 +1,13 @@
-// The interactive program on the process's own terminal (tui/ansi_terminal.h), for as long as
-// it runs there.
-#include <unistd.h>
-
+// The interactive program and the check on the process's own terminal (tui/ansi_terminal.h),
+// for as long as they run there.
 #include <cstdio>
 
-#include "platform/console_shift_state.h"
+#include "editor/pc_key_reader.h"
+#include "platform/environment.h"
+#include "platform/terminal_device.h"
 #include "tui/ansi_terminal.h"
+#include "tui/terminal_keyboard.h"
+#include "ui/check_program.h"
 #include "ui/interactive_program.h"
 
 namespace talvo {
@@ -35,22 +37,52 @@ class TerminalProgram final : public InteractiveApplication {
     std::unique_ptr<InteractiveProgram> program_;
 };
 
+// The process's terminal, taken for the full screen; nullptr when there is none.
+std::unique_ptr<tui::AnsiTerminal> startTerminal(Context& ctx) {
+    std::unique_ptr<TerminalDevice> device = openProcessTerminal();
+    if (!device) return nullptr;
+    auto terminal = std::make_unique<tui::AnsiTerminal>(ctx.clock(), std::move(device),
+                                                        *ctx.platform.environment);
+    if (!terminal->start()) return nullptr;
+    return terminal;
+}
+
 }  // namespace
 
 std::unique_ptr<InteractiveApplication> makeTerminalProgram(Context& ctx,
                                                             PcKeyboardBackend backend) {
-    auto terminal = std::make_unique<tui::AnsiTerminal>(ctx.clock());
-    if (!terminal->start()) {
+    auto terminal = startTerminal(ctx);
+    if (!terminal) {
         std::fputs("talvo: the interactive program needs a terminal; use /B for batch mode.\n",
                    stderr);
         return nullptr;
     }
     tui::AnsiTerminal& screen = *terminal;
-    auto holder = std::make_unique<TerminalProgram>(
-        std::move(terminal), makeConsoleShiftState(STDIN_FILENO, ctx.clock()));
+    auto console = screen.consoleShiftState();
+    auto holder = std::make_unique<TerminalProgram>(std::move(terminal), std::move(console));
     holder->attach(std::make_unique<InteractiveProgram>(ctx, screen, PcKeyboardFrom::terminal,
                                                         std::move(backend), holder->console()));
     return holder;
+}
+
+int runTerminalCheck(Context& ctx, PcKeyboardBackend backend) {
+    KeyCheck check(ctx.setup);
+    if (!checkReportWritten(ctx, check)) return 1;
+    const auto terminal = startTerminal(ctx);
+    if (!terminal) {
+        std::fputs("talvo: the check needs a terminal.\n", stderr);
+        return 1;
+    }
+    const auto console = terminal->consoleShiftState();
+    tui::TerminalKeyboard keys(*terminal, console.get());
+    const std::unique_ptr<PcKeyboard> be = backend ? backend(keys) : nullptr;
+    PcKeyboard* previous = ctx.platform.keyboard;
+    ctx.platform.keyboard = be ? be.get() : &keys;
+    PcKeyReader reader(*ctx.platform.keyboard);
+    const int code = runCheck(ctx, *terminal, reader, check);
+    ctx.platform.keyboard = previous;
+    terminal->stop();
+    return code;
 }
 
 }  // namespace talvo

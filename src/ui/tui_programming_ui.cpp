@@ -53,7 +53,7 @@ void TuiProgrammingUi::programModeWaitStarted() {
     if (ctx_.layoutWindowOpen) {
         if (LayoutWindow* w = app_.layoutWindow()) w->view()->homeCursor();
     }
-    auto window = std::make_unique<LayoutWindow>(ctx_, menu);
+    auto window = std::make_unique<LayoutWindow>(ctx_, app_.layoutServices());
     window->helpCtx = tui::hcNoContext;
     window->options |= tui::ofCentered;
     tui::Window* inserted = app_.insertWindow(std::move(window));

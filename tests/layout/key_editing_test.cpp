@@ -11,11 +11,7 @@ namespace talvo::test {
 namespace {
 
 struct KeyEditing : LayoutFixture {
-    ScriptedKeys keys;
-    void openWithEditor() {
-        open();
-        view().keyReader = &keys;
-    }
+    void openWithEditor() { open(); }
 };
 
 TEST_F(KeyEditing, EnterOpensTheMenuAndTheEditorStoresTheKeysPressed) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "layout/layout_window.h"
+#include "layout/scripted_keys.h"
+#include "layout/setup_editing.h"
 #include "platform/key_codes.h"
 #include "support/test_platform.h"
 #include "tui/application.h"
@@ -35,6 +37,8 @@ struct LayoutFixture : ::testing::Test {
     tui::VirtualTerminal vt{t.tp.clock};
     RecordingApp app{vt};
     ShellMenu menu;
+    ScriptedKeys keys;            // what the key definition editor reads
+    SetupEditing editing{t.ctx};  // where the view records its changes
     LayoutWindow* window = nullptr;
 
     LayoutFixture() { app.init(); }
@@ -44,7 +48,7 @@ struct LayoutFixture : ::testing::Test {
 
     KeyboardSetup& setup() { return t.ctx.setup; }
     void open() {
-        auto w = std::make_unique<LayoutWindow>(t.ctx, menu);
+        auto w = std::make_unique<LayoutWindow>(t.ctx, LayoutServices{keys, editing, menu});
         w->options |= tui::ofCentered;
         window = static_cast<LayoutWindow*>(app.insertWindow(std::move(w)));
         app.flushScreen();

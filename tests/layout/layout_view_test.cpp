@@ -176,6 +176,7 @@ TEST_F(LayoutFixture, ClicksSelectKeysWithoutSnapping) {
     setup().keyAt(3, 4).shape = kJoinLeft;
     open();
     vt.click(screen(21, 6).x, screen(21, 6).y);  // the right half of the wide key
+    vt.key(kbEsc);                               // closes the key menu the click opens
     tui::Event e;
     app.getEvent(e);
     app.handleEvent(e);

@@ -71,6 +71,7 @@ TEST_F(ShapeEditing, EnterAsksAndAppliesOnYes) {
     EXPECT_EQ(text(7, 5, 7), "\xB4     \xC3");
     // Del on the lower half (a click puts the cursor there) clears the whole cap.
     vt.click(screen(9, 6).x, screen(9, 6).y);
+    vt.key(kbEsc);  // closes the key menu the click opens
     tui::Event e;
     app.getEvent(e);
     app.handleEvent(e);

@@ -40,7 +40,7 @@ struct TestWindowTest : ::testing::Test {
     TestWindowTest() { app.init(); }
     void open() {
         window = static_cast<TestKeysWindow*>(
-            app.insertWindow(std::make_unique<TestKeysWindow>(t.ctx, menu, &reader)));
+            app.insertWindow(std::make_unique<TestKeysWindow>(t.ctx, menu, reader)));
         ASSERT_NE(window, nullptr);
     }
     TestKeysView& view() { return *window->view(); }

@@ -19,16 +19,12 @@ using Tokens = std::vector<std::string>;
 
 struct LayoutEditing : LayoutFixture {
     ScriptedUi ui;
-    ScriptedKeys keys;
-    SetupEditing editing{t.ctx};
 
     LayoutEditing() { t.ctx.ui = &ui; }
     // The setup as it stands is what its file holds.
     void openEditing() {
         editing.newSetup();
         open();
-        view().keyReader = &keys;
-        view().editing = &editing;
     }
     void pressShifted(std::uint16_t key) {
         tui::Event e = tui::Event::key(key, kShiftLeft);

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/process_signals.h"
+#include "platform/posix_process_signals.h"
 #include "support/temp_dir.h"
 
 namespace talvo {

@@ -1,10 +1,8 @@
 #include "platform/terminal_key_bytes.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/key_words.h"
-#include "platform/line_input.h"
 #include "support/decoded_keys.h"
 
 namespace talvo {
@@ -31,23 +29,6 @@ TEST(TerminalKeyBytes, TheDecoderGivesEveryWordBack) {
             << std::hex << w << " " << testing::PrintToString(bytes);
     }
     EXPECT_EQ(terminalKeyBytes(0xFF02), "");  // a lone Shift: no terminal sends it
-}
-
-TEST(LineInput, WholeLinesAndTheLastOneAtTheEnd) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    LineInput in(fds[0]);
-    EXPECT_EQ(in.fd(), fds[0]);
-    EXPECT_TRUE(in.take().empty());  // nothing there: no wait
-    ASSERT_EQ(::write(fds[1], "press 1 1\r\npre", 14), 14);
-    EXPECT_EQ(in.take(), std::vector<std::string>{"press 1 1"});
-    ASSERT_EQ(::write(fds[1], "ss 2 2", 6), 6);
-    ::close(fds[1]);
-    EXPECT_TRUE(in.take().empty());
-    EXPECT_EQ(in.take(), std::vector<std::string>{"press 2 2"});
-    EXPECT_TRUE(in.ended());
-    EXPECT_EQ(in.fd(), -1);
-    ::close(fds[0]);
 }
 
 }  // namespace

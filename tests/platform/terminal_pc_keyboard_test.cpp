@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/key_codes.h"
+#include "platform/posix_terminal.h"
 #include "support/pty_pair.h"
 
 namespace talvo {
 namespace {
+
+const FixedEnvironment noEnvironment;
 
 using test::PtyPair;
 
@@ -31,7 +35,8 @@ TEST(TerminalPcKeyboard, KeyWordsAndTheKittyProtocolOnATerminal) {
     PtyPair pty;
     RealClock clock;
     {
-        TerminalPcKeyboard kbd(pty.slave, clock);
+        TerminalPcKeyboard kbd(std::make_unique<PosixTerminal>(pty.slave, pty.slave), clock,
+                               noEnvironment);
         EXPECT_FALSE(kbd.keyWaiting());  // takes the terminal
         const std::string start = pty.drain();
         EXPECT_NE(start.find("\x1b="), std::string::npos);          // application keypad
@@ -69,7 +74,7 @@ TEST(TerminalPcKeyboard, WhatIsNoTerminalTypesNothing) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     VirtualClock clock;
-    TerminalPcKeyboard kbd(fds[0], clock);
+    TerminalPcKeyboard kbd(std::make_unique<PosixTerminal>(fds[0], fds[0]), clock, noEnvironment);
     EXPECT_FALSE(kbd.waitForKey(100));
     EXPECT_EQ(clock.nowMs(), 100u);
     EXPECT_EQ(kbd.readKey(), 0);
@@ -83,7 +88,8 @@ TEST(TerminalPcKeyboard, WhatIsNoTerminalTypesNothing) {
 void hangUpWhile(bool running) {
     test::PtyPair pty;
     VirtualClock clock;
-    TerminalPcKeyboard kbd(pty.slave, clock);
+    TerminalPcKeyboard kbd(std::make_unique<PosixTerminal>(pty.slave, pty.slave), clock,
+                           noEnvironment);
     kbd.keyWaiting();  // takes the terminal
     ::close(pty.master);
     pty.master = -1;

@@ -197,7 +197,8 @@ TEST(WindowsSerialPorts, OnlyACommDeviceIsAPort) {
 
 TEST(WindowsKeyboard, TheKeyboardInterfaceSaysItIsNotAvailable) {
     VirtualClock clock;
-    const auto keys = makeBatchKeyboard(clock);
+    const FixedEnvironment environment;
+    const auto keys = makeBatchKeyboard(clock, environment);
     EXPECT_NE(keys->programmingUnavailable().find("not available on Windows"),
               std::string_view::npos);
     EXPECT_FALSE(keys->waitForKey(1000));

@@ -9,17 +9,22 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/posix_terminal.h"
 #include "support/pty_pair.h"
 #include "tui/ansi_terminal.h"
 
 namespace talvo::tui {
 namespace {
 
+// The terminal's kind comes from each test, not from where the tests run.
+const FixedEnvironment noEnvironment;
+
 void hangUpWhile(bool waiting) {
     ::alarm(5);  // one that stays asleep fails the test instead of hanging it
     test::PtyPair pty;
     RealClock clock;
-    AnsiTerminal t(clock, pty.slave, pty.slave);
+    AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave), noEnvironment);
     if (!t.start()) std::exit(2);
     ::close(pty.master);
     pty.master = -1;

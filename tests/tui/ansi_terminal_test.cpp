@@ -19,11 +19,16 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/key_codes.h"
+#include "platform/posix_terminal.h"
 #include "support/pty_pair.h"
 
 namespace talvo::tui {
 namespace {
+
+// The terminal's kind comes from each test, not from where the tests run.
+const FixedEnvironment noEnvironment;
 
 // A pseudo-terminal with a terminal at the far end: it keeps what the program writes and answers
 // the device-attributes query as `attributes` says (nothing when empty), and XTVERSION with
@@ -90,7 +95,7 @@ TEST(AnsiTerminal, RefusesWhatIsNotATerminal) {
     RealClock clock;
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    AnsiTerminal t(clock, fds[0], fds[1]);
+    AnsiTerminal t(clock, std::make_unique<PosixTerminal>(fds[0], fds[1]), noEnvironment);
     EXPECT_FALSE(t.start());
     ::close(fds[0]);
     ::close(fds[1]);
@@ -100,7 +105,8 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
     Pty pty;
     RealClock clock;
     {
-        AnsiTerminal t(clock, pty.slave, pty.slave, 20);
+        AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave), noEnvironment,
+                       20);
         t.setEnvironment({.term = "xterm"});  // the 16 colours
         ASSERT_TRUE(t.start());
         termios raw{};
@@ -182,7 +188,7 @@ TEST(AnsiTerminal, ScreensUseTheFeaturesTheTerminalAnswersWith) {
         pty.attributes = c.attributes;
         pty.version = c.version;
         RealClock clock;
-        AnsiTerminal t(clock, pty.slave, pty.slave);
+        AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave), noEnvironment);
         t.setEnvironment(c.environment);
         ASSERT_TRUE(t.start());
         const std::string& name = c.environment.term;
@@ -205,7 +211,8 @@ TEST(AnsiTerminal, MetaSendsEscapeGoesOnlyToXterm) {
         RealClock clock;
         std::string sent;
         {
-            AnsiTerminal t(clock, pty.slave, pty.slave);
+            AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave),
+                           noEnvironment);
             t.setEnvironment({.term = "xterm-256color"});
             ASSERT_TRUE(t.start());
             sent = pty.drain();
@@ -223,7 +230,7 @@ TEST(AnsiTerminal, MetaSendsEscapeGoesOnlyToXterm) {
 TEST(AnsiTerminal, AResizeEndsTheWaitAndNoOldFrameIsSentAtTheNewSize) {
     Pty pty;
     RealClock clock;
-    AnsiTerminal t(clock, pty.slave, pty.slave);
+    AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave), noEnvironment);
     t.setEnvironment({.term = "vt100"});  // plain cells, so that the test can read them
     ASSERT_TRUE(t.start());
     CellBuffer cells(80, 25, Cell{'x', 0x07});
@@ -250,7 +257,8 @@ TEST(AnsiTerminal, AResizeEndsTheWaitAndNoOldFrameIsSentAtTheNewSize) {
 TEST(AnsiTerminal, ALookWithoutWaitingTakesTheRestOfAnUnfinishedSequence) {
     Pty pty;
     RealClock clock;
-    AnsiTerminal t(clock, pty.slave, pty.slave, 5000);
+    AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave), noEnvironment,
+                   5000);
     ASSERT_TRUE(t.start());
     pty.drain();
     pty.type("\x1b[");
@@ -271,7 +279,7 @@ TEST(AnsiTerminal, ATooSmallTerminalIsAskedToGrowAndShowsANoticeUntilItDoes) {
         Pty pty(60, 20);
         pty.grows = grows;
         RealClock clock;
-        AnsiTerminal t(clock, pty.slave, pty.slave);
+        AnsiTerminal t(clock, std::make_unique<PosixTerminal>(pty.slave, pty.slave), noEnvironment);
         t.setEnvironment({.term = "vt100"});  // not in tmux, also when the tests run in tmux
         ASSERT_TRUE(t.start());
         EXPECT_NE(pty.drain().find("\x1b[8;25;80t"), std::string::npos);

@@ -46,7 +46,7 @@ struct TestWindowUi : UiFixture {
     static std::string logLine(const std::vector<std::string>& snap, int line = 1) {
         return snap[2 + line].substr(2, 75);
     }
-    bool capturing() const { return program->application().keyReader->rawKeyCapture(); }
+    bool capturing() const { return program->application().keyReader().rawKeyCapture(); }
     static bool shows(const std::vector<std::string>& snap, std::string_view text) {
         for (const auto& row : snap) {
             if (row.find(text) != std::string::npos) return true;
@@ -262,7 +262,7 @@ TEST_F(TestWindowUi, HelpIsHeldOffWhileTheCaptureReadsTheKeyboard) {
     std::optional<RawKeyCapture> capture;
     vt.action([&] {
         program->application().dialogs.help = [&](std::uint16_t) { ++helps; };
-        capture.emplace(*program->application().keyReader);
+        capture.emplace(program->application().keyReader());
     });
     vt.key(kbF1);
     vt.action([&] {

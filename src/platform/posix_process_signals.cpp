@@ -1,4 +1,4 @@
-#include "platform/process_signals.h"
+#include "platform/posix_process_signals.h"
 
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include "platform/recovery_file.h"
 
@@ -212,6 +213,19 @@ void endBySignal(int sig) {
     ::raise(sig);
     // Still here: the program was started with the signal ignored.
     std::_Exit(128 + sig);
+}
+
+std::string signalName(int sig) {
+    switch (sig) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return sig > 0 ? "signal " + std::to_string(sig) : std::string();
+    }
 }
 
 void handleTerminalSignals(TerminalSignalHandler handler) {

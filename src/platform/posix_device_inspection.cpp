@@ -1,4 +1,4 @@
-#include "platform/device_inspection.h"
+#include "platform/posix_device_inspection.h"
 
 #include <grp.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-// One key of the on-screen keyboard: its label, the edges its shape and the highlighted block
+// LayoutView's drawing of one key: its label, the edges its shape and the highlighted block
 // decide, and the information panel of the cursor key below the grid.
 #include <array>
 #include <string>

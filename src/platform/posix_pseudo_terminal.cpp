@@ -9,7 +9,32 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/posix_wake_up.h"
+
 namespace talvo {
+namespace {
+
+class PosixPseudoTerminal final : public PseudoTerminal {
+  public:
+    PosixPseudoTerminal(int master, int slave, std::string path)
+        : master_(master), slave_(slave), slavePath_(std::move(path)) {}
+    ~PosixPseudoTerminal() override;
+    PosixPseudoTerminal(const PosixPseudoTerminal&) = delete;
+    PosixPseudoTerminal& operator=(const PosixPseudoTerminal&) = delete;
+
+    const std::string& slavePath() const override { return slavePath_; }
+    Input read(int timeoutMs, const WakeUp* wake) override;
+    [[nodiscard]] bool write(std::string_view bytes) override;
+    void holdSlave(bool hold) override;
+    bool holdingSlave() const override { return slave_ >= 0; }
+
+  private:
+    int master_;
+    int slave_;
+    std::string slavePath_;
+};
+
+}  // namespace
 
 std::unique_ptr<PseudoTerminal> PseudoTerminal::open() {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -34,15 +59,15 @@ std::unique_ptr<PseudoTerminal> PseudoTerminal::open() {
         ::cfmakeraw(&t);
         ::tcsetattr(slave, TCSANOW, &t);
     }
-    return std::unique_ptr<PseudoTerminal>(new PseudoTerminal(master, slave, std::move(path)));
+    return std::make_unique<PosixPseudoTerminal>(master, slave, std::move(path));
 }
 
-PseudoTerminal::~PseudoTerminal() {
+PosixPseudoTerminal::~PosixPseudoTerminal() {
     holdSlave(false);
     ::close(master_);
 }
 
-void PseudoTerminal::holdSlave(bool hold) {
+void PosixPseudoTerminal::holdSlave(bool hold) {
     if (hold && slave_ < 0) {
         slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     } else if (!hold && slave_ >= 0) {
@@ -51,7 +76,8 @@ void PseudoTerminal::holdSlave(bool hold) {
     }
 }
 
-PseudoTerminal::Input PseudoTerminal::read(int timeoutMs, int wakeFd) {
+PseudoTerminal::Input PosixPseudoTerminal::read(int timeoutMs, const WakeUp* wake) {
+    const int wakeFd = wakeUpFd(wake);
     pollfd fds[2] = {{master_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     const pollfd& p = fds[0];
     for (;;) {
@@ -73,7 +99,7 @@ PseudoTerminal::Input PseudoTerminal::read(int timeoutMs, int wakeFd) {
     }
 }
 
-bool PseudoTerminal::write(std::string_view bytes) {
+bool PosixPseudoTerminal::write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;

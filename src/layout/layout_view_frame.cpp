@@ -1,5 +1,5 @@
-// The layout view's frame: the box lines of the 7 x 12 grid with multi-cell caps joined, the
-// keypad model's 4 x 4 pad, the help line, and the program-mode prompt and countdown.
+// LayoutView's frame: the box lines of the 7 x 12 grid with multi-cell caps joined, the keypad
+// model's 4 x 4 pad, the help line, and the program-mode prompt and countdown.
 #include <string>
 
 #include "core/key_shape.h"

@@ -1,6 +1,7 @@
-// What stands in the way of opening a device, found by asking the system: the device node (is
-// it there, is it a device, whose group may use it), the reason an open failed, and the process
-// that holds a busy device (its lock in /proc/locks, else any process with it open).
+// What stands in the way of opening a device on POSIX (platform/serial_devices.h), found by
+// asking the system: the device node (is it there, is it a device, whose group may use it), the
+// reason an open failed, and the process that holds a busy device (its lock in /proc/locks, else
+// any process with it open).
 #pragma once
 
 #include <string>

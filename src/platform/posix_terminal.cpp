@@ -1,13 +1,16 @@
-#include "platform/terminal_owner.h"
+#include "platform/posix_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 
-#include "platform/process_signals.h"
+#include "platform/console_shift_state.h"
+#include "platform/posix_process_signals.h"
 
 namespace talvo {
 namespace {
@@ -16,7 +19,7 @@ using terminal::TerminalUse;
 
 // The held terminal as the signal handlers reach it: plain storage and lock-free atomics.
 struct HeldTerminal {
-    std::atomic<bool> owned{false};   // a TerminalOwner has it
+    std::atomic<bool> owned{false};   // a PosixTerminal has it
     std::atomic<bool> active{false};  // in the program's modes: neither lent nor given back
     std::atomic<bool> kitty{false};   // the kitty flags are pushed
     std::atomic<bool> meta{false};    // xterm's meta-sends-escape is set
@@ -108,7 +111,9 @@ termios programSettings(const termios& saved, TerminalUse use, TerminalInput inp
     return program;
 }
 
-bool TerminalOwner::take(int in, int out, TerminalUse use, TerminalInput input) {
+bool PosixTerminal::take(TerminalUse use, TerminalInput input) {
+    const int in = in_;
+    const int out = out_;
     if (holds_ || held.owned.exchange(true)) return false;
     termios saved{};
     int wake[2] = {-1, -1};
@@ -142,7 +147,7 @@ bool TerminalOwner::take(int in, int out, TerminalUse use, TerminalInput input) 
     return true;
 }
 
-void TerminalOwner::giveBack() {
+void PosixTerminal::giveBack() {
     if (!holds_) return;
     if (held.active.exchange(false)) leaveTerminal(TCSAFLUSH);
     handleTerminalSignals(nullptr);
@@ -153,30 +158,30 @@ void TerminalOwner::giveBack() {
     holds_ = false;
 }
 
-void TerminalOwner::pushKittyFlags() {
+void PosixTerminal::pushKittyFlags() {
     if (!holds_ || held.kitty.exchange(true)) return;
     if (!lent_) writeRaw(terminal::kKittyPush);
 }
 
-void TerminalOwner::setMetaSendsEscape() {
+void PosixTerminal::setMetaSendsEscape() {
     if (!holds_ || held.meta.exchange(true)) return;
     if (!lent_) writeRaw(terminal::kMetaSendsEscapeOn);
 }
 
-void TerminalOwner::lend() {
+void PosixTerminal::lend() {
     if (!holds_ || lent_) return;
     lent_ = true;
     if (held.active.exchange(false)) leaveTerminal(TCSAFLUSH);
 }
 
-void TerminalOwner::takeBack() {
+void PosixTerminal::takeBack() {
     if (!holds_ || !lent_) return;
     lent_ = false;
     held.active = true;
     enterTerminal(TCSAFLUSH);
 }
 
-bool TerminalOwner::write(std::string_view bytes) const {
+bool PosixTerminal::write(std::string_view bytes) {
     if (!holds_) return true;
     while (!bytes.empty()) {
         const ssize_t written = ::write(held.out, bytes.data(), bytes.size());
@@ -194,20 +199,68 @@ bool TerminalOwner::write(std::string_view bytes) const {
     return true;
 }
 
-int TerminalOwner::wakeFd() const {
-    return holds_ ? held.wakeRead : -1;
-}
-
-void TerminalOwner::woken() const {
-    if (!holds_) return;
-    char drain[64];
-    while (::read(held.wakeRead, drain, sizeof drain) > 0) {
+TerminalWait PosixTerminal::wait(std::uint32_t timeoutMs) {
+    const int wake = holds_ ? held.wakeRead : -1;
+    pollfd fds[2] = {{in_, POLLIN, 0}, {wake, POLLIN, 0}};
+    const int limit = timeoutMs == kWaitForever ? -1 : static_cast<int>(timeoutMs);
+    const int r = ::poll(fds, wake >= 0 ? 2 : 1, limit);
+    if (r < 0) return TerminalWait::woken;  // a signal came: it may have brought news
+    if (r == 0) return TerminalWait::timeout;
+    if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (::read(wake, drain, sizeof drain) > 0) {
+        }
     }
+    if (fds[0].revents & POLLIN) return TerminalWait::input;
+    // A hang-up with nothing left to read.
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return TerminalWait::hungUp;
+    return TerminalWait::woken;
 }
 
-TerminalNews TerminalOwner::news() {
+std::optional<std::string> PosixTerminal::read() {
+    std::string bytes;
+    char buf[4096];
+    for (;;) {
+        pollfd there{in_, POLLIN, 0};
+        if (::poll(&there, 1, 0) <= 0) break;
+        // A hang-up with nothing left to read.
+        if (!(there.revents & POLLIN)) return std::nullopt;
+        const ssize_t n = ::read(in_, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        // End of file or EIO: the terminal has gone.
+        if (n == 0 || (n < 0 && errno != EAGAIN)) return std::nullopt;
+        if (n < 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+TerminalNews PosixTerminal::news() {
     if (!holds_) return {};
     return {held.resized.exchange(false), held.redraw.exchange(false)};
+}
+
+std::optional<TerminalSize> PosixTerminal::size() {
+    winsize ws{};
+    if (::ioctl(out_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return std::nullopt;
+    return TerminalSize{ws.ws_col, ws.ws_row};
+}
+
+void PosixTerminal::interrupt() {
+    ::raise(SIGINT);
+}
+
+bool PosixTerminal::linuxConsole() {
+    return queryConsoleKeyboard(in_).has_value();
+}
+
+std::unique_ptr<ShiftStateSource> PosixTerminal::shiftState(Clock& clock) {
+    return makeConsoleShiftState(in_, clock);
+}
+
+std::unique_ptr<TerminalDevice> openProcessTerminal() {
+    return std::make_unique<PosixTerminal>(STDIN_FILENO, STDOUT_FILENO);
 }
 
 }  // namespace talvo

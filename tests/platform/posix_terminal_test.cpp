@@ -1,7 +1,7 @@
-// The terminal owner on a pseudo-terminal: the settings of each use, the modes it writes and
-// takes back, the kitty flags popped whenever the terminal is given back, and the terminal given
-// back first when a signal ends the program or stops it.
-#include "platform/terminal_owner.h"
+// The POSIX terminal device on a pseudo-terminal: the settings of each use, the modes it writes
+// and takes back, the kitty flags popped whenever the terminal is given back, the terminal given
+// back first when a signal ends the program or stops it, and its reads, waits and size.
+#include "platform/posix_terminal.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "support/pty_pair.h"
@@ -32,7 +34,7 @@ std::string str(std::string_view s) {
     return std::string(s);
 }
 
-TEST(TerminalOwner, TakesTheTerminalForItsUseAndGivesItBackAsItWas) {
+TEST(PosixTerminal, TakesTheTerminalForItsUseAndGivesItBackAsItWas) {
     struct Case {
         TerminalUse use;
         TerminalInput input;
@@ -48,15 +50,15 @@ TEST(TerminalOwner, TakesTheTerminalForItsUseAndGivesItBackAsItWas) {
         const std::string name = c.use == TerminalUse::fullScreen ? "full screen" : "keyboard";
         PtyPair pty, other;
         const termios before = settingsOf(pty.slave);
-        TerminalOwner owner, second;
-        ASSERT_TRUE(owner.take(pty.slave, pty.slave, c.use, c.input)) << name;
+        PosixTerminal owner(pty.slave, pty.slave), second(other.slave, other.slave);
+        ASSERT_TRUE(owner.take(c.use, c.input)) << name;
         const termios during = settingsOf(pty.slave);
         EXPECT_FALSE(during.c_lflag & (ICANON | ECHO)) << name;
         EXPECT_EQ((during.c_lflag & ISIG) != 0, c.signals) << name;
         EXPECT_EQ((during.c_oflag & OPOST) != 0, c.output) << name;
         EXPECT_EQ(pty.drain(), terminal::enterModes(c.use)) << name;
         // One terminal at a time.
-        EXPECT_FALSE(second.take(other.slave, other.slave, c.use, c.input)) << name;
+        EXPECT_FALSE(second.take(c.use, c.input)) << name;
 
         owner.pushKittyFlags();
         EXPECT_EQ(pty.drain(), terminal::kKittyPush) << name;
@@ -67,15 +69,46 @@ TEST(TerminalOwner, TakesTheTerminalForItsUseAndGivesItBackAsItWas) {
         EXPECT_EQ(after.c_iflag, before.c_iflag) << name;
         EXPECT_EQ(after.c_oflag, before.c_oflag) << name;
         EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]) << name;
-        EXPECT_TRUE(second.take(other.slave, other.slave, c.use, c.input)) << name;
+        EXPECT_TRUE(second.take(c.use, c.input)) << name;
     }
 }
 
-TEST(TerminalOwner, LentTheTerminalIsAsItWasUntilTakenBack) {
+// What a holder waits on and reads: the bytes typed, a resize's news (which wakes a wait), the
+// size, the time-out, and the end when the far side has gone.
+TEST(PosixTerminal, WaitsReadsTellsTheSizeAndTheHangUp) {
+    auto pty = std::make_unique<PtyPair>(100, 30);
+    PosixTerminal device(pty->slave, pty->slave);
+    ASSERT_TRUE(device.take(TerminalUse::fullScreen, TerminalInput::raw));
+    pty->drain();
+    EXPECT_EQ(device.wait(0), TerminalWait::timeout);
+    EXPECT_EQ(device.read(), std::optional<std::string>(""));  // nothing there: no wait
+    pty->type("ab\x1b[A");
+    EXPECT_EQ(device.wait(1000), TerminalWait::input);
+    EXPECT_EQ(device.read(), std::optional<std::string>("ab\x1b[A"));
+    ASSERT_TRUE(device.size());
+    EXPECT_EQ(device.size()->columns, 100);
+    EXPECT_EQ(device.size()->rows, 30);
+    pty->setSize(90, 28);
+    ::raise(SIGWINCH);
+    EXPECT_EQ(device.wait(1000), TerminalWait::woken);
+    EXPECT_TRUE(device.news().resized);
+    EXPECT_FALSE(device.news().resized);  // told once
+    EXPECT_EQ(device.size()->columns, 90);
+    EXPECT_TRUE(device.write("x"));
+    pty->drain();
+    device.giveBack();
+    ::close(pty->master);
+    pty->master = -1;
+    // Gone: the wait says so, or the read that follows it.
+    const TerminalWait w = device.wait(1000);
+    EXPECT_TRUE(w == TerminalWait::hungUp || (w == TerminalWait::input && !device.read()));
+}
+
+TEST(PosixTerminal, LentTheTerminalIsAsItWasUntilTakenBack) {
     PtyPair pty;
     const termios before = settingsOf(pty.slave);
-    TerminalOwner owner;
-    ASSERT_TRUE(owner.take(pty.slave, pty.slave, TerminalUse::fullScreen, TerminalInput::raw));
+    PosixTerminal owner(pty.slave, pty.slave);
+    ASSERT_TRUE(owner.take(TerminalUse::fullScreen, TerminalInput::raw));
     owner.pushKittyFlags();
     pty.drain();
     owner.lend();
@@ -90,10 +123,10 @@ TEST(TerminalOwner, LentTheTerminalIsAsItWasUntilTakenBack) {
 
 // xterm's meta-sends-escape, once the terminal named itself as one that takes it: set, put back
 // whenever the terminal is given back, set again when it is taken back.
-TEST(TerminalOwner, MetaSendsEscapeIsPutBackWheneverTheTerminalIsGivenBack) {
+TEST(PosixTerminal, MetaSendsEscapeIsPutBackWheneverTheTerminalIsGivenBack) {
     PtyPair pty;
-    TerminalOwner owner;
-    ASSERT_TRUE(owner.take(pty.slave, pty.slave, TerminalUse::fullScreen, TerminalInput::raw));
+    PosixTerminal owner(pty.slave, pty.slave);
+    ASSERT_TRUE(owner.take(TerminalUse::fullScreen, TerminalInput::raw));
     pty.drain();
     owner.setMetaSendsEscape();
     EXPECT_EQ(pty.drain(), terminal::kMetaSendsEscapeOn);
@@ -144,14 +177,14 @@ void holdAndRaise(int sig, bool ignoredBefore) {
     before.sa_handler = ignoredBefore ? SIG_IGN : reportGivenBack;
     ::sigemptyset(&before.sa_mask);
     ::sigaction(sig, &before, nullptr);
-    TerminalOwner owner;
-    if (!owner.take(pty.slave, pty.slave, TerminalUse::fullScreen, TerminalInput::raw)) return;
+    PosixTerminal owner(pty.slave, pty.slave);
+    if (!owner.take(TerminalUse::fullScreen, TerminalInput::raw)) return;
     owner.pushKittyFlags();
     ::raise(sig);
     std::exit(0);
 }
 
-TEST(TerminalOwnerDeathTest, ASignalThatEndsTheProgramGivesTheTerminalBackFirst) {
+TEST(PosixTerminalDeathTest, ASignalThatEndsTheProgramGivesTheTerminalBackFirst) {
     // A child of its own, so that the process's handlers are installed after the test's.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
@@ -163,7 +196,7 @@ TEST(TerminalOwnerDeathTest, ASignalThatEndsTheProgramGivesTheTerminalBackFirst)
     GTEST_FLAG_SET(death_test_style, "fast");
 }
 
-TEST(TerminalOwner, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
+TEST(PosixTerminal, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     struct sigaction stop {};
     ::sigaction(SIGTSTP, nullptr, &stop);
     if (stop.sa_handler == SIG_IGN) GTEST_SKIP() << "SIGTSTP is ignored here";
@@ -175,9 +208,8 @@ TEST(TerminalOwner, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     if (pid == 0) {
         // A process group of its own: a stop in an orphaned group would be dropped.
         ::setpgid(0, 0);
-        TerminalOwner owner;
-        if (!owner.take(pty.slave, pty.slave, TerminalUse::fullScreen, TerminalInput::raw))
-            ::_exit(1);
+        PosixTerminal owner(pty.slave, pty.slave);
+        if (!owner.take(TerminalUse::fullScreen, TerminalInput::raw)) ::_exit(1);
         owner.pushKittyFlags();
         ::raise(SIGTSTP);
         const char news = owner.news().redraw ? 'r' : '-';

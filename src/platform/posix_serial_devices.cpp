@@ -1,0 +1,35 @@
+#include "platform/serial_devices.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix_device_inspection.h"
+#include "platform/termios_serial_line.h"
+
+namespace talvo {
+
+OpenedLine SystemSerialDevices::open(const std::string& path, const LineSettings& settings,
+                                     const StopFlag* wake) {
+    return openTermiosDevice(path, settings, wake);
+}
+
+DeviceCheck SystemSerialDevices::check(const std::string& path) {
+    DeviceCheck c = inspectBeforeOpen(path);
+    if (!c.ok()) return c;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return inspectOpenFailure(path, errno);
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0) {
+        c = DeviceCheck::of(DeviceProblem::notSerial);
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        c = inspectBusy(path);
+    }
+    ::close(fd);  // and the lock with it
+    return c;
+}
+
+}  // namespace talvo
