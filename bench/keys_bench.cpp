@@ -9,7 +9,7 @@ namespace {
 void BM_NameToKeyCode(benchmark::State& state) {
     static const char* const kNames[] = {"a",     "Enter", "F12",   "AltF4",
                                          "#Left", "Open",  "Bogus", "z"};
-    const auto language = static_cast<std::uint16_t>(state.range(0));
+    const auto language = talvo::languageOfNumber(static_cast<std::uint16_t>(state.range(0)));
     std::size_t i = 0;
     const talvo::bench::LoopClock clock;
     for (auto _ : state) {

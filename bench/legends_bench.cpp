@@ -32,7 +32,7 @@ KeyboardSetup fullSetup() {
         KeyEntry& k = s.key(n);
         const std::string number = std::to_string(n);
         const auto set = [&](KeyLevel level, const std::string& bracket) {
-            k.level(level) = bracketToDefinition(bracket, 0).value();
+            k.level(level) = bracketToDefinition(bracket, KeyboardLanguage::usa).value();
         };
         switch (n % 4) {
             case 0:

@@ -40,7 +40,7 @@ using namespace talvo;
 namespace fs = std::filesystem;
 
 std::string def(const std::string& bracket) {
-    return bracketToDefinition(bracket, 0).value_or("");
+    return bracketToDefinition(bracket, KeyboardLanguage::usa).value_or("");
 }
 
 // Definitions made of the first `tokens` tokens of `all` (a stored definition text).

@@ -51,7 +51,7 @@ class AnswerLine final : public SerialLine {
 };
 
 std::string def(const char* bracket) {
-    return bracketToDefinition(bracket, 0).value_or("");
+    return bracketToDefinition(bracket, KeyboardLanguage::usa).value_or("");
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     KeyboardSetup setup;
     setup.newSetup();
-    setup.options.language = static_cast<std::uint16_t>(data[0] % 10);
+    setup.options.language = languageOfNumber(static_cast<std::uint16_t>(data[0] % 10));
     const std::size_t chunk = 1 + data[1] % 7;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     const auto lines = readLines(bytes, bytes.size() + 1);

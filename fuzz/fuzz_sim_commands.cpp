@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string_view rest(reinterpret_cast<const char*>(data + at), size - at);
     if (rest.empty()) rest = "press 1 1\npress 2 5 func1\npress 3 3 func2\nswipe\npad\n";
-    const std::uint16_t layout = data[0] % 9;
+    const KeyboardLanguage layout = languageOfNumber(static_cast<std::uint16_t>(data[0] % 9));
     while (!rest.empty()) {
         const std::size_t nl = rest.find('\n');
         const std::string_view line = rest.substr(0, nl);

@@ -20,8 +20,8 @@ struct KeycodeOptions {
 };
 
 int runKeycode(const KeycodeOptions& o) {
-    const KeyCode code =
-        nameToKeyCode(cp437::fromUtf8(o.keyName), static_cast<std::uint16_t>(o.language));
+    const KeyCode code = nameToKeyCode(cp437::fromUtf8(o.keyName),
+                                       languageOfNumber(static_cast<std::uint16_t>(o.language)));
     if (code.isNone()) return fail("'" + o.keyName + "' names no key");
     std::cout << hexBytes(code.bytes()) << "\n";
     return kExitOk;

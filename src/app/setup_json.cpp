@@ -37,7 +37,7 @@ bool sameContent(const KeyEntry& a, const KeyEntry& b) {
 }
 
 // The bracket form in UTF-8, when it leads back to exactly these bytes.
-std::optional<std::string> bracketUtf8(std::string_view definition, std::uint16_t language) {
+std::optional<std::string> bracketUtf8(std::string_view definition, KeyboardLanguage language) {
     const auto bracket = definitionToBracket(definition, language);
     if (!bracket) return std::nullopt;
     std::string utf8 = cp437::toUtf8(*bracket);
@@ -51,7 +51,7 @@ std::string storedNumber(std::string_view text) {
     return intToStr(static_cast<std::uint16_t>(toNumber(text)) & 0xFF);
 }
 
-json keyJson(const KeyEntry& k, KeyPosition p, std::uint16_t language) {
+json keyJson(const KeyEntry& k, KeyPosition p, KeyboardLanguage language) {
     json key = {{"row", p.row},
                 {"column", p.column},
                 {"keyCode", hexBytes(k.keyCode)},
@@ -156,7 +156,7 @@ class SetupBuilder {
     }
 
     std::optional<std::string> fromBracket(const std::string& utf8, const std::string& path,
-                                           std::uint16_t language) {
+                                           KeyboardLanguage language) {
         std::size_t pos = 0;
         while (pos < utf8.size()) {
             const auto cp = cp437::decodeUtf8At(utf8, pos);
@@ -187,7 +187,7 @@ class SetupBuilder {
 
     // A definition: bracket text, {text, hex}, or null.
     std::optional<std::string> definition(const json& v, const std::string& path,
-                                          std::uint16_t language) {
+                                          KeyboardLanguage language) {
         if (v.is_string()) return fromBracket(v.get_ref<const std::string&>(), path, language);
         if (!v.is_object()) return std::string();
         std::optional<std::string> fromText;
@@ -307,13 +307,13 @@ class SetupBuilder {
 
 }  // namespace
 
-json definitionToJson(std::string_view definition, std::uint16_t language) {
+json definitionToJson(std::string_view definition, KeyboardLanguage language) {
     const auto text = bracketUtf8(definition, language);
     return {{"text", text ? json(*text) : json(nullptr)}, {"hex", hexBytes(definition)}};
 }
 
 json setupToJson(const KeyboardSetup& s) {
-    const std::uint16_t lang = s.options.language;
+    const KeyboardLanguage lang = s.options.language;
     json j;
     j["version"] = kSetupDocumentVersion;
     j["keyboard"] = {
@@ -322,7 +322,7 @@ json setupToJson(const KeyboardSetup& s) {
         {"keyClick", s.options.keyClick},
         {"macroPlayDelay", storedNumber(s.options.macroPlayDelay)},
         {"keyDelayTime", storedNumber(s.options.keyDelayTime)},
-        {"language", s.options.language},
+        {"language", languageNumber(s.options.language)},
         {"languageName", std::string(languageName(lang))},
     };
     j["stripeReader"] = {

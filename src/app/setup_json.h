@@ -23,7 +23,7 @@ nlohmann::json setupToJson(const KeyboardSetup& setup);
 
 // A definition as the document holds it: its bracket form ("text", null when that cannot write
 // it) and its bytes ("hex").
-nlohmann::json definitionToJson(std::string_view definition, std::uint16_t language);
+nlohmann::json definitionToJson(std::string_view definition, KeyboardLanguage language);
 
 struct [[nodiscard]] SetupFromJson {
     KeyboardSetup setup;

@@ -68,7 +68,7 @@ void KeyboardSetup::newSetup() {
     options.keyClick = 1;
     options.macroPlayDelay = "5";
     options.keyDelayTime = "100";
-    options.language = 0;
+    options.language = KeyboardLanguage::usa;
     msr.options = 0;
     msr.dataPlayDelay = "5";
     msr.headerKey.clear();

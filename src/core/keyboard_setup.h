@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/bounded_string.h"
+#include "core/keyboard_language.h"
 #include "core/keyboard_type.h"
 
 namespace talvo {
@@ -60,7 +61,7 @@ struct KeyboardOptions {
     std::uint16_t keyClick = 0;
     NumberText macroPlayDelay;
     NumberText keyDelayTime;
-    std::uint16_t language = 0;
+    KeyboardLanguage language = KeyboardLanguage::usa;
 };
 
 struct MsrSettings {

@@ -94,7 +94,7 @@ void decodeGeneration3(KeyboardSetup& s, std::string_view bytes) {
     s.clampKeyboardType();
     o.macroPlayDelay = decimalByte(byte(at.macroPlayDelay));
     o.keyDelayTime = decimalByte(byte(at.keyDelayTime));
-    o.language = byte(at.language);
+    o.language = languageOfNumber(byte(at.language));
     const std::uint8_t tracks = byte(at.tracks);
     const std::uint8_t extended = byte(at.extendedOptions[0]);
     if (extended & 0x80) {
@@ -128,7 +128,7 @@ void decodeOldKeys(KeyboardSetup& s, std::string_view bytes, bool withLabels) {
 
 void setOldFixedOptions(KeyboardSetup& s) {
     s.options.keyboardType = KeyboardType::noMacros;
-    s.options.language = 0;
+    s.options.language = KeyboardLanguage::usa;
     s.options.keyDelayTime = "100";
     s.options.macroPlayDelay = "5";
     s.msr.separatorKey = keyToken("=");
@@ -226,7 +226,7 @@ std::string encodeSetupFile(const KeyboardSetup& s) {
                                                 ((typeNumber(o.keyboardType) & 0x0F) << 2)));
     putByte(at.macroPlayDelay, lowByteOf(o.macroPlayDelay.str()));
     putByte(at.keyDelayTime, lowByteOf(o.keyDelayTime.str()));
-    putByte(at.language, static_cast<std::uint8_t>(o.language & 0xFF));
+    putByte(at.language, static_cast<std::uint8_t>(languageNumber(o.language) & 0xFF));
     putByte(at.tracks, static_cast<std::uint8_t>(m.tracks & 0xFF));
     const auto extended = static_cast<std::uint8_t>(0x80 | (m.options & 0xFE & 0xFF));
     for (const std::size_t k : at.extendedOptions)

@@ -13,7 +13,7 @@ constexpr std::uint8_t kSentinelsOption = 0x02;
 constexpr std::uint8_t kLowerCaseOption = 0x04;
 
 struct Typist {
-    std::uint16_t layout;
+    KeyboardLanguage layout;
     std::uint32_t gapMs;
     std::vector<TimedKeystroke> out;
     std::uint32_t at = 0;
@@ -39,13 +39,13 @@ struct Typist {
 }  // namespace
 
 std::vector<TimedKeystroke> typedWords(const std::vector<KeyCode>& keys, std::uint8_t macroDelayMs,
-                                       std::uint16_t layout) {
+                                       KeyboardLanguage layout) {
     Typist t{layout, macroDelayMs, {}};
     t.keys(keys);
     return t.out;
 }
 
-std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, std::uint16_t layout) {
+std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, KeyboardLanguage layout) {
     Typist t{layout, reader.dataPlayDelay, {}};
     const std::uint8_t tracks = reader.tracksKnown ? reader.tracks : kDefaultTracks;
     if ((tracks & 0x0F) == 0) return {};  // a reader that reads no track types nothing
@@ -73,7 +73,7 @@ std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, std::uint16_t
     return t.out;
 }
 
-std::string bracketText(const std::vector<KeyCode>& keys, std::uint16_t layout) {
+std::string bracketText(const std::vector<KeyCode>& keys, KeyboardLanguage layout) {
     if (keys.empty()) return "(nothing)";
     std::string text;
     for (const KeyCode& k : keys) {

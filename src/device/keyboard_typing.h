@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keyboard_language.h"
 #include "device/keyboard_firmware.h"
 
 namespace talvo {
@@ -20,7 +21,7 @@ struct TimedKeystroke {
 
 // Keystrokes a PC sees nothing of (the Func keys, a Delay) type nothing.
 std::vector<TimedKeystroke> typedWords(const std::vector<KeyCode>& keys, std::uint8_t macroDelayMs,
-                                       std::uint16_t layout);
+                                       KeyboardLanguage layout);
 
 // The tracks of the test card the simulated reader reads, by track bit (ISO 1, ISO 2,
 // AAMVA 1, AAMVA 2), and the tracks read where the keyboard holds no track setting.
@@ -33,10 +34,10 @@ inline constexpr const char* kTestCardTracks[4] = {
 inline constexpr std::uint8_t kDefaultTracks = 0x03;
 
 // The keystrokes of a swipe of the test card; none where the reader reads no track.
-std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, std::uint16_t layout);
+std::vector<TimedKeystroke> swipeWords(const StripeReader& reader, KeyboardLanguage layout);
 
 // Keystrokes as the keys file's bracket form writes them, each key by its name under the
 // layout (a code no name gives as [code KK FF]); "(nothing)" for none.
-std::string bracketText(const std::vector<KeyCode>& keys, std::uint16_t layout);
+std::string bracketText(const std::vector<KeyCode>& keys, KeyboardLanguage layout);
 
 }  // namespace talvo

@@ -68,7 +68,7 @@ std::string padText(const KeyboardMemory& memory) {
 }  // namespace
 
 SimCommandResult runSimCommand(std::string_view line, const KeyboardMemory& memory,
-                               std::uint16_t layout) {
+                               KeyboardLanguage layout) {
     const std::vector<std::string_view> w = words(line);
     if (w.empty()) return {};
     const std::string command = lowerStr(w[0]);

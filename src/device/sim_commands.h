@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keyboard_language.h"
 #include "device/keyboard_firmware.h"
 #include "device/keyboard_typing.h"
 
@@ -28,6 +29,6 @@ struct SimCommandResult {
 
 // Runs one command on the keyboard's memory; `layout` is the PC's national keyboard layout.
 SimCommandResult runSimCommand(std::string_view line, const KeyboardMemory& memory,
-                               std::uint16_t layout);
+                               KeyboardLanguage layout);
 
 }  // namespace talvo

@@ -57,7 +57,7 @@ SimOptionsParse parseSimOptions(std::string_view text) {
         } else if (key == "language") {
             const auto n = number(value, 8);
             if (!n) return bad("language must be 0 to 8");
-            o.language = static_cast<std::uint16_t>(*n);
+            o.language = languageOfNumber(static_cast<std::uint16_t>(*n));
         } else if (key == "units") {
             const auto n = number(value, 1000000);
             if (!n || *n == 0) return bad("units count from 1");

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyboard_language.h"
+
 namespace talvo {
 
 struct SimOptions {
@@ -16,7 +18,8 @@ struct SimOptions {
     int nak = 0;                                   // this frame is answered with '-'
     int badEcho = 0;                               // this keyboard-interface frame's echo is wrong
     std::optional<std::uint32_t> cornersMs = 500;  // signature delay; nullopt: never
-    std::uint16_t language = 0;   // the national layout of the PC it types into, 0 USA to 8
+    KeyboardLanguage language =
+        KeyboardLanguage::usa;    // the national layout of the PC it types into, 0 USA to 8
     int units = 1;                // keyboards programmed one after another
     std::uint32_t swapMs = 1000;  // silence between one unit's end and the next
 };

@@ -8,8 +8,6 @@
 namespace talvo {
 namespace {
 
-constexpr std::uint16_t kLanguagePolish = 8;
-
 // The rectangle the menu is laid out in, (28, 6)-(55, 14) on the screen; the box sizes itself
 // to its items and keeps the right and bottom edges.
 constexpr int kAreaLeft = 28, kAreaTop = 6, kAreaRight = 55, kAreaBottom = 14;
@@ -40,7 +38,8 @@ std::vector<SpecialItem> specialItems(const KeyboardOptions& options,
         {"~5~. Num Lock", "NumLock"},
         {"~6~. Caps Lock", "Caps"},
     };
-    if (options.language == kLanguagePolish) items.push_back({"~7~. Polish Macro '", "MacKey"});
+    if (options.language == KeyboardLanguage::polish)
+        items.push_back({"~7~. Polish Macro '", "MacKey"});
     char hot = 'A';
     for (const std::string& token : extraTokens) {
         items.push_back(

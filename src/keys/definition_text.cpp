@@ -14,7 +14,7 @@ const CharSet& delimiters() {
 
 // A name that gives a key token: one with a key code, and never with the separator byte in it,
 // which no token can hold (some national tables give F9h a code).
-bool keyName(std::string_view name, std::uint16_t language) {
+bool keyName(std::string_view name, KeyboardLanguage language) {
     return name.find(kTokenDelimiter) == std::string_view::npos &&
            !nameToKeyCode(name, language).isNone();
 }
@@ -49,7 +49,8 @@ void appendToken(std::string& text, std::string_view token) {
     text.push_back(kTokenDelimiter);
 }
 
-std::optional<std::string> bracketToDefinition(std::string_view bracketText, std::uint16_t language,
+std::optional<std::string> bracketToDefinition(std::string_view bracketText,
+                                               KeyboardLanguage language,
                                                const BracketErrorHandler& onError) {
     std::string out;
     std::string pending;
@@ -96,7 +97,7 @@ FittedDefinition fitDefinition(std::string_view text, std::size_t capacity) {
 }
 
 std::optional<std::string> definitionToBracket(std::string_view definition,
-                                               std::uint16_t language) {
+                                               KeyboardLanguage language) {
     if (definition.empty()) return std::string();
     std::string bracket;
     for (const std::string& token : definitionTokens(definition)) {
@@ -121,7 +122,7 @@ std::optional<std::string> definitionToBracket(std::string_view definition,
 }
 
 std::optional<std::string> definitionToKeysText(std::string_view definition,
-                                                std::uint16_t language) {
+                                                KeyboardLanguage language) {
     if (auto bracket = definitionToBracket(definition, language)) return bracket;
     constexpr std::size_t kField = DefinitionText::kCapacity;
     if (definition.size() != kField || definition.back() == kTokenDelimiter) return std::nullopt;

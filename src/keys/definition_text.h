@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keyboard_language.h"
+
 namespace talvo {
 
 // The i-th token (from 1); empty past the last one. Runs of F9h count as one delimiter.
@@ -31,7 +33,8 @@ using BracketErrorHandler = std::function<bool(BracketError)>;
 // Converts bracket text to the stored form (not cut to 60 bytes; see fitDefinition). Invalid
 // characters and names are reported and left out; nullopt when the handler stopped it.
 [[nodiscard]] std::optional<std::string> bracketToDefinition(
-    std::string_view bracketText, std::uint16_t language, const BracketErrorHandler& onError = {});
+    std::string_view bracketText, KeyboardLanguage language,
+    const BracketErrorHandler& onError = {});
 
 // A converted text as a definition field of `capacity` bytes keeps it: cut at that byte, so
 // that thirty one-character keys keep all thirty and only the last loses its closing F9h. A cut
@@ -45,11 +48,12 @@ FittedDefinition fitDefinition(std::string_view text, std::size_t capacity);
 
 // The bracket form that converts back to exactly this definition, or nullopt when there is
 // none (a token the form cannot write, a key name without a code, a damaged text).
-std::optional<std::string> definitionToBracket(std::string_view definition, std::uint16_t language);
+std::optional<std::string> definitionToBracket(std::string_view definition,
+                                               KeyboardLanguage language);
 // The bracket form of a keys-file line that imports back to exactly this definition: as
 // definitionToBracket, and also for a definition that the field's cut left without its closing
 // F9h (the import cuts it the same way).
 std::optional<std::string> definitionToKeysText(std::string_view definition,
-                                                std::uint16_t language);
+                                                KeyboardLanguage language);
 
 }  // namespace talvo

@@ -43,17 +43,18 @@ KeyNameParts splitKeyName(std::string_view name) {
     return parts;
 }
 
-const KeyNameEntry* keyNameEntry(std::string_view base, std::uint16_t language) {
+const KeyNameEntry* keyNameEntry(std::string_view base, KeyboardLanguage language) {
     char letter = 0;
     if (base.size() == 1 && isCapital(base[0])) {
         letter = static_cast<char>(base[0] + 0x20);
         base = std::string_view(&letter, 1);
     }
-    const KeyNameEntry* e = language >= 1 && language <= 8 ? findKeyName(language, base) : nullptr;
+    const std::uint16_t table = languageNumber(language);
+    const KeyNameEntry* e = table >= 1 && table <= 8 ? findKeyName(table, base) : nullptr;
     return e ? e : findKeyName(0, base);
 }
 
-KeyCode nameToKeyCode(std::string_view name, std::uint16_t language) {
+KeyCode nameToKeyCode(std::string_view name, KeyboardLanguage language) {
     if (name.empty() || name.size() > kMaxString) return {};
     auto [base, modifier] = splitKeyName(name);
     // No table name is longer than eight characters.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyboard_language.h"
 #include "keys/key_name_table.h"
 
 namespace talvo {
@@ -45,10 +46,10 @@ KeyNameParts splitKeyName(std::string_view name);
 
 // The table entry of a key's name without prefix (a single capital letter is its small letter),
 // the national table of `language` first; nullptr when no table has it.
-const KeyNameEntry* keyNameEntry(std::string_view base, std::uint16_t language);
+const KeyNameEntry* keyNameEntry(std::string_view base, KeyboardLanguage language);
 
 // The two-byte code of a key name; 00h 00h when the name is empty or names no key. `language`
 // is the keyboard language (0 USA, 1 UK ... 8 POLISH), choosing the national table.
-KeyCode nameToKeyCode(std::string_view name, std::uint16_t language);
+KeyCode nameToKeyCode(std::string_view name, KeyboardLanguage language);
 
 }  // namespace talvo

@@ -66,16 +66,20 @@ class NameIndex {
     std::vector<Key> keys_;
 };
 
-const NameIndex& tableIndex(std::uint16_t language) {
-    static const std::array<NameIndex, 9> indexes = [] {
-        return std::array<NameIndex, 9>{
-            NameIndex(keyNameTable()),      NameIndex(nationalKeyTable(1)),
-            NameIndex(nationalKeyTable(2)), NameIndex(nationalKeyTable(3)),
-            NameIndex(nationalKeyTable(4)), NameIndex(nationalKeyTable(5)),
-            NameIndex(nationalKeyTable(6)), NameIndex(nationalKeyTable(7)),
-            NameIndex(nationalKeyTable(8))};
+// Table 0 is the main table, 1 to 8 the national table of that language.
+const NameIndex& tableIndex(std::uint16_t table) {
+    static const std::array<NameIndex, kLanguageCount> indexes = [] {
+        const auto national = [](KeyboardLanguage language) {
+            return NameIndex(nationalKeyTable(language));
+        };
+        using L = KeyboardLanguage;
+        return std::array<NameIndex, kLanguageCount>{
+            NameIndex(keyNameTable()), national(L::uk),          national(L::spain),
+            national(L::italy),        national(L::germany),     national(L::france),
+            national(L::belgium),      national(L::switzerland), national(L::polish),
+        };
     }();
-    return indexes[language <= 8 ? language : 0];
+    return indexes[table < kLanguageCount ? table : 0];
 }
 
 }  // namespace

@@ -394,23 +394,23 @@ std::span<const KeyNameEntry> keyNameTable() {
     return kMain;
 }
 
-std::span<const KeyNameEntry> nationalKeyTable(std::uint16_t language) {
+std::span<const KeyNameEntry> nationalKeyTable(KeyboardLanguage language) {
     switch (language) {
-        case 1:
+        case KeyboardLanguage::uk:
             return kUk;
-        case 2:
+        case KeyboardLanguage::spain:
             return kSpain;
-        case 3:
+        case KeyboardLanguage::italy:
             return kItaly;
-        case 4:
+        case KeyboardLanguage::germany:
             return kGermany;
-        case 5:
+        case KeyboardLanguage::france:
             return kFrance;
-        case 6:
+        case KeyboardLanguage::belgium:
             return kBelgium;
-        case 7:
+        case KeyboardLanguage::switzerland:
             return kSwitzerland;
-        case 8:
+        case KeyboardLanguage::polish:
             return kPolish;
         default:
             return {};

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "core/keyboard_language.h"
+
 namespace talvo {
 
 struct KeyNameEntry {
@@ -29,11 +31,10 @@ inline constexpr std::string_view kRightArrowName = "\xC4\x10";
 inline constexpr std::string_view kEnterArrowName = "\x11\xC4\xD9";
 inline constexpr std::string_view kPadEnterName = "Pad \x11\xC4\xD9";
 inline constexpr std::string_view kSpaceName = "Spc";
-inline constexpr int kLanguageCount = 9;  // 0 USA (no national table) to 8 POLISH
 
 // The main table: 140 rows and the empty end entry.
 std::span<const KeyNameEntry> keyNameTable();
 // The national table of a language 1 to 8 (with its end entry); empty for any other value.
-std::span<const KeyNameEntry> nationalKeyTable(std::uint16_t language);
+std::span<const KeyNameEntry> nationalKeyTable(KeyboardLanguage language);
 
 }  // namespace talvo

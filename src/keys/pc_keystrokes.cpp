@@ -75,7 +75,7 @@ bool isLoneKey(std::uint8_t key) {
 
 // The single character a table entry of this key and flag byte names, national table first.
 std::optional<unsigned char> tableCharacter(std::uint8_t key, std::uint8_t flags,
-                                            std::uint16_t layout) {
+                                            KeyboardLanguage layout) {
     for (std::span<const KeyNameEntry> table : {nationalKeyTable(layout), keyNameTable()}) {
         for (const KeyNameEntry& e : table) {
             if (e.length == 1 && e.key == key && e.flags == flags &&
@@ -87,7 +87,7 @@ std::optional<unsigned char> tableCharacter(std::uint8_t key, std::uint8_t flags
 }
 
 // The character a key types on a PC of this layout, with or without Shift.
-std::optional<unsigned char> keyCharacter(std::uint8_t key, bool shifted, std::uint16_t layout) {
+std::optional<unsigned char> keyCharacter(std::uint8_t key, bool shifted, KeyboardLanguage layout) {
     if (!shifted) return tableCharacter(key, 0, layout);
     if (auto c = tableCharacter(key, kFlagShift, layout)) return c;
     const auto plain = tableCharacter(key, 0, layout);
@@ -118,7 +118,7 @@ constexpr PreferredName kPreferredNames[] = {
 };
 
 // A name without prefix: a preferred name, then the tables' entries of exactly this code.
-std::string plainName(KeyCode code, std::uint16_t language) {
+std::string plainName(KeyCode code, KeyboardLanguage language) {
     const auto fits = [&](std::string_view name) { return nameToKeyCode(name, language) == code; };
     for (const PreferredName& p : kPreferredNames) {
         if (p.key == code.key && p.flags == code.flags && fits(p.name)) return std::string(p.name);
@@ -143,7 +143,7 @@ std::string upper(std::string_view name) {
 
 }  // namespace
 
-std::optional<std::uint16_t> pcKeystroke(KeyCode code, std::uint16_t layout) {
+std::optional<std::uint16_t> pcKeystroke(KeyCode code, KeyboardLanguage layout) {
     if (code.isNone() || code.isDelay() || (code.flags & kFlagSpecial)) return std::nullopt;
     const bool extended = (code.flags & kFlagExtended) != 0;
     const std::uint8_t mods = modifiers(code.flags);
@@ -169,7 +169,7 @@ std::optional<std::uint16_t> pcKeystroke(KeyCode code, std::uint16_t layout) {
     return w ? std::optional<std::uint16_t>(w) : std::nullopt;
 }
 
-std::optional<std::uint16_t> expectedKeystroke(std::string_view token, std::uint16_t language) {
+std::optional<std::uint16_t> expectedKeystroke(std::string_view token, KeyboardLanguage language) {
     if (token.size() == 1 && printable(static_cast<unsigned char>(token[0])))
         return charKeyCode(static_cast<unsigned char>(token[0]), 0);
     return pcKeystroke(nameToKeyCode(token, language), language);
@@ -200,7 +200,7 @@ bool sameKeystroke(std::uint16_t expected, std::uint16_t typed) {
     return printable(ce) && printable(ct) && ce == ct;
 }
 
-std::string keyCodeName(KeyCode code, std::uint16_t language) {
+std::string keyCodeName(KeyCode code, KeyboardLanguage language) {
     if (code.isNone()) return {};
     if (code.isDelay()) return "Delay";
     if (std::string name = plainName(code, language); !name.empty()) return name;

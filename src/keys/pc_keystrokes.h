@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyboard_language.h"
 #include "keys/key_code.h"
 
 namespace talvo {
@@ -20,12 +21,12 @@ namespace talvo {
 // keyboard types `code`. nullopt when the PC sees no keystroke: the Delay pseudo-key, the
 // keyboard's own Func keys and special functions, Caps Lock, a code no key has. Keypad digit
 // keys come with Num Lock on.
-std::optional<std::uint16_t> pcKeystroke(KeyCode code, std::uint16_t layout);
+std::optional<std::uint16_t> pcKeystroke(KeyCode code, KeyboardLanguage layout);
 
 // The keystroke a definition's token should give on a PC whose layout matches the keyboard
 // language: a printable character stands for itself; any other token for the keystroke of its
 // code. nullopt for a token the PC sees nothing of.
-std::optional<std::uint16_t> expectedKeystroke(std::string_view token, std::uint16_t language);
+std::optional<std::uint16_t> expectedKeystroke(std::string_view token, KeyboardLanguage language);
 
 // The same key, as the check compares: characters by the character (the scan code differs
 // between keyboard sources and layouts), a numeric-keypad key by its key (with Num Lock on or
@@ -36,7 +37,7 @@ bool sameKeystroke(std::uint16_t expected, std::uint16_t typed);
 // Up, Spc, LShft, Func1), then the national table of `language`, the main table, a capital
 // letter, and names with one prefix (AltF4, ^A, ShF1, #Enter); always one that `nameToKeyCode`
 // turns back into the code. "Delay" for a Delay whatever its time. Empty when no name gives it.
-std::string keyCodeName(KeyCode code, std::uint16_t language);
+std::string keyCodeName(KeyCode code, KeyboardLanguage language);
 
 // A key name in the bracket form of keys files: `[[` for the left bracket, a character as
 // itself, any other name between brackets.

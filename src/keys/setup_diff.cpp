@@ -16,8 +16,8 @@ void added(std::vector<std::string>& out, const std::string& line) {
 
 // A definition in keys-file form. Two different definitions could only show alike when
 // neither has a bracket form under its own language; then both show their bytes.
-std::pair<std::string, std::string> definitionTexts(std::string_view a, std::uint16_t langA,
-                                                    std::string_view b, std::uint16_t langB) {
+std::pair<std::string, std::string> definitionTexts(std::string_view a, KeyboardLanguage langA,
+                                                    std::string_view b, KeyboardLanguage langB) {
     std::string ta = displayDefinition(a, langA);
     std::string tb = displayDefinition(b, langB);
     if (ta == tb) {

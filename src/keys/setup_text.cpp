@@ -49,13 +49,13 @@ std::string hexBytes(std::string_view bytes) {
     return out;
 }
 
-std::string_view languageName(std::uint16_t language) {
+std::string_view languageName(KeyboardLanguage language) {
     static constexpr const char* kNames[] = {"USA",    "UK",      "SPAIN",       "ITALY", "GERMANY",
                                              "FRANCE", "BELGIUM", "SWITZERLAND", "POLISH"};
-    return language < 9 ? kNames[language] : "unknown";
+    return knownLanguage(language) ? kNames[languageNumber(language)] : "unknown";
 }
 
-std::string displayDefinition(std::string_view definition, std::uint16_t language) {
+std::string displayDefinition(std::string_view definition, KeyboardLanguage language) {
     if (const auto bracket = definitionToKeysText(definition, language)) return *bracket;
     return "raw:" + hexBytes(definition);
 }
@@ -63,7 +63,7 @@ std::string displayDefinition(std::string_view definition, std::uint16_t languag
 std::vector<OptionField> optionFields(const KeyboardSetup& s) {
     const KeyboardOptions& o = s.options;
     const MsrSettings& m = s.msr;
-    const std::uint16_t lang = o.language;
+    const KeyboardLanguage lang = o.language;
     const auto number = [](unsigned n) { return intToStr(static_cast<std::int32_t>(n)); };
     const auto definition = [&](const char* label, const DefinitionText& d) {
         return OptionField{std::string(label) + displayDefinition(d, lang), d.str()};
@@ -77,8 +77,9 @@ std::vector<OptionField> optionFields(const KeyboardSetup& s) {
          number(o.keyClick)},
         {"macro play delay  " + o.macroPlayDelay.str(), o.macroPlayDelay.str()},
         {"key delay time    " + o.keyDelayTime.str(), o.keyDelayTime.str()},
-        {"language          " + number(o.language) + " " + std::string(languageName(lang)),
-         number(o.language)},
+        {"language          " + number(languageNumber(o.language)) + " " +
+             std::string(languageName(lang)),
+         number(languageNumber(o.language))},
         {"tracks            " + bits(m.tracks, {"ISO 1", "ISO 2", "AAMVA 1", "AAMVA 2"}),
          number(m.tracks)},
         {"reader options    " + bits(m.options, {"B/F+checksum", "sentinels", "lower case"}),
@@ -107,7 +108,7 @@ std::string describeShape(std::uint8_t shape) {
 }
 
 std::vector<std::string> describeSetup(const KeyboardSetup& s) {
-    const std::uint16_t lang = s.options.language;
+    const KeyboardLanguage lang = s.options.language;
     std::vector<std::string> out = describeOptions(s);
     for (int n = 1; n <= kKeyCount; ++n) {
         const KeyEntry& k = s.key(n);

@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keyboard_language.h"
 #include "core/keyboard_setup.h"
 
 namespace talvo {
 
 // A definition for display: its bracket form, or its bytes in hexadecimal behind "raw:" when
 // the bracket form cannot write it.
-std::string displayDefinition(std::string_view definition, std::uint16_t language);
+std::string displayDefinition(std::string_view definition, KeyboardLanguage language);
 
 // One keyboard option or stripe-reader setting: its line for people and its exact content
 // (numbers in decimal, definitions as their bytes), which tells values apart that look alike.
@@ -43,6 +44,6 @@ KeysExport exportKeysLines(const KeyboardSetup& setup);
 KeysExport exportKeyLines(const KeyboardSetup& setup, int row, int column);
 
 std::string hexBytes(std::string_view bytes);
-std::string_view languageName(std::uint16_t language);
+std::string_view languageName(KeyboardLanguage language);
 
 }  // namespace talvo

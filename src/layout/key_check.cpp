@@ -23,7 +23,7 @@ struct Typing {
     std::vector<KeyCode> codes;
     std::uint32_t delays = 0;  // all its Delays together
 };
-Typing typingOf(std::string_view text, std::uint16_t language, std::uint32_t macroDelay,
+Typing typingOf(std::string_view text, KeyboardLanguage language, std::uint32_t macroDelay,
                 std::uint32_t keyDelay) {
     Typing t;
     std::uint32_t wait = 0;
@@ -254,7 +254,8 @@ void KeyCheck::judge(std::size_t at) {
     step.result = CheckResult::fail;
     // Keys of a PC whose layout is another language's: the same codes, other characters.
     const std::vector<KeyCode>& codes = codes_[at];
-    for (std::uint16_t layout = 0; layout < kLanguageCount; ++layout) {
+    for (std::uint16_t n = 0; n < kLanguageCount; ++n) {
+        const KeyboardLanguage layout = languageOfNumber(n);
         if (layout == language_ || codes.size() != typing_.size()) continue;
         std::vector<std::uint16_t> there;
         for (const KeyCode& c : codes) {

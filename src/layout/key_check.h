@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keyboard_language.h"
 #include "core/keyboard_setup.h"
 #include "keys/key_code.h"
 
@@ -94,7 +95,7 @@ class KeyCheck {
     void advance(std::size_t from);
     std::uint32_t allowedPause() const;
 
-    std::uint16_t language_;
+    KeyboardLanguage language_ = KeyboardLanguage::usa;
     std::vector<CheckStep> steps_;
     // Per key step, the codes its tokens have under the setup's language (for the layout hint).
     std::vector<std::vector<KeyCode>> codes_;

@@ -63,7 +63,7 @@ std::string_view modifierWord(std::uint8_t modifier) {
 }
 
 // The table's own spelling of a key name (f1 is F1), national tables first.
-std::string tableName(std::string_view base, std::uint16_t language) {
+std::string tableName(std::string_view base, KeyboardLanguage language) {
     const KeyNameEntry* e = keyNameEntry(base, language);
     if (e) return std::string(e->nameView());
     std::string lookup(base);
@@ -85,7 +85,7 @@ std::string capText(std::string_view name) {
 
 }  // namespace
 
-PrintedToken printedToken(std::string_view token, std::uint16_t language) {
+PrintedToken printedToken(std::string_view token, KeyboardLanguage language) {
     if (token.size() == 1 && token != "\x18" && token != "\x19") {
         // A character types itself (a capital letter is Shift and the letter: the capital).
         if (token == " ") return {TokenPrint::space, "Space"};
@@ -105,10 +105,10 @@ PrintedToken printedToken(std::string_view token, std::uint16_t language) {
     return {TokenPrint::key, capText(name)};
 }
 
-bool endsEntry(std::string_view token, std::uint16_t language) {
-    static const KeyCode kEnter = nameToKeyCode("Enter", 0);
-    static const KeyCode kPadEnter = nameToKeyCode("Pad \x11\xC4\xD9", 0);
-    static const KeyCode kTab = nameToKeyCode("Tab", 0);
+bool endsEntry(std::string_view token, KeyboardLanguage language) {
+    static const KeyCode kEnter = nameToKeyCode("Enter", KeyboardLanguage::usa);
+    static const KeyCode kPadEnter = nameToKeyCode("Pad \x11\xC4\xD9", KeyboardLanguage::usa);
+    static const KeyCode kTab = nameToKeyCode("Tab", KeyboardLanguage::usa);
     const KeyCode code = nameToKeyCode(token, language);
     return code == kEnter || code == kPadEnter || code == kTab;
 }

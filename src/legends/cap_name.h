@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyboard_language.h"
+
 namespace talvo {
 
 enum class TokenPrint {
@@ -22,9 +24,9 @@ struct PrintedToken {
 
 // One token as printed, for the keyboard language `language`. A token that names no key is
 // printed as it is written.
-PrintedToken printedToken(std::string_view token, std::uint16_t language);
+PrintedToken printedToken(std::string_view token, KeyboardLanguage language);
 
 // The token ends an entry rather than typing it: Enter, keypad Enter or Tab, unmodified.
-bool endsEntry(std::string_view token, std::uint16_t language);
+bool endsEntry(std::string_view token, KeyboardLanguage language);
 
 }  // namespace talvo

@@ -58,7 +58,7 @@ std::string join(const std::vector<Piece>& pieces) {
 
 }  // namespace
 
-std::string legendText(std::string_view definition, std::uint16_t language) {
+std::string legendText(std::string_view definition, KeyboardLanguage language) {
     std::vector<std::string> tokens = definitionTokens(definition);
     if (tokens.size() > 1 && endsEntry(tokens.back(), language)) tokens.pop_back();
     std::vector<PrintedToken> printed;
@@ -88,7 +88,7 @@ std::string legendText(std::string_view definition, std::uint16_t language) {
     return join(countRuns(pieces));
 }
 
-KeyLegend keyLegend(const KeyEntry& key, std::uint16_t language) {
+KeyLegend keyLegend(const KeyEntry& key, KeyboardLanguage language) {
     return {legendText(key.definition[0], language), legendText(key.definition[1], language),
             legendText(key.definition[2], language)};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/keyboard_language.h"
 #include "core/keyboard_setup.h"
 
 namespace talvo {
@@ -16,7 +17,7 @@ namespace talvo {
 // - keys that type no character by their cap names, a word each (F1 101, ab ◄─┘ cd);
 // - without any printed character, the keys by their names (Alt F4, F10 F10, ◄─┘, Space);
 // - Delay left out; three or more of one key in a row once, with a count (Space ×4).
-std::string legendText(std::string_view definition, std::uint16_t language);
+std::string legendText(std::string_view definition, KeyboardLanguage language);
 
 struct KeyLegend {
     std::string lower;
@@ -29,6 +30,6 @@ struct KeyLegend {
 };
 
 // The legend of a key: its Lower, Func1 and Func2 definitions by legendText.
-KeyLegend keyLegend(const KeyEntry& key, std::uint16_t language);
+KeyLegend keyLegend(const KeyEntry& key, KeyboardLanguage language);
 
 }  // namespace talvo

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/keyboard_language.h"
 #include "core/keyboard_setup.h"
 #include "keys/key_code.h"
 
@@ -32,7 +33,7 @@ struct ImageCells {
 // are looked up once.
 class TokenCoder {
   public:
-    std::uint16_t language = 0;
+    KeyboardLanguage language = KeyboardLanguage::usa;
     std::uint8_t keyDelay = 0;  // numeric keyDelayTime, low byte: the key byte of a Delay
 
     explicit TokenCoder(const KeyboardSetup& setup);

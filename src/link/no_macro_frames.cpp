@@ -12,12 +12,12 @@ int firstMacroKey(const KeyboardSetup& setup, int from) {
     return 0;
 }
 
-KeyCode noMacroKeyCode(const KeyEntry& key, std::uint16_t language) {
+KeyCode noMacroKeyCode(const KeyEntry& key, KeyboardLanguage language) {
     return nameToKeyCode(definitionToken(1, key.lower()), language);
 }
 
 std::array<KeyFrame, 5> noMacroOptionFrames(const KeyboardSetup& setup) {
-    const std::uint16_t language = setup.options.language;
+    const KeyboardLanguage language = setup.options.language;
     const KeyCode header = nameToKeyCode(definitionToken(1, setup.msr.headerKey), language);
     const KeyCode trailer = nameToKeyCode(definitionToken(1, setup.msr.trailerKey), language);
     return {{

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/keyboard_language.h"
 #include "core/keyboard_setup.h"
 #include "keys/key_code.h"
 
@@ -25,7 +26,7 @@ inline constexpr std::uint8_t kTrailerKeyFrame = 0x66;
 int firstMacroKey(const KeyboardSetup& setup, int from = 1);
 
 // The code a key is sent with: its Lower definition's first token, no repeat bit.
-KeyCode noMacroKeyCode(const KeyEntry& key, std::uint16_t language);
+KeyCode noMacroKeyCode(const KeyEntry& key, KeyboardLanguage language);
 
 // Key click, checksum mode, header key, trailer key, end.
 std::array<KeyFrame, 5> noMacroOptionFrames(const KeyboardSetup& setup);

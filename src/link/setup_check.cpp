@@ -88,7 +88,7 @@ std::string position(int row, int column) {
 }
 
 // A definition as messages show it: its bracket form, or its tokens each in brackets.
-std::string shown(std::string_view definition, std::uint16_t language) {
+std::string shown(std::string_view definition, KeyboardLanguage language) {
     if (const auto bracket = definitionToBracket(definition, language)) return *bracket;
     std::string out;
     for (const std::string& t : definitionTokens(definition))
@@ -332,7 +332,7 @@ class Checker {
                          ("\"" + unknown[i] + "\"");
             finding(Severity::error, kUnknownKey,
                     names + (unknown.size() == 1 ? " names no key" : " name no key") +
-                        " of language " + intToStr(s_.options.language) +
+                        " of language " + intToStr(languageNumber(s_.options.language)) +
                         ": the keyboard gets no keystroke for it");
         }
     }
@@ -428,7 +428,7 @@ class Checker {
     void checkProfile() {
         const CheckProfile& p = *profile_;
         const MsrSettings& m = s_.msr;
-        const std::uint16_t language = s_.options.language;
+        const KeyboardLanguage language = s_.options.language;
         const bool track1 = m.tracks & (kTrackIso1 | kTrackAamva1);
         if (p.readsTrack1 == true && !track1) {
             add(Severity::error, kProfileTrack1, 0, 0,

@@ -82,7 +82,7 @@ tui::DataRecord keyboardOptionsRecord(const KeyboardOptions& options) {
     r[kClick] = options.keyClick;
     r[kMacroDelay] = options.macroPlayDelay.str();
     r[kKeyDelay] = options.keyDelayTime.str();
-    r[kLanguage] = options.language;
+    r[kLanguage] = languageNumber(options.language);
     return r;
 }
 
@@ -92,7 +92,7 @@ void storeKeyboardOptionsRecord(const tui::DataRecord& record, KeyboardOptions& 
     options.keyClick = tui::asNumber(record[kClick]);
     options.macroPlayDelay = tui::asText(record[kMacroDelay]);
     options.keyDelayTime = tui::asText(record[kKeyDelay]);
-    options.language = tui::asNumber(record[kLanguage]);
+    options.language = languageOfNumber(tui::asNumber(record[kLanguage]));
 }
 
 bool configureKeyboard(TalvoApplication& app, Context& ctx) {

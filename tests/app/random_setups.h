@@ -38,7 +38,8 @@ inline std::string randomSetupFile(std::mt19937& rng) {
     s.newSetup();
     s.options.keyboardType = keyboardTypeOf(static_cast<std::uint16_t>(pick(0, 5)));
     s.options.keyClick = static_cast<std::uint16_t>(pick(0, 1));
-    s.options.language = static_cast<std::uint16_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 8));
+    s.options.language =
+        languageOfNumber(static_cast<std::uint16_t>(pick(0, 3) == 0 ? pick(0, 255) : pick(0, 8)));
     s.options.macroPlayDelay = std::to_string(pick(0, 255));
     s.options.keyDelayTime = std::to_string(pick(0, 255));
     s.msr.tracks = static_cast<std::uint16_t>(pick(0, 255));

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/setup_file.h"
+#include "keys/setup_text.h"
 #include "random_setups.h"
 #include "setup_document.h"
 #include "setup_schema.h"
@@ -74,6 +75,31 @@ TEST(SetupJson, EveryFixtureRoundTripsThroughTheSchema) {
     EXPECT_GT(generations[1], 0);
     EXPECT_GT(generations[2], 0);
     EXPECT_GT(generations[3], 0);
+}
+
+// A language byte without a table names no language: the file, its text and its document keep
+// the number as it is, and a document gives it back.
+TEST(SetupJson, ALanguageWithoutATableKeepsItsNumber) {
+    KeyboardSetup s;
+    s.newSetup();
+    for (const int number : {9, 200, 255}) {
+        s.options.language = languageOfNumber(static_cast<std::uint16_t>(number));
+        const std::string file = encodeSetupFile(s);
+        EXPECT_EQ(static_cast<unsigned char>(
+                      file[kOptionRecords.language * kRecordSize + kOptionByte.offset]),
+                  number);
+        const KeyboardSetup back = readFile(file);
+        EXPECT_EQ(languageNumber(back.options.language), number);
+        EXPECT_EQ(optionFields(back)[4].line,
+                  "language          " + std::to_string(number) + " unknown");
+        const json document = setupToJson(back);
+        EXPECT_EQ(document["keyboard"]["language"], number);
+        EXPECT_EQ(document["keyboard"]["languageName"], "unknown");
+        EXPECT_EQ(schemaErrors(document), std::vector<std::string>{}) << number;
+        std::vector<std::string> errors;
+        EXPECT_EQ(throughDocument(file, errors), file) << number;
+        EXPECT_EQ(errors, std::vector<std::string>{}) << number;
+    }
 }
 
 TEST(SetupJson, RandomSetupsRoundTrip) {

@@ -91,7 +91,7 @@ TEST(SetupFile, WriteThenReadGivesTheSameSetup) {
         k.shape = n == 30 ? 0x08 : (n == 31 ? 0x10 : 0);
         k.positionCode = static_cast<std::uint8_t>(200 - n);
     }
-    s.options = {KeyboardType::cherry, 0, "255", "0", 8};
+    s.options = {KeyboardType::cherry, 0, "255", "0", KeyboardLanguage::polish};
     s.msr = {255, 0x0F, "1", "\xF9h\xF9", "\xF9s\xF9", "\xF9i\xF9", "\xF9t\xF9"};
     KeyboardSetup back;
     back.resetGrid();
@@ -110,7 +110,7 @@ TEST(SetupFile, WriteThenReadGivesTheSameSetup) {
     EXPECT_EQ(back.options.keyClick, 0);
     EXPECT_EQ(back.options.macroPlayDelay, "255");
     EXPECT_EQ(back.options.keyDelayTime, "0");
-    EXPECT_EQ(back.options.language, 8);
+    EXPECT_EQ(back.options.language, KeyboardLanguage::polish);
     EXPECT_EQ(back.msr.tracks, 255);
     EXPECT_EQ(back.msr.options, 0x0F);
     EXPECT_EQ(back.msr.dataPlayDelay, "1");

@@ -152,7 +152,7 @@ TEST(SetupHistory, StepsNameTheirKeyAndTheLimitDropsTheOldest) {
     EXPECT_EQ(setup.key(40).lower(), keyToken("2"));
 
     const KeyboardSetup before = setup;
-    setup.options.language = 3;
+    setup.options.language = KeyboardLanguage::italy;
     history.record(before, setup);
     EXPECT_EQ(history.undo(setup), 0);  // an options step names no key
     EXPECT_EQ(setup.options.language, before.options.language);

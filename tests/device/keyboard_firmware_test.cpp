@@ -129,7 +129,9 @@ TEST(KeyboardFirmware, WhatAKeyTypesByName) {
     r.setup().keyAt(2, 1).level(KeyLevel::func2) = def("[AltF4][Spc][Delay]");
     r.setup().keyAt(2, 2).lower() = def("[[");
     const KeyboardMemory& memory = programmed(r);
-    const auto press = [&](const char* line) { return runSimCommand(line, memory, 0).answer; };
+    const auto press = [&](const char* line) {
+        return runSimCommand(line, memory, KeyboardLanguage::usa).answer;
+    };
     EXPECT_EQ(press("press 2 1"), "[F1]101[Enter]");
     EXPECT_EQ(press("press 2 1 func1"), "(nothing)");
     EXPECT_EQ(press("PRESS 2 1 3"), "[AltF4][Spc][Delay]");
@@ -145,7 +147,7 @@ TEST(KeyboardFirmware, WhatAKeyTypesByName) {
     EXPECT_EQ(press("   "), "");
 
     // The keys it types come at the macro play delay, a Delay pauses its time (10 ms units).
-    const SimCommandResult typed = runSimCommand("type 2 1 func2", memory, 0);
+    const SimCommandResult typed = runSimCommand("type 2 1 func2", memory, KeyboardLanguage::usa);
     ASSERT_EQ(typed.typed.size(), 2u);
     EXPECT_EQ(typed.typed[0].word, 0x6B00);  // Alt-F4
     EXPECT_EQ(typed.typed[1].word, 0x3920);
@@ -156,12 +158,14 @@ TEST(KeyboardFirmware, WhatAKeyTypesByName) {
 TEST(KeyboardFirmware, ThePcLayoutNamesAndTypesTheKeys) {
     SimRun r;
     r.setup() = test::newSetupOfType(KeyboardType::preh);
-    r.setup().options.language = 4;  // GERMANY: z is the key that types y in the USA
-    r.setup().keyAt(1, 1).lower() = bracketToDefinition("z", 4).value();
+    r.setup().options.language =
+        KeyboardLanguage::germany;  // GERMANY: z is the key that types y in the USA
+    r.setup().keyAt(1, 1).lower() = bracketToDefinition("z", KeyboardLanguage::germany).value();
     const KeyboardMemory& memory = programmed(r);
-    EXPECT_EQ(runSimCommand("press 1 1", memory, 4).answer, "z");
-    EXPECT_EQ(runSimCommand("press 1 1", memory, 0).answer, "y");
-    EXPECT_EQ(runSimCommand("type 1 1", memory, 0).typed.at(0).word & 0xFF, 'y');
+    EXPECT_EQ(runSimCommand("press 1 1", memory, KeyboardLanguage::germany).answer, "z");
+    EXPECT_EQ(runSimCommand("press 1 1", memory, KeyboardLanguage::usa).answer, "y");
+    EXPECT_EQ(runSimCommand("type 1 1", memory, KeyboardLanguage::usa).typed.at(0).word & 0xFF,
+              'y');
 }
 
 TEST(KeyboardFirmware, RandomSetupsOfEveryTypeOverBothLinks) {
@@ -170,7 +174,7 @@ TEST(KeyboardFirmware, RandomSetupsOfEveryTypeOverBothLinks) {
         for (int round = 0; round < 4; ++round) {
             SimRun r;
             const auto language = static_cast<std::uint16_t>(round == 3 ? rng() % 9 : 0);
-            r.setup() = test::randomSetup(type, rng, language);
+            r.setup() = test::randomSetup(type, rng, languageOfNumber(language));
             const bool keyboardInterface = keyboardTypeTraits(type).keyboardInterface && round == 1;
             if (keyboardInterface) r.ctx().options.linkPort = 5;
             const KeyboardSetup s = r.setup();
@@ -216,13 +220,14 @@ TEST(KeyboardFirmware, PadTable) {
         r.setup().keyAt(5, 5).lower() = def("7");  // a later key overwrites an earlier one
         if (!pad) r.setup().keyAt(1, 1).lower() = def("[Enter]");  // the word does not count
         const KeyboardMemory& memory = programmed(r);
-        EXPECT_EQ(runSimCommand("pad", memory, 0).answer,
+        EXPECT_EQ(runSimCommand("pad", memory, KeyboardLanguage::usa).answer,
                   "0=- 1=- 2=- 3=- 4=- 5=3,6(pad) 6=- 7=5,5 8=- 9=- Enter=5,8(pad) Esc=4,7")
             << typeNumber(type);
     }
     SimRun none;
     none.setup() = test::newSetupOfType(KeyboardType::noMacros);
-    EXPECT_EQ(runSimCommand("pad", programmed(none), 0).answer, "(no pad table)");
+    EXPECT_EQ(runSimCommand("pad", programmed(none), KeyboardLanguage::usa).answer,
+              "(no pad table)");
 }
 
 TEST(KeyboardFirmware, ACardSwipe) {
@@ -234,11 +239,12 @@ TEST(KeyboardFirmware, ACardSwipe) {
     r.setup().msr.separatorKey = def("/");
     r.setup().msr.interTrackKey = def("[Tab]");
     const KeyboardMemory& memory = programmed(r);
-    EXPECT_EQ(runSimCommand("swipe", memory, 0).answer,
+    EXPECT_EQ(runSimCommand("swipe", memory, KeyboardLanguage::usa).answer,
               "[F2]%B4111111111111111/SIMULATED/CARD/2512101?[Tab];4111111111111111/2512101?"
               "[Enter]");
     KeyboardMemory blank;
-    EXPECT_EQ(runSimCommand("swipe", blank, 0).answer, "error: the keyboard is not programmed");
+    EXPECT_EQ(runSimCommand("swipe", blank, KeyboardLanguage::usa).answer,
+              "error: the keyboard is not programmed");
 }
 
 }  // namespace

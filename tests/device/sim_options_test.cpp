@@ -16,7 +16,7 @@ TEST(SimOptions, ParsesEveryOption) {
     EXPECT_EQ(p.options->nak, 4);
     EXPECT_EQ(p.options->badEcho, 5);
     EXPECT_EQ(p.options->cornersMs, 300u);
-    EXPECT_EQ(p.options->language, 4);
+    EXPECT_EQ(p.options->language, KeyboardLanguage::germany);
     EXPECT_EQ(p.options->units, 3);
     EXPECT_EQ(p.options->swapMs, 250u);
 

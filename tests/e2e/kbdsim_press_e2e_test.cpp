@@ -74,7 +74,8 @@ void randomRounds(KeyboardType type, unsigned seed) {
     for (int round = 0; round < 2; ++round) {
         TempDir dir;
         const auto language = static_cast<std::uint16_t>(round == 0 ? 0 : 1 + rng() % 8);
-        dir.write("RANDOM.KBD", encodeSetupFile(test::randomSetup(type, rng, language, 6)));
+        dir.write("RANDOM.KBD",
+                  encodeSetupFile(test::randomSetup(type, rng, languageOfNumber(language), 6)));
         programAndPressEveryKey(dir, "RANDOM.KBD", language);
     }
 }

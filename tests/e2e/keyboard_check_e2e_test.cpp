@@ -214,8 +214,8 @@ TEST_F(KbdsimChecks, ALanguageMismatchIsNamed) {
     // A setup for Germany, checked on a PC with the US layout: the keys of y and z change places.
     const auto german = [](KeyboardSetup& s) {
         s = newSetupOfType(KeyboardType::cherry);
-        s.options.language = 4;
-        s.keyAt(1, 1).lower() = bracketToDefinition("Zeitzone", 4).value();
+        s.options.language = KeyboardLanguage::germany;
+        s.keyAt(1, 1).lower() = bracketToDefinition("Zeitzone", KeyboardLanguage::germany).value();
     };
     writeSetup(dir, "SHOP.KBD", KeyboardType::cherry, german);
     writeSetup(dir, "CHECK.KBD", KeyboardType::cherry, german);

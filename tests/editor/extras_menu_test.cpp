@@ -25,7 +25,7 @@ TEST(SpecialMenu, ItemsWithTheDelayAndThePolishMacroKey) {
                                         "~2~. Scroll Lock -> ScrLock", "~3~. Pause -> Pause",
                                         "~4~. Print Screen -> PrtScr", "~5~. Num Lock -> NumLock",
                                         "~6~. Caps Lock -> Caps"}));
-    o.language = 8;  // Polish
+    o.language = KeyboardLanguage::polish;  // Polish
     const auto polish = specialItems(o, {"LShft"});
     ASSERT_EQ(polish.size(), 8u);
     EXPECT_EQ(polish[6].label, "~7~. Polish Macro '");
@@ -60,7 +60,7 @@ TEST(SpecialMenu, TheBoxKeepsInsideTheBottomEdgeOfItsRectangle) {
         app.init();
         KeyboardOptions o;
         o.keyDelayTime = "100";
-        o.language = c.language;
+        o.language = languageOfNumber(c.language);
         BoxRows rows{-1, -1};
         vt.action([&] {
             for (int y = 0; y < 25; ++y) {

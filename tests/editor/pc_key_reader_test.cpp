@@ -37,7 +37,8 @@ TEST_F(PcKeyReaderTest, ElsewhereF12SwitchesTheModeAndTheSpecialMenuOffersTheRes
     EXPECT_EQ(tokens, (std::vector<std::string>{"LShft", "RShft", "LCtrl", "RCtrl", "LAlt", "RAlt",
                                                 "Num", "F12"}));
     for (const std::string& token : tokens)
-        EXPECT_FALSE(nameToKeyCode(token, 0).isNone()) << token;  // tokens a definition holds
+        EXPECT_FALSE(nameToKeyCode(token, KeyboardLanguage::usa).isNone())
+            << token;  // tokens a definition holds
     // As the Special menu shows them, after its own items.
     const std::vector<SpecialItem> items = specialItems(t.ctx.setup.options, tokens);
     ASSERT_EQ(items.size(), 14u);

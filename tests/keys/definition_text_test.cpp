@@ -62,7 +62,7 @@ TEST(DefinitionText, BracketForm) {
     };
     for (const Case& c : cases) {
         int chars = 0, names = 0;
-        const auto def = bracketToDefinition(c.bracket, 0, [&](BracketError e) {
+        const auto def = bracketToDefinition(c.bracket, KeyboardLanguage::usa, [&](BracketError e) {
             (e == BracketError::invalidKeyCharacter ? chars : names)++;
             return true;
         });
@@ -75,16 +75,17 @@ TEST(DefinitionText, BracketForm) {
     EXPECT_FALSE(
         bracketToDefinition("a\x82"
                             "b",
-                            0, [](BracketError) { return false; }));
+                            KeyboardLanguage::usa, [](BracketError) { return false; }));
     // The national table decides which characters are keys.
-    EXPECT_EQ(bracketToDefinition("\x82", 5), "\xF9\x82\xF9");
+    EXPECT_EQ(bracketToDefinition("\x82", KeyboardLanguage::france), "\xF9\x82\xF9");
     // The separator byte is never one, whatever the table says (found by fuzzing).
     for (std::uint16_t language = 0; language <= 8; ++language) {
         int chars = 0, names = 0;
-        const auto def = bracketToDefinition("a\xF9[\xF9]", language, [&](BracketError e) {
-            (e == BracketError::invalidKeyCharacter ? chars : names)++;
-            return true;
-        });
+        const auto def =
+            bracketToDefinition("a\xF9[\xF9]", languageOfNumber(language), [&](BracketError e) {
+                (e == BracketError::invalidKeyCharacter ? chars : names)++;
+                return true;
+            });
         EXPECT_EQ(def,
                   "\xF9"
                   "a\xF9")
@@ -95,9 +96,9 @@ TEST(DefinitionText, BracketForm) {
 }
 
 TEST(DefinitionText, LongTextsAreCutAtTheField) {
-    DefinitionText field = *bracketToDefinition(std::string(20, '1'), 0);
+    DefinitionText field = *bracketToDefinition(std::string(20, '1'), KeyboardLanguage::usa);
     EXPECT_EQ(field.size(), 41u);
-    field = *bracketToDefinition(std::string(30, '1'), 0);
+    field = *bracketToDefinition(std::string(30, '1'), KeyboardLanguage::usa);
     EXPECT_EQ(field.size(), 60u);
     EXPECT_EQ(field.at(59), '1');  // the last token lost its closing delimiter
 }
@@ -129,16 +130,17 @@ TEST(DefinitionText, AFieldCutsAtByteSixtyButNeverInsideAKeyName) {
         {"", {}, 0, false},
     };
     for (const Case& c : cases) {
-        const std::string converted = *bracketToDefinition(c.bracket, 0);
+        const std::string converted = *bracketToDefinition(c.bracket, KeyboardLanguage::usa);
         const FittedDefinition fitted = fitDefinition(converted, DefinitionText::kCapacity);
         EXPECT_EQ(fitted.text.size(), c.size) << c.bracket;
         EXPECT_EQ(fitted.keysLost, c.keysLost) << c.bracket;
         EXPECT_EQ(converted.substr(0, fitted.text.size()), fitted.text) << c.bracket;
         EXPECT_EQ(definitionTokens(fitted.text), c.tokens) << c.bracket;
         // A keys-file line writes each back, the cut one too.
-        const auto back = definitionToKeysText(fitted.text, 0);
+        const auto back = definitionToKeysText(fitted.text, KeyboardLanguage::usa);
         ASSERT_TRUE(back) << c.bracket;
-        EXPECT_EQ(fitDefinition(*bracketToDefinition(*back, 0), 60).text, fitted.text);
+        EXPECT_EQ(fitDefinition(*bracketToDefinition(*back, KeyboardLanguage::usa), 60).text,
+                  fitted.text);
     }
     // No key name fits: nothing is kept.
     EXPECT_EQ(fitDefinition("\xF9"
@@ -148,9 +150,9 @@ TEST(DefinitionText, AFieldCutsAtByteSixtyButNeverInsideAKeyName) {
               "");
     // The strict bracket form converts to these very bytes; the keys file's takes the cut.
     const std::string thirty =
-        fitDefinition(*bracketToDefinition(std::string(30, 'a'), 0), 60).text;
-    EXPECT_FALSE(definitionToBracket(thirty, 0));
-    EXPECT_EQ(definitionToKeysText(thirty, 0), std::string(30, 'a'));
+        fitDefinition(*bracketToDefinition(std::string(30, 'a'), KeyboardLanguage::usa), 60).text;
+    EXPECT_FALSE(definitionToBracket(thirty, KeyboardLanguage::usa));
+    EXPECT_EQ(definitionToKeysText(thirty, KeyboardLanguage::usa), std::string(30, 'a'));
 }
 
 TEST(DefinitionText, BracketFormRoundTrips) {
@@ -172,9 +174,9 @@ TEST(DefinitionText, BracketFormRoundTrips) {
         "Delay\xF9",
     };
     for (const char* t : texts) {
-        const auto bracket = definitionToBracket(t, 0);
+        const auto bracket = definitionToBracket(t, KeyboardLanguage::usa);
         ASSERT_TRUE(bracket) << t;
-        EXPECT_EQ(bracketToDefinition(*bracket, 0), t) << *bracket;
+        EXPECT_EQ(bracketToDefinition(*bracket, KeyboardLanguage::usa), t) << *bracket;
     }
     // Texts the bracket form cannot write exactly.
     const char* impossible[] = {"Func1",
@@ -190,7 +192,7 @@ TEST(DefinitionText, BracketFormRoundTrips) {
                                 "\xF9"
                                 "a]b\xF9"};
     for (const char* t : impossible)
-        EXPECT_FALSE(definitionToBracket(t, 0)) << t;
+        EXPECT_FALSE(definitionToBracket(t, KeyboardLanguage::usa)) << t;
 }
 
 }  // namespace

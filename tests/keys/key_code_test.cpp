@@ -57,6 +57,10 @@ TEST(NameToKeyCode, NamesPrefixesAndNationalTables) {
         {"MacKey", 8, 0x0E, 0x00},
         {"MACKEY", 8, 0x0E, 0x00},
         {"MacKey", 0, 0, 0},
+        // A language without a table uses the main table alone.
+        {"y", 200, 0x35, 0x00},
+        {"\x9C", 9, 0, 0},
+        {"MacKey", 255, 0, 0},
         {"\x82", 5, 0x1E, 0x00},
         {"\x80", 2, 0x5D, 0x00},  // lowered, Ç meets the row of ç first    {"#^a", 0, 0x1C, 0x04},
                                   // {"^Del", 0, 0x71, 0x04},
@@ -65,15 +69,15 @@ TEST(NameToKeyCode, NamesPrefixesAndNationalTables) {
         {"Func", 0, 0xAA, 0x80},
     };
     for (const NameCase& c : cases) {
-        const KeyCode code = nameToKeyCode(c.name, c.language);
+        const KeyCode code = nameToKeyCode(c.name, languageOfNumber(c.language));
         EXPECT_EQ(code.key, c.key) << "name '" << c.name << "' language " << c.language;
         EXPECT_EQ(code.flags, c.flags) << "name '" << c.name << "' language " << c.language;
     }
 }
 
 TEST(NameToKeyCode, DroppedExtendedBitNeverSticks) {
-    EXPECT_EQ(nameToKeyCode("ALTDel", 0), (KeyCode{0x71, 0x08}));
-    EXPECT_EQ(nameToKeyCode("Del", 0), (KeyCode{0x71, 0x20}));
+    EXPECT_EQ(nameToKeyCode("ALTDel", KeyboardLanguage::usa), (KeyCode{0x71, 0x08}));
+    EXPECT_EQ(nameToKeyCode("Del", KeyboardLanguage::usa), (KeyCode{0x71, 0x20}));
 }
 
 TEST(KeyNameTable, HoldsItsRowsInOrderWithEndEntries) {
@@ -84,20 +88,20 @@ TEST(KeyNameTable, HoldsItsRowsInOrderWithEndEntries) {
     EXPECT_EQ(main[140].length, 0);
     const std::size_t sizes[] = {0, 8, 31, 31, 28, 45, 50, 47, 31};
     for (std::uint16_t lang = 0; lang < 9; ++lang) {
-        const auto t = nationalKeyTable(lang);
+        const auto t = nationalKeyTable(languageOfNumber(lang));
         EXPECT_EQ(t.size(), sizes[lang]) << lang;
         if (!t.empty()) {
             EXPECT_EQ(t.back().length, 0) << lang;
         }
     }
-    EXPECT_TRUE(nationalKeyTable(9).empty());
+    EXPECT_TRUE(nationalKeyTable(languageOfNumber(9)).empty());
 }
 
 TEST(KeyNameTable, TheIndexFindsWhatAWalkFinds) {
     // Every name of every table, in any case, finds the first entry that walk from the start
     // meets (some tables hold a name twice); names of no table find nothing.
     for (std::uint16_t table = 0; table <= 8; ++table) {
-        const auto t = table == 0 ? keyNameTable() : nationalKeyTable(table);
+        const auto t = table == 0 ? keyNameTable() : nationalKeyTable(languageOfNumber(table));
         auto walk = [&](std::string_view name) -> const KeyNameEntry* {
             for (std::size_t i = 0; i < t.size() && i < 141 && t[i].length; ++i)
                 if (lowerStr(t[i].nameView()) == lowerStr(name)) return &t[i];

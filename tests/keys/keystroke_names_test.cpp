@@ -175,7 +175,8 @@ TEST(CapturedKeyName, EnteredNamesAreKeyNames) {
         {0xFF20, 0x77, 0x00},  // Num
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nameToKeyCode(capturedKeyName(c.word, false), 0), (KeyCode{c.key, c.flags}))
+        EXPECT_EQ(nameToKeyCode(capturedKeyName(c.word, false), KeyboardLanguage::usa),
+                  (KeyCode{c.key, c.flags}))
             << std::hex << c.word;
     }
 }

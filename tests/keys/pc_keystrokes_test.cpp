@@ -42,7 +42,7 @@ TEST(PcKeystrokes, WhatThePcGetsForACode) {
         {0x00, 0x00, 0, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pcKeystroke({c.key, c.flags}, c.layout), c.word)
+        EXPECT_EQ(pcKeystroke({c.key, c.flags}, languageOfNumber(c.layout)), c.word)
             << std::hex << int(c.key) << " " << int(c.flags) << " layout " << c.layout;
     }
 }
@@ -62,11 +62,12 @@ TEST(PcKeystrokes, KeyNamesOfCodes) {
         {0x00, 0x00, 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(keyCodeName({c.key, c.flags}, c.language), c.name) << c.name;
+        EXPECT_EQ(keyCodeName({c.key, c.flags}, languageOfNumber(c.language)), c.name) << c.name;
 }
 
 TEST(PcKeystrokes, EveryNamedCodeHasANameThatGivesItBack) {
-    for (std::uint16_t language = 0; language < kLanguageCount; ++language) {
+    for (std::uint16_t number = 0; number < kLanguageCount; ++number) {
+        const KeyboardLanguage language = languageOfNumber(number);
         for (auto table : {nationalKeyTable(language), keyNameTable()}) {
             for (const KeyNameEntry& e : table) {
                 if (e.length == 0) continue;
@@ -75,9 +76,9 @@ TEST(PcKeystrokes, EveryNamedCodeHasANameThatGivesItBack) {
                     const KeyCode code = nameToKeyCode(name, language);
                     if (code.isNone()) continue;
                     const std::string back = keyCodeName(code, language);
-                    ASSERT_FALSE(back.empty()) << name << " language " << language;
+                    ASSERT_FALSE(back.empty()) << name << " language " << number;
                     EXPECT_EQ(nameToKeyCode(back, language), code)
-                        << name << " -> " << back << " language " << language;
+                        << name << " -> " << back << " language " << number;
                 }
             }
         }
@@ -94,10 +95,11 @@ TEST(PcKeystrokes, TheCheckComparesKeysAsAPcSeesThem) {
     EXPECT_FALSE(sameKeystroke(0xFF02, 0xFF01));  // left and right Shift
     EXPECT_FALSE(sameKeystroke(0x1579, 0x2C7A));  // y and z
 
-    EXPECT_EQ(expectedKeystroke("y", 4), 0x1579u);  // a character stands for itself
-    EXPECT_EQ(expectedKeystroke("Pad 7", 0), 0x4737u);
-    EXPECT_EQ(expectedKeystroke("Func1", 0), std::nullopt);
-    EXPECT_EQ(expectedKeystroke(kEnterArrowName, 0), 0x1C0Du);
+    EXPECT_EQ(expectedKeystroke("y", KeyboardLanguage::germany),
+              0x1579u);  // a character stands for itself
+    EXPECT_EQ(expectedKeystroke("Pad 7", KeyboardLanguage::usa), 0x4737u);
+    EXPECT_EQ(expectedKeystroke("Func1", KeyboardLanguage::usa), std::nullopt);
+    EXPECT_EQ(expectedKeystroke(kEnterArrowName, KeyboardLanguage::usa), 0x1C0Du);
 }
 
 TEST(PcKeystrokes, TypedKeysByName) {

@@ -76,7 +76,7 @@ TEST(SetupDiff, PairsOfSetups) {
          [](KeyboardSetup& s) { s.msr.headerKey = token("\x9C"); },
          [](KeyboardSetup& s) {
              s.msr.headerKey = token("\x9C");
-             s.options.language = 1;
+             s.options.language = KeyboardLanguage::uk;
          },
          {"- language          0 USA", "+ language          1 UK"}},
     };

@@ -129,7 +129,8 @@ TEST(LegendLabels, BadLinesByNumberInTheKeysFileWords) {
 TEST(LegendLabels, StartingFileReadsBackToTheDerivedLegends) {
     KeyboardSetup s = test::newSetupOfType(KeyboardType::cherry);
     const auto define = [&](int row, int column, KeyLevel level, std::string_view bracket) {
-        s.keyAt(row, column).level(level) = bracketToDefinition(bracket, 0).value();
+        s.keyAt(row, column).level(level) =
+            bracketToDefinition(bracket, KeyboardLanguage::usa).value();
     };
     define(1, 1, KeyLevel::lower, "VOID[Enter]");
     define(1, 2, KeyLevel::lower, "a,b\\c");
@@ -148,7 +149,7 @@ TEST(LegendLabels, StartingFileReadsBackToTheDerivedLegends) {
     const LabelsFile back = readLabels(file, s);
     EXPECT_TRUE(back.errors.empty());
     for (const auto& [number, legend] : back.legends)
-        EXPECT_EQ(legend, keyLegend(s.key(number), 0)) << number;
+        EXPECT_EQ(legend, keyLegend(s.key(number), KeyboardLanguage::usa)) << number;
     EXPECT_EQ(back.legends.size(), 4u);
     // An empty box, and a text of several lines.
     EXPECT_EQ(labelsLine(5, 6, {}), "5,6, ");

@@ -10,7 +10,7 @@ namespace {
 const std::string kEnterSign = "\xE2\x97\x84\xE2\x94\x80\xE2\x94\x98";  // ◄─┘
 
 // The stored form of a bracket text (the keys file's notation keeps the table readable).
-std::string stored(std::string_view bracket, std::uint16_t language = 0) {
+std::string stored(std::string_view bracket, KeyboardLanguage language = KeyboardLanguage::usa) {
     return bracketToDefinition(bracket, language).value();
 }
 
@@ -63,27 +63,28 @@ TEST(LegendText, WhatTheCashierReads) {
         {"\xF9\xF9", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(legendText(c.definition, 0), c.printed) << c.definition;
+        EXPECT_EQ(legendText(c.definition, KeyboardLanguage::usa), c.printed) << c.definition;
 }
 
 TEST(LegendText, NationalCharactersTypeThemselves) {
     // Language 1 (UK): the pound sign is a key of the national table.
     EXPECT_EQ(legendText(stored("\x9C"
                                 "5",
-                                1),
-                         1),
+                                KeyboardLanguage::uk),
+                         KeyboardLanguage::uk),
               "\xC2\xA3"
               "5");
-    EXPECT_EQ(legendText(stored("[Alt\x9C]", 1), 1), "Alt \xC2\xA3");
+    EXPECT_EQ(legendText(stored("[Alt\x9C]", KeyboardLanguage::uk), KeyboardLanguage::uk),
+              "Alt \xC2\xA3");
 }
 
 TEST(LegendText, EveryLevelOfAKey) {
     KeyEntry k;
     k.lower() = stored("VOID[Enter]");
-    EXPECT_EQ(keyLegend(k, 0), (KeyLegend{"VOID", "", ""}));
-    EXPECT_FALSE(keyLegend(k, 0).hasFuncLines());
+    EXPECT_EQ(keyLegend(k, KeyboardLanguage::usa), (KeyLegend{"VOID", "", ""}));
+    EXPECT_FALSE(keyLegend(k, KeyboardLanguage::usa).hasFuncLines());
     k.level(KeyLevel::func2) = stored("[AltF4]");
-    const KeyLegend legend = keyLegend(k, 0);
+    const KeyLegend legend = keyLegend(k, KeyboardLanguage::usa);
     EXPECT_EQ(legend, (KeyLegend{"VOID", "", "Alt F4"}));
     EXPECT_TRUE(legend.hasFuncLines());
 }

@@ -17,11 +17,12 @@ KeyboardSetup setupOf(KeyboardType type) {
 
 TEST(UnitPlan, WhatCannotBeProgrammedIsSaidBeforeAnythingIsSent) {
     KeyboardSetup macros = setupOf(KeyboardType::noMacros);
-    macros.keyAt(2, 3).lower() = bracketToDefinition("[F1]12", 0).value_or("");
+    macros.keyAt(2, 3).lower() = bracketToDefinition("[F1]12", KeyboardLanguage::usa).value_or("");
     KeyboardSetup full = setupOf(KeyboardType::preh);
     for (auto& k : full.grid)
         for (auto& d : k.definition)
-            d = bracketToDefinition("[F1][F2][F3][F4][F5][F6][F7][F8][F9][F10][F11][F12]", 0)
+            d = bracketToDefinition("[F1][F2][F3][F4][F5][F6][F7][F8][F9][F10][F11][F12]",
+                                    KeyboardLanguage::usa)
                     .value_or("");
     const struct {
         KeyboardSetup setup;

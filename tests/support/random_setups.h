@@ -19,7 +19,7 @@ namespace talvo::test {
 
 // Key names that name themselves under `language`: keyCodeName of their code is the name.
 // The Func keys are left out (they are roles, not keystrokes of a definition).
-inline std::vector<std::string> selfNamingTokens(std::uint16_t language) {
+inline std::vector<std::string> selfNamingTokens(KeyboardLanguage language) {
     std::vector<std::string> names;
     const auto add = [&](std::string name) {
         const KeyCode code = nameToKeyCode(name, language);
@@ -45,13 +45,13 @@ inline std::vector<std::string> selfNamingTokens(std::uint16_t language) {
 
 struct RandomSetupShape {
     KeyboardType type;
-    std::uint16_t language = 0;
+    KeyboardLanguage language = KeyboardLanguage::usa;
 };
 
 // A setup of `type` that fits: a keyboard without macros gets one token per Lower definition,
 // a reduced-macro keyboard no Func2 and a dozen macro keys at most, the keypad only its pad.
 // `mostMacros` limits the macro keys further (a shorter run over a real line).
-inline KeyboardSetup randomSetup(KeyboardType type, std::mt19937& rng, std::uint16_t language,
+inline KeyboardSetup randomSetup(KeyboardType type, std::mt19937& rng, KeyboardLanguage language,
                                  int mostMacros = 30) {
     KeyboardSetup s = newSetupOfType(type);
     s.options.language = language;

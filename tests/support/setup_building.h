@@ -10,7 +10,7 @@
 namespace talvo::test {
 
 inline std::string def(std::string_view bracket) {
-    return bracketToDefinition(bracket, 0).value_or(std::string());
+    return bracketToDefinition(bracket, KeyboardLanguage::usa).value_or(std::string());
 }
 
 inline KeyboardSetup newSetupOfType(KeyboardType type) {

@@ -176,7 +176,7 @@ struct SimulatedCheck : CheckUi {
     // the pause that ends the key's keystrokes.
     void press(const std::string& command) {
         vt.action([this, command] {
-            const auto r = runSimCommand(command, pc.keyboard().held(), 0);
+            const auto r = runSimCommand(command, pc.keyboard().held(), KeyboardLanguage::usa);
             pc.keyboard().typeWords(r.typed, t.tp.clock.nowMs());
         });
         vt.pause(3000);

@@ -44,14 +44,15 @@ TEST(KeyboardConfigDialog, EveryControlShowsItsFieldAndGivesItBack) {
          [](const KeyboardOptions& o) -> DataValue { return o.keyDelayTime.str(); },
          std::string("")},
         {4, Rect(38, 3, 58, 12), hcLanguage,
-         [](const KeyboardOptions& o) -> DataValue { return o.language; }, std::uint16_t{3}},
+         [](const KeyboardOptions& o) -> DataValue { return languageNumber(o.language); },
+         std::uint16_t{3}},
     };
     KeyboardOptions in;
     in.keyboardType = KeyboardType::cherry;
     in.keyClick = 0;
     in.macroPlayDelay = "12";
     in.keyDelayTime = "x7";  // any text is kept as typed
-    in.language = 8;
+    in.language = KeyboardLanguage::polish;
 
     auto d = buildKeyboardConfigDialog();
     std::vector<tui::View*> controls;
