@@ -24,6 +24,10 @@ std::uint8_t leftKeysAsPseudo(std::uint8_t second) {
     return static_cast<std::uint8_t>((second & kLeftModifierBits) << kLeftKeyShift);
 }
 
+// Where a lone press of a modifier or lock key shows: a bit newly set in the first flag byte
+// (a modifier, either side) or in the second (a left modifier, a lock key).
+enum class PressedIn { nothing, firstByte, secondByte };
+
 }  // namespace
 
 std::uint16_t KeyCapture::takeKey() {
@@ -46,7 +50,7 @@ bool KeyCapture::scrollLockState() {
 std::uint16_t KeyCapture::readEditorCode() {
     std::uint8_t prevFirst = keyboard_.shiftFlags() & kModifierBits;
     std::uint8_t prevSecond = keyboard_.extendedShiftFlags() & (kLeftModifierBits | kLockKeyBits);
-    int kind = 0;
+    PressedIn kind = PressedIn::nothing;
     std::uint8_t first = 0, second = 0, pressedSecond = 0;
     if (keyboard_.keyWaiting()) return takeKey();
     for (;;) {
@@ -58,25 +62,25 @@ std::uint16_t KeyCapture::readEditorCode() {
         const bool moved = first != prevFirst || second != prevSecond;
         if (first != prevFirst) {
             prevFirst = static_cast<std::uint8_t>(first & ~prevFirst);
-            if (prevFirst) kind = 1;
+            if (prevFirst) kind = PressedIn::firstByte;
         }
         if (second != prevSecond) {
             prevSecond = static_cast<std::uint8_t>(second & ~prevSecond);
             if (prevSecond) {
-                kind = 2;
+                kind = PressedIn::secondByte;
                 pressedSecond = prevSecond;
             }
         }
-        if (kind) break;
+        if (kind != PressedIn::nothing) break;
         if (moved) continue;
         if (keyboard_.waitForKey(kWaitForever)) return takeKey();
     }
-    if (kind == 2 && !(pressedSecond & kLeftModifierBits)) {
+    if (kind == PressedIn::secondByte && !(pressedSecond & kLeftModifierBits)) {
         return pseudoKeystroke(pressedSecond & kLockKeyBits);  // at once, not at the release
     }
     std::uint16_t code;
     std::uint8_t watched;
-    if (kind == 1) {
+    if (kind == PressedIn::firstByte) {
         code = pseudoKeystroke(first | leftKeysAsPseudo(second));
         watched = kModifierBits;
     } else {
@@ -87,7 +91,7 @@ std::uint16_t KeyCapture::readEditorCode() {
     // whatever is typed after it; a release already taken ends the wait at once.
     for (;;) {
         const std::uint8_t held =
-            kind == 1 ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
+            kind == PressedIn::firstByte ? keyboard_.shiftFlags() : keyboard_.extendedShiftFlags();
         if (!(held & watched)) return code;
         if (keyboard_.waitForKey(kWaitForever)) return takeKey();  // Alt held with F1 gives Alt-F1
     }
