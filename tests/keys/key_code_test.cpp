@@ -62,8 +62,9 @@ TEST(NameToKeyCode, NamesPrefixesAndNationalTables) {
         {"\x9C", 9, 0, 0},
         {"MacKey", 255, 0, 0},
         {"\x82", 5, 0x1E, 0x00},
-        {"\x80", 2, 0x5D, 0x00},  // lowered, Ç meets the row of ç first    {"#^a", 0, 0x1C, 0x04},
-                                  // {"^Del", 0, 0x71, 0x04},
+        {"\x80", 2, 0x5D, 0x00},  // lowered, Ç meets the row of ç first
+        {"#^a", 0, 0x1C, 0x04},
+        {"^Del", 0, 0x71, 0x04},
         {"#Del", 0, 0x71, 0x60},
         {"SHA", 0, 0x1C, 0x10},
         {"Func", 0, 0xAA, 0x80},
