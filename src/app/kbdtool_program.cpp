@@ -54,6 +54,28 @@ void writeOut(std::string_view bytes) {
     std::fflush(stdout);
 }
 
+// The ports of --port, each device once and the keyboard interface alone; what is wrong with
+// them, empty when nothing is.
+std::string namePorts(const Environment& env, const std::vector<std::string>& texts,
+                      std::vector<NamedPort>& named) {
+    std::set<std::string> devices;
+    for (const std::string& text : texts) {
+        std::string error;
+        const std::optional<NamedPort> port = namePort(env, text, error);
+        if (!port) return "--port: " + error;
+        // The same device under two names would take the same keyboard twice.
+        const std::string key = port->simulated ? port->name : port->device;
+        if (!devices.insert(key).second) return "--port " + text + ": that port is named twice";
+        named.push_back(*port);
+    }
+    if (named.size() > 1) {
+        for (const NamedPort& p : named)
+            if (p.keyboardInterface)
+                return "--port KBD: the keyboard interface is one per machine; name it alone";
+    }
+    return {};
+}
+
 // The stop that an end signal asks for: the signal handler reaches it through here.
 StopFlag* signalledStop = nullptr;
 
@@ -62,23 +84,8 @@ StopFlag* signalledStop = nullptr;
 int runProgram(FileSystem& fs, const ProgramOptions& o) {
     SystemEnvironment env;
     std::vector<NamedPort> named;
-    std::set<std::string> devices;
-    for (const std::string& text : o.ports) {
-        std::string error;
-        const std::optional<NamedPort> port = namePort(env, text, error);
-        if (!port) return usage("--port: " + error);
-        // The same device under two names would take the same keyboard twice.
-        const std::string key = port->simulated ? port->name : port->device;
-        if (!devices.insert(key).second)
-            return usage("--port " + text + ": that port is named twice");
-        named.push_back(*port);
-    }
-    if (named.size() > 1) {
-        for (const NamedPort& p : named)
-            if (p.keyboardInterface)
-                return usage(
-                    "--port KBD: the keyboard interface is one per machine; name it alone");
-    }
+    if (const std::string wrong = namePorts(env, o.ports, named); !wrong.empty())
+        return usage(wrong);
     std::optional<ReportFormat> format;
     if (!o.report.empty()) {
         format = reportFormatFor(o.report);

@@ -50,71 +50,106 @@ LoadOutcome readWithMessages(Context& ctx, KeyboardSetup& s, SetupRead& read) {
     return LoadOutcome::loaded;
 }
 
-// The Save and Save as loop: the dialog, the overwrite question, the write and its retries.
-bool writeWithDialogs(Context& ctx, bool withDialog) {
-    KeyboardSetup& s = ctx.setup;
-    UiServices* ui = ctx.ui;
-    auto box = [&](std::string_view text, MessageKind kind, unsigned buttons) {
-        return ui ? ui->messageBox(text, kind, buttons) : Answer::ok;
-    };
-    if (s.loadedFormat == LoadedFormat::old) {
-        if (box("Layout was loaded in old format.\r\rSave layout in new format ? \r",
-                MessageKind::warning, kButtonOK | kButtonCancel) == Answer::cancel) {
-            box(kNotSaved, MessageKind::error, kButtonOK);
-            return false;
+// One Save or Save as, step by step: the old format's question, then until it is done the
+// file dialog (Save as), the overwrite question, the write, and after a failure the question
+// whether to try again.
+class SaveRun {
+  public:
+    SaveRun(Context& ctx, bool withDialog) : ctx_(ctx), s_(ctx.setup), withDialog_(withDialog) {}
+
+    bool run() {
+        if (s_.loadedFormat == LoadedFormat::old && !newFormatAgreed()) return notSaved();
+        for (;;) {
+            if (withDialog_ && !chooseFile()) return notSaved();
+            const Step step = askAndWrite();
+            if (step != Step::again) return step == Step::saved;
         }
-        s.setupFileName = defaultExtension(s.setupFileName, kSetupExtension);
     }
-    for (;;) {
-        if (withDialog) {
-            const std::string dir = justPathName(s.setupFileName);
-            if (!dir.empty() &&
-                addBackslash(dir) == fullPathName("", ctx.files().currentDirectory())) {
-                s.setupFileName = justFileName(s.setupFileName);
-            }
-            std::optional<std::string> chosen;
-            if (ui) {
-                chosen = ui->fileDialog(FileDialogRequest{s.setupFileName.str(), "Save file as",
-                                                          "~N~ame", false, kSaveAsHistory,
-                                                          hcFileDialog, kSetupExtension});
-            }
-            if (!chosen) {
-                box(kNotSaved, MessageKind::error, kButtonOK);
-                return false;
-            }
-            s.setupFileName = (*chosen == "..\\" || *chosen == "../") ? std::string() : *chosen;
+
+  private:
+    enum class Step { saved, failed, again };
+
+    Answer box(std::string_view text, MessageKind kind, unsigned buttons) {
+        return ctx_.ui ? ctx_.ui->messageBox(text, kind, buttons) : Answer::ok;
+    }
+    bool notSaved() {
+        box(kNotSaved, MessageKind::error, kButtonOK);
+        return false;
+    }
+
+    // A setup loaded in the old format is saved in the new one, under the setup extension.
+    bool newFormatAgreed() {
+        if (box("Layout was loaded in old format.\r\rSave layout in new format ? \r",
+                MessageKind::warning, kButtonOK | kButtonCancel) == Answer::cancel)
+            return false;
+        s_.setupFileName = defaultExtension(s_.setupFileName, kSetupExtension);
+        return true;
+    }
+
+    // The file dialog, starting at the setup's name (without its folder when that is the
+    // current one); false when it was cancelled.
+    bool chooseFile() {
+        const std::string dir = justPathName(s_.setupFileName);
+        if (!dir.empty() && addBackslash(dir) == fullPathName("", ctx_.files().currentDirectory()))
+            s_.setupFileName = justFileName(s_.setupFileName);
+        std::optional<std::string> chosen;
+        if (ctx_.ui) {
+            chosen = ctx_.ui->fileDialog(FileDialogRequest{s_.setupFileName.str(), "Save file as",
+                                                           "~N~ame", false, kSaveAsHistory,
+                                                           hcFileDialog, kSetupExtension});
         }
+        if (!chosen) return false;
+        s_.setupFileName = (*chosen == "..\\" || *chosen == "../") ? std::string() : *chosen;
+        return true;
+    }
+
+    // Save as asks before it replaces any file; Save asks only before it replaces a file that
+    // holds no setup (a name given at start-up for a file that could not be read), so that no
+    // other kind of file is lost to a setup without a question. True when the answer is no.
+    bool overwriteRefused() {
+        const std::unique_ptr<InputFile> existing = ctx_.files().openRead(s_.setupFileName);
+        if (!existing) return false;
+        const bool ask =
+            withDialog_ || setupGenerationForSize(existing->size()) == SetupGeneration::none;
+        return ask && box("\rFile exists !  Overwrite file ?", MessageKind::warning,
+                          kButtonOK | kButtonCancel) == Answer::cancel;
+    }
+
+    Step askAndWrite() {
         WriteResult written;
-        if (!s.setupFileName.empty()) {
-            // Save as asks before it replaces any file; Save asks only before it replaces a
-            // file that holds no setup (a name given at start-up for a file that could not be
-            // read), so that no other kind of file is lost to a setup without a question.
-            bool ask = false;
-            if (const std::unique_ptr<InputFile> existing = ctx.files().openRead(s.setupFileName))
-                ask =
-                    withDialog || setupGenerationForSize(existing->size()) == SetupGeneration::none;
-            if (ask && box("\rFile exists !  Overwrite file ?", MessageKind::warning,
-                           kButtonOK | kButtonCancel) == Answer::cancel) {
-                box(kNotSaved, MessageKind::error, kButtonOK);
-                if (!withDialog) return false;
-                continue;
+        if (!s_.setupFileName.empty()) {
+            if (overwriteRefused()) {
+                notSaved();
+                return withDialog_ ? Step::again : Step::failed;
             }
-            written = ctx.files().writeFile(s.setupFileName, encodeSetupFile(s));
+            written = ctx_.files().writeFile(s_.setupFileName, encodeSetupFile(s_));
         }
         if (written) {
-            s.loadedFormat = LoadedFormat::current;
-            beep(ctx, 2000, 80);
+            s_.loadedFormat = LoadedFormat::current;
+            beep(ctx_, 2000, 80);
             box("\r    Keys layout saved. ", MessageKind::information, kButtonOK);
-            return true;
+            return Step::saved;
         }
-        // The system's reason, when there is one, on a line of its own.
-        std::string failure = replaceName("Error writing file %s", s.setupFileName);
-        if (!written.reason.empty()) failure += "\r" + written.reason;
-        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == Answer::cancel) {
-            return false;
-        }
-        if (!ui) return false;  // no one to retry for
+        return tryAgain(written) ? Step::again : Step::failed;
     }
+
+    // After a failed write: the system's reason, when there is one, on a line of its own, and
+    // whether to try again (never without someone to ask).
+    bool tryAgain(const WriteResult& written) {
+        std::string failure = replaceName("Error writing file %s", s_.setupFileName);
+        if (!written.reason.empty()) failure += "\r" + written.reason;
+        if (box(failure, MessageKind::error, kButtonOK | kButtonCancel) == Answer::cancel)
+            return false;
+        return ctx_.ui != nullptr;
+    }
+
+    Context& ctx_;
+    KeyboardSetup& s_;
+    bool withDialog_;
+};
+
+bool writeWithDialogs(Context& ctx, bool withDialog) {
+    return SaveRun(ctx, withDialog).run();
 }
 
 }  // namespace

@@ -51,6 +51,80 @@ bool filtered(const std::string& token, const std::string& previous, bool fromMe
     return shift && startsWith(previous, "Sh");
 }
 
+// The editing keys of Editing mode: the cursor over a token, the deletion of one, the keys that
+// end the loop, Alt-R. What the pass comes to goes to `out`; `token` is cleared where the key
+// enters none. False when the key is not entered (or filtered) as a token.
+bool editingKeyStep(EditingState& s, EditorContext context, std::uint16_t code, std::string& token,
+                    PassOutcome& out) {
+    switch (code) {
+        case kbLeft:
+            s.cursor = tokenLeft(s.text, s.cursor);
+            return false;
+        case kbRight:
+            s.cursor = tokenRight(s.text, s.cursor);
+            return false;
+        case kbBack:
+            if (s.cursor > 1) {
+                const std::size_t from = tokenLeft(s.text, s.cursor);
+                erase(s.text, from, s.cursor);
+                s.cursor = s.text.empty() ? std::min<std::size_t>(from, 1) : from;
+                out.redraw = true;
+            }
+            return false;
+        case kbDel:
+            if (s.cursor < s.text.size()) {
+                const std::size_t to = tokenRight(s.text, s.cursor);
+                erase(s.text, s.cursor, to);
+                if (s.text.empty()) s.cursor = std::min<std::size_t>(s.cursor, 1);
+                out.redraw = true;
+            }
+            return false;
+        case kbEsc:
+            out.ended = true;
+            token.clear();
+            return true;
+        case kbEnter:
+        case kbTab:
+            out.ended = true;
+            token.clear();
+            return false;
+        case kbUp:
+        case kbDown:
+            if (context != EditorContext::keyDefinition) return true;
+            out.ended = true;
+            token.clear();
+            return false;
+        case kbAltR:
+            // A stripe-reader field has no key whose repeat it could toggle: ignored there.
+            if (context == EditorContext::keyDefinition) {
+                out.toggleRepeat = true;
+                s.previousToken = "AltR";
+            }
+            token.clear();
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Enters `token` at the cursor, unless the text would grow past the editor's limit; Key Entry
+// mode then becomes Editing.
+void insertTokenStep(EditingState& s, const std::string& token) {
+    std::string candidate;
+    std::size_t cursor;
+    if (s.text.empty()) {
+        candidate = kTokenDelimiter + token + kTokenDelimiter;
+        cursor = candidate.size();
+    } else {
+        candidate = s.text.substr(0, s.cursor) + token + kTokenDelimiter + s.text.substr(s.cursor);
+        cursor = s.cursor + token.size() + 1;
+    }
+    if (candidate.size() > kEditorTextLimit) return;
+    s.text = std::move(candidate);
+    s.cursor = cursor;
+    if (s.mode == EditorMode::keyEntry) s.mode = EditorMode::editing;
+}
+
 }  // namespace
 
 EditingState startEditing(std::string_view text) {
@@ -65,16 +139,14 @@ EditingState startEditing(std::string_view text) {
 PassOutcome editorPass(EditingState& s, EditorContext context, const EditorKey& key,
                        const SpecialMenu& specialMenu) {
     PassOutcome out;
-    std::string token = key.token;
-    bool accept = true;
-    bool fromMenu = false;
-    bool command = true;
     if (key.scrollToggled) {
         s.mode = static_cast<EditorMode>((static_cast<int>(s.mode) + 1) % 3);
         return out;  // the key is dropped
     }
+    std::string token = key.token;
+    bool accept = true;
+    bool fromMenu = false;
     if (s.mode == EditorMode::special) {
-        command = false;
         if (key.code == kCapturedScrollLock) {
             token.clear();
         } else {
@@ -83,86 +155,13 @@ PassOutcome editorPass(EditingState& s, EditorContext context, const EditorKey& 
             token = specialMenu ? specialMenu() : std::string();
             fromMenu = true;
         }
-    }
-    if (command && s.mode == EditorMode::editing) {
-        switch (key.code) {
-            case kbLeft:
-                s.cursor = tokenLeft(s.text, s.cursor);
-                accept = false;
-                break;
-            case kbRight:
-                s.cursor = tokenRight(s.text, s.cursor);
-                accept = false;
-                break;
-            case kbBack:
-                if (s.cursor > 1) {
-                    const std::size_t from = tokenLeft(s.text, s.cursor);
-                    erase(s.text, from, s.cursor);
-                    s.cursor = s.text.empty() ? std::min<std::size_t>(from, 1) : from;
-                    out.redraw = true;
-                }
-                accept = false;
-                break;
-            case kbDel:
-                if (s.cursor < s.text.size()) {
-                    const std::size_t to = tokenRight(s.text, s.cursor);
-                    erase(s.text, s.cursor, to);
-                    if (s.text.empty()) s.cursor = std::min<std::size_t>(s.cursor, 1);
-                    out.redraw = true;
-                }
-                accept = false;
-                break;
-            case kbEsc:
-                out.ended = true;
-                token.clear();
-                break;
-            case kbEnter:
-            case kbTab:
-                out.ended = true;
-                token.clear();
-                accept = false;
-                break;
-            case kbUp:
-            case kbDown:
-                if (context == EditorContext::keyDefinition) {
-                    out.ended = true;
-                    token.clear();
-                    accept = false;
-                }
-                break;
-            case kbAltR:
-                // A stripe-reader field has no key whose repeat it could toggle: ignored there.
-                if (context == EditorContext::keyDefinition) {
-                    out.toggleRepeat = true;
-                    s.previousToken = "AltR";
-                }
-                token.clear();
-                accept = false;
-                break;
-            default:
-                break;
-        }
+    } else if (s.mode == EditorMode::editing) {
+        accept = editingKeyStep(s, context, key.code, token, out);
     }
     if (accept && filtered(token, s.previousToken, fromMenu, s.mode)) accept = false;
     if (accept) s.previousToken = token;
     if (!accept && !out.ended) return out;
-    if (!token.empty() && !out.ended) {
-        std::string candidate;
-        std::size_t cursor;
-        if (s.text.empty()) {
-            candidate = kTokenDelimiter + token + kTokenDelimiter;
-            cursor = candidate.size();
-        } else {
-            candidate =
-                s.text.substr(0, s.cursor) + token + kTokenDelimiter + s.text.substr(s.cursor);
-            cursor = s.cursor + token.size() + 1;
-        }
-        if (candidate.size() <= kEditorTextLimit) {
-            s.text = std::move(candidate);
-            s.cursor = cursor;
-            if (s.mode == EditorMode::keyEntry) s.mode = EditorMode::editing;
-        }
-    }
+    if (!token.empty() && !out.ended) insertTokenStep(s, token);
     out.redraw = true;
     return out;
 }

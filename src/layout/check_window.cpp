@@ -58,6 +58,12 @@ std::string keyName(const CheckStep& s) {
     return "Key " + std::to_string(s.row) + "," + std::to_string(s.column) + " " + stepLevelText(s);
 }
 
+// A line of the frame: `first`, then `count` times `fill`.
+std::string frameLine(std::uint8_t first, std::uint8_t fill, int count) {
+    return std::string(1, static_cast<char>(first)) +
+           std::string(static_cast<std::size_t>(count), static_cast<char>(fill));
+}
+
 // The origin of the cap a cell belongs to.
 KeyPosition capOrigin(const KeyboardSetup& setup, int row, int column) {
     switch (keyShape(setup, row, column)) {
@@ -95,53 +101,56 @@ void CheckView::draw() {
 }
 
 void CheckView::drawGrid(tui::Attr a) {
-    const auto line = [](std::uint8_t first, std::uint8_t fill, int count) {
-        return std::string(1, static_cast<char>(first)) +
-               std::string(static_cast<std::size_t>(count), static_cast<char>(fill));
-    };
     if (setup_.keypadMode) {
-        for (int r = kPadFirstRow; r <= kPadLastRow + 1; ++r) {
-            for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c) {
-                const bool inside = c <= kPadLastColumn;
-                writeStrAttr(
-                    cellX(c), cellY(r),
-                    line(padCornerGlyph(r, c), inside ? kBoxHorizontal : ' ', inside ? 5 : 0), a);
-            }
-            if (r > kPadLastRow) break;
-            for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c)
-                writeCharAttr(cellX(c), cellY(r) + 1, kBoxVertical, a, 1);
-        }
+        drawPadGrid(a);
         return;
     }
-    const bool shapes = hasKeyShapes(setup_);
-    const auto shape = [&](int r, int c) -> std::uint8_t {
-        if (!shapes || r < 1 || c < 1 || r > kRows || c > kColumns) return 0;
-        return setup_.keyAt(r, c).shape;
-    };
     for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kColumns; ++c) {
-            const int x = cellX(c), y = cellY(r);
-            const std::uint8_t s = shape(r, c);
-            const std::uint8_t corner =
-                gridCornerGlyph({r, c, s, shape(r - 1, c), shape(r, c - 1), shapes});
-            writeStrAttr(x, y, line(corner, topEdgeGlyph(corner), 5), a);
-            if (c == 1) writeCharAttr(x, y + 1, kBoxVertical, a, 1);
-            if (c == kColumns || !(shape(r, c + 1) & kJoinLeft))
-                writeCharAttr(x + 6, y + 1, kBoxVertical, a, 1);
-            if (c == kColumns)
-                writeCharAttr(x + 6, y,
-                              r == 1             ? kBoxTopRight
-                              : (s & kJoinAbove) ? kBoxVertical
-                                                 : kBoxTeeLeft,
-                              a, 1);
-            if (r == kRows) {
-                writeStrAttr(x, y + 2,
-                             line((s & kJoinLeft) ? kBoxHorizontal : kBoxTeeUp, kBoxHorizontal, 5),
-                             a);
-                if (c == 1) writeCharAttr(x, y + 2, kBoxBottomLeft, a, 1);
-                if (c == kColumns) writeCharAttr(x + 6, y + 2, kBoxBottomRight, a, 1);
-            }
+        for (int c = 1; c <= kColumns; ++c)
+            drawGridCell(r, c, a);
+    }
+}
+
+void CheckView::drawPadGrid(tui::Attr a) {
+    for (int r = kPadFirstRow; r <= kPadLastRow + 1; ++r) {
+        for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c) {
+            const bool inside = c <= kPadLastColumn;
+            writeStrAttr(
+                cellX(c), cellY(r),
+                frameLine(padCornerGlyph(r, c), inside ? kBoxHorizontal : ' ', inside ? 5 : 0), a);
         }
+        if (r > kPadLastRow) break;
+        for (int c = kPadFirstColumn; c <= kPadLastColumn + 1; ++c)
+            writeCharAttr(cellX(c), cellY(r) + 1, kBoxVertical, a, 1);
+    }
+}
+
+std::uint8_t CheckView::gridShape(int row, int column) const {
+    if (!hasKeyShapes(setup_) || row < 1 || column < 1 || row > kRows || column > kColumns)
+        return 0;
+    return setup_.keyAt(row, column).shape;
+}
+
+void CheckView::drawGridCell(int r, int c, tui::Attr a) {
+    const int x = cellX(c), y = cellY(r);
+    const std::uint8_t s = gridShape(r, c);
+    const std::uint8_t corner =
+        gridCornerGlyph({r, c, s, gridShape(r - 1, c), gridShape(r, c - 1), hasKeyShapes(setup_)});
+    writeStrAttr(x, y, frameLine(corner, topEdgeGlyph(corner), 5), a);
+    if (c == 1) writeCharAttr(x, y + 1, kBoxVertical, a, 1);
+    if (c == kColumns || !(gridShape(r, c + 1) & kJoinLeft))
+        writeCharAttr(x + 6, y + 1, kBoxVertical, a, 1);
+    if (c == kColumns)
+        writeCharAttr(x + 6, y,
+                      r == 1             ? kBoxTopRight
+                      : (s & kJoinAbove) ? kBoxVertical
+                                         : kBoxTeeLeft,
+                      a, 1);
+    if (r == kRows) {
+        writeStrAttr(x, y + 2,
+                     frameLine((s & kJoinLeft) ? kBoxHorizontal : kBoxTeeUp, kBoxHorizontal, 5), a);
+        if (c == 1) writeCharAttr(x, y + 2, kBoxBottomLeft, a, 1);
+        if (c == kColumns) writeCharAttr(x + 6, y + 2, kBoxBottomRight, a, 1);
     }
 }
 

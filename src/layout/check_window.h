@@ -43,6 +43,11 @@ class CheckView : public tui::View {
 
   private:
     void drawGrid(tui::Attr normal);
+    void drawPadGrid(tui::Attr normal);
+    // One cell's corner, top edge and left and right lines (and bottom on the last row).
+    void drawGridCell(int row, int column, tui::Attr normal);
+    // The cell's shape byte as the grid sees it: 0 off the grid and where the type has no shapes.
+    std::uint8_t gridShape(int row, int column) const;
     void drawKeys(tui::Attr normal, tui::Attr highlight);
     void drawPanel(tui::Attr normal);
     tui::Attr keyColour(int row, int column, tui::Attr normal, tui::Attr highlight) const;

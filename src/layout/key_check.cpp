@@ -109,66 +109,74 @@ std::string stepLevelText(const CheckStep& step) {
 
 KeyCheck::KeyCheck(const KeyboardSetup& original) {
     const KeyboardSetup setup = keypadView(original);
-    const KeyboardType type = knownKeyboardType(setup.options.keyboardType);
     language_ = setup.options.language;
-    const std::uint32_t macroDelay = lowByte(setup.options.macroPlayDelay);
-    const std::uint32_t keyDelay = lowByte(setup.options.keyDelayTime) * kDelayUnitMs;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            if (setup.keypadMode && isOutsideKeypad(row, column)) continue;
-            const KeyEntry& key = setup.keyAt(row, column);
-            for (KeyLevel level : kKeyLevels) {
-                if (!holdsLevel(type, level)) continue;
-                const std::string& text = key.level(level).str();
-                // The reduced-macro keyboards have no Func2 key to make.
-                if (type == KeyboardType::reducedMacros && level == KeyLevel::lower &&
-                    text == keyToken("Func2"))
-                    continue;
-                Typing t = typingOf(text, language_, macroDelay, keyDelay);
-                if (t.keys.empty()) continue;
-                CheckStep step;
-                step.row = row;
-                step.column = column;
-                step.level = level;
-                step.expectedText = displayDefinition(text, language_);
-                step.expected = std::move(t.keys);
-                steps_.push_back(std::move(step));
-                codes_.push_back(std::move(t.codes));
-            }
+            if (!(setup.keypadMode && isOutsideKeypad(row, column)))
+                addKeySteps(setup, row, column);
         }
     }
-    const MsrSettings& msr = setup.msr;
-    if (msr.tracks & kTrackBits) {
-        const bool noMacros = type == KeyboardType::noMacros;
-        const bool full = type != KeyboardType::noMacros && type != KeyboardType::reducedMacros;
-        const auto keys = [&](const DefinitionText& d, bool held) {
-            if (!held) return Typing{};
-            std::string text = d.str();
-            if (noMacros) {
-                const std::string first = definitionToken(1, text);
-                text = first.empty() ? std::string() : keyToken(first);
-            }
-            return typingOf(text, language_, 0, keyDelay);
-        };
-        const Typing header = keys(msr.headerKey, true), trailer = keys(msr.trailerKey, true);
-        const Typing separator = keys(msr.separatorKey, !noMacros);
-        const Typing interTrack = keys(msr.interTrackKey, full);
-        CheckStep step;
-        step.card = true;
-        step.cardKeys = {words(header), words(separator), words(interTrack), words(trailer), 0};
-        for (int bit = 0; bit < 4; ++bit)
-            step.cardKeys.tracks += (msr.tracks >> bit) & 1;
-        step.cardWaitMs = lowByte(msr.dataPlayDelay) + header.delays + separator.delays +
-                          interTrack.delays + trailer.delays;
-        const std::string data = "<data>" + typedText(words(separator)) + "<data>";
-        std::string text = typedText(words(header));
-        for (int i = 0; i < step.cardKeys.tracks; ++i)
-            text += (i ? typedText(words(interTrack)) : "") + data;
-        step.expectedText = text + typedText(words(trailer));
-        steps_.push_back(std::move(step));
-        codes_.emplace_back();
-    }
+    if (setup.msr.tracks & kTrackBits) addCardStep(setup);
     advance(0);
+}
+
+void KeyCheck::addKeySteps(const KeyboardSetup& setup, int row, int column) {
+    const KeyboardType type = knownKeyboardType(setup.options.keyboardType);
+    const std::uint32_t macroDelay = lowByte(setup.options.macroPlayDelay);
+    const std::uint32_t keyDelay = lowByte(setup.options.keyDelayTime) * kDelayUnitMs;
+    const KeyEntry& key = setup.keyAt(row, column);
+    for (KeyLevel level : kKeyLevels) {
+        if (!holdsLevel(type, level)) continue;
+        const std::string& text = key.level(level).str();
+        // The reduced-macro keyboards have no Func2 key to make.
+        if (type == KeyboardType::reducedMacros && level == KeyLevel::lower &&
+            text == keyToken("Func2"))
+            continue;
+        Typing t = typingOf(text, language_, macroDelay, keyDelay);
+        if (t.keys.empty()) continue;
+        CheckStep step;
+        step.row = row;
+        step.column = column;
+        step.level = level;
+        step.expectedText = displayDefinition(text, language_);
+        step.expected = std::move(t.keys);
+        steps_.push_back(std::move(step));
+        codes_.push_back(std::move(t.codes));
+    }
+}
+
+void KeyCheck::addCardStep(const KeyboardSetup& setup) {
+    const KeyboardType type = knownKeyboardType(setup.options.keyboardType);
+    const std::uint32_t keyDelay = lowByte(setup.options.keyDelayTime) * kDelayUnitMs;
+    const MsrSettings& msr = setup.msr;
+    const bool noMacros = type == KeyboardType::noMacros;
+    const bool full = type != KeyboardType::noMacros && type != KeyboardType::reducedMacros;
+    const auto keys = [&](const DefinitionText& d, bool held) {
+        if (!held) return Typing{};
+        std::string text = d.str();
+        if (noMacros) {
+            const std::string first = definitionToken(1, text);
+            text = first.empty() ? std::string() : keyToken(first);
+        }
+        return typingOf(text, language_, 0, keyDelay);
+    };
+    const Typing header = keys(msr.headerKey, true), trailer = keys(msr.trailerKey, true);
+    const Typing separator = keys(msr.separatorKey, !noMacros);
+    const Typing interTrack = keys(msr.interTrackKey, full);
+    CheckStep step;
+    step.card = true;
+    step.cardKeys = {words(header), words(separator), words(interTrack), words(trailer), 0};
+    for (int bit = 0; bit < 4; ++bit)
+        step.cardKeys.tracks += (msr.tracks >> bit) & 1;
+    step.cardWaitMs = lowByte(msr.dataPlayDelay) + header.delays + separator.delays +
+                      interTrack.delays + trailer.delays;
+    const std::string data = "<data>" + typedText(words(separator)) + "<data>";
+    std::string text = typedText(words(header));
+    for (int i = 0; i < step.cardKeys.tracks; ++i)
+        text += (i ? typedText(words(interTrack)) : "") + data;
+    step.expectedText = text + typedText(words(trailer));
+    steps_.push_back(std::move(step));
+    codes_.emplace_back();
 }
 
 void KeyCheck::advance(std::size_t from) {

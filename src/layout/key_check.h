@@ -93,6 +93,10 @@ class KeyCheck {
   private:
     void judge(std::size_t at);
     void advance(std::size_t from);
+    // The steps of one key: one per level it defines (that its keyboard type holds).
+    void addKeySteps(const KeyboardSetup& setup, int row, int column);
+    // The card swipe's step, last, where the stripe reader reads tracks.
+    void addCardStep(const KeyboardSetup& setup);
     std::uint32_t allowedPause() const;
 
     KeyboardLanguage language_ = KeyboardLanguage::usa;

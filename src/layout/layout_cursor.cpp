@@ -6,6 +6,38 @@
 
 namespace talvo {
 
+namespace {
+
+// The keypad model's cursor stays on the pad.
+Cursor moveOnPad(Cursor c, CursorMove move) {
+    switch (move) {
+        case CursorMove::down:
+            if (c.row < 5) ++c.row;
+            break;
+        case CursorMove::up:
+            if (c.row > 2) --c.row;
+            break;
+        case CursorMove::right:
+            if (c.column < 8) ++c.column;
+            break;
+        case CursorMove::left:
+            if (c.column > 5) --c.column;
+            break;
+    }
+    return c;
+}
+
+// A step down or right along `at` (a row or column up to `last`): past the whole block where it
+// spans two, one cell at a time while it is being positioned, never off the grid. False when
+// the cursor stays.
+bool forward(int& at, int last, bool spansTwo, bool shapeMoveMode) {
+    if (at >= last || (spansTwo && at >= last - 1)) return false;
+    at += (spansTwo && !shapeMoveMode) ? 2 : 1;
+    return true;
+}
+
+}  // namespace
+
 Cursor snapToOrigin(const KeyboardSetup& setup, Cursor c) {
     switch (keyShape(setup, c.row, c.column)) {
         case kShapeTallLower:
@@ -30,70 +62,29 @@ Cursor snapToOrigin(const KeyboardSetup& setup, Cursor c) {
 
 Cursor moveCursor(const KeyboardSetup& setup, Cursor c, CursorMove move, int selection,
                   bool shapeMoveMode) {
-    if (setup.keypadMode) {
-        switch (move) {
-            case CursorMove::down:
-                if (c.row < 5) ++c.row;
-                break;
-            case CursorMove::up:
-                if (c.row > 2) --c.row;
-                break;
-            case CursorMove::right:
-                if (c.column < 8) ++c.column;
-                break;
-            case CursorMove::left:
-                if (c.column > 5) --c.column;
-                break;
-        }
-        return c;
-    }
+    if (setup.keypadMode) return moveOnPad(c, move);
     // A tall or big block (or a partner) spans two rows, a wide or big one two columns.
     const bool tall = selection != kShapeSingle && selection != kShapeWide;
     const bool wide = selection != kShapeSingle && selection != kShapeTall;
-    // Outside shape-move mode the cursor always lands on a cap's origin; the block being
-    // positioned moves one cell at a time, onto partner cells too.
-    const auto snap = [&](Cursor to) { return shapeMoveMode ? to : snapToOrigin(setup, to); };
     switch (move) {
         case CursorMove::down:
-            if (c.row >= kRows) break;
-            if (!tall) {
-                ++c.row;
-                c = snap(c);
-            } else if (c.row < kRows - 1) {
-                ++c.row;
-                if (!shapeMoveMode) {
-                    ++c.row;
-                    c = snap(c);
-                }
-            }
-            break;
-        case CursorMove::up:
-            if (c.row > 1) {
-                --c.row;
-                c = snap(c);
-            }
-            break;
+            if (forward(c.row, kRows, tall, shapeMoveMode)) break;
+            return c;
         case CursorMove::right:
-            if (c.column >= kColumns) break;
-            if (!wide) {
-                ++c.column;
-                c = snap(c);
-            } else if (c.column < kColumns - 1) {
-                ++c.column;
-                if (!shapeMoveMode) {
-                    ++c.column;
-                    c = snap(c);
-                }
-            }
+            if (forward(c.column, kColumns, wide, shapeMoveMode)) break;
+            return c;
+        case CursorMove::up:
+            if (c.row <= 1) return c;
+            --c.row;
             break;
         case CursorMove::left:
-            if (c.column > 1) {
-                --c.column;
-                c = snap(c);
-            }
+            if (c.column <= 1) return c;
+            --c.column;
             break;
     }
-    return c;
+    // Outside shape-move mode the cursor always lands on a cap's origin; the block being
+    // positioned moves one cell at a time, onto partner cells too.
+    return shapeMoveMode ? c : snapToOrigin(setup, c);
 }
 
 std::optional<Cursor> keyAtPoint(const KeyboardSetup& setup, int x, int y) {

@@ -286,14 +286,19 @@ void LayoutView::handleEvent(tui::Event& event) {
                 openKeyMenu();
                 redraw();
             }
-            tui::View::handleEvent(event);
-            return;
+            break;
         case tui::evKeyDown:
+            if (ctx_.awaitingProgramMode) {
+                clearEvent(event);
+                return;
+            }
+            if (takeKey(plainKeyWord(event.keyDown.keyCode),
+                        (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0))
+                clearEvent(event);
             break;
         case tui::evCommand:
             if (!passesView(event.message.command)) clearEvent(event);
-            tui::View::handleEvent(event);
-            return;
+            break;
         case tui::evPaste:
             // Pasted text never acts as keys; while a shape moves or the keyboard is awaited
             // it is ignored.
@@ -304,85 +309,104 @@ void LayoutView::handleEvent(tui::Event& event) {
             clearEvent(event);
             return;
     }
-    if (ctx_.awaitingProgramMode) {
-        clearEvent(event);
-        return;
-    }
-    const std::uint16_t key = plainKeyWord(event.keyDown.keyCode);
-    if (editingKey(key, (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0)) {
-        clearEvent(event);
-        tui::View::handleEvent(event);
-        return;
-    }
-    bool done = true;
-    switch (key) {
-        case kbF1:
-            putEvent(tui::Event::command(tui::cmdHelp));
-            break;
-        case kbEsc:
-            if (shapeMoveMode_) {
-                shapeMoveMode_ = false;
-                redraw(true);
-            } else {
-                putEvent(tui::Event::command(tui::cmdClose));
-            }
-            break;
-        case kbUp:
-            moveCursor(CursorMove::up);
-            break;
-        case kbDown:
-            moveCursor(CursorMove::down);
-            break;
-        case kbLeft:
-            moveCursor(CursorMove::left);
-            break;
-        case kbRight:
-            moveCursor(CursorMove::right);
-            break;
-        case kbAltX:
-            putEvent(tui::Event::command(cmdExit));
-            break;
-        case kbF2:
-            if (saveSetup(ctx_, WithDialog::no)) editing_.saved();
-            done = false;  // passes on after the save
-            break;
-        case kbF9:
-            if (hasKeyShapes(ctx_.setup)) {
-                chooseShape();
-                redraw(true);
-            }
-            break;
-        case kbDel:
-            clearCursorKey();
-            redraw();
-            break;
-        case kbAltR: {
-            change([&] {
-                KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
-                std::string code = k.keyCode.str();
-                code.resize(2, '\0');
-                code[1] = static_cast<char>(code[1] ^ 0x01);
-                k.keyCode = code;
-                k.repeatLevels ^= 0x01;
-            });
-            redraw();
-            break;
-        }
-        default:
-            if ((key & 0xFF) == 0x0D) {
-                // Enter, keypad Enter or Ctrl-M: the key menu, or the end of a shape move.
-                if (shapeMoveMode_)
-                    finishShapeMove();
-                else
-                    openKeyMenu();
-                redraw();
-            } else {
-                done = false;
-            }
-            break;
-    }
-    if (done) clearEvent(event);
     tui::View::handleEvent(event);
+}
+
+bool LayoutView::takeKey(std::uint16_t key, bool shifted) {
+    if (key == 0) return false;  // no key word (the bindings fill their unused places with 0)
+    if (editingKey(key, shifted)) return true;
+    // What each key does; false from an action lets the key pass on.
+    using Action = bool (LayoutView::*)(std::uint16_t key);
+    struct Binding {
+        std::array<std::uint16_t, 4> keys;
+        Action action;
+    };
+    static constexpr Binding kBindings[] = {
+        {{kbF1}, &LayoutView::helpKey},
+        {{kbEsc}, &LayoutView::escapeKey},
+        {{kbUp, kbDown, kbLeft, kbRight}, &LayoutView::arrowKey},
+        {{kbAltX}, &LayoutView::exitKey},
+        {{kbF2}, &LayoutView::saveKey},
+        {{kbF9}, &LayoutView::shapeKey},
+        {{kbDel}, &LayoutView::clearKey},
+        {{kbAltR}, &LayoutView::repeatKey},
+    };
+    for (const Binding& b : kBindings) {
+        if (std::find(b.keys.begin(), b.keys.end(), key) != b.keys.end())
+            return (this->*b.action)(key);
+    }
+    // Enter, keypad Enter or Ctrl-M: the key menu, or the end of a shape move.
+    if ((key & 0xFF) == 0x0D) return enterKey(key);
+    return false;
+}
+
+bool LayoutView::helpKey(std::uint16_t) {
+    putEvent(tui::Event::command(tui::cmdHelp));
+    return true;
+}
+
+bool LayoutView::escapeKey(std::uint16_t) {
+    if (shapeMoveMode_) {
+        shapeMoveMode_ = false;
+        redraw(true);
+    } else {
+        putEvent(tui::Event::command(tui::cmdClose));
+    }
+    return true;
+}
+
+bool LayoutView::arrowKey(std::uint16_t key) {
+    moveCursor(key == kbUp     ? CursorMove::up
+               : key == kbDown ? CursorMove::down
+               : key == kbLeft ? CursorMove::left
+                               : CursorMove::right);
+    return true;
+}
+
+bool LayoutView::exitKey(std::uint16_t) {
+    putEvent(tui::Event::command(cmdExit));
+    return true;
+}
+
+bool LayoutView::saveKey(std::uint16_t) {
+    if (saveSetup(ctx_, WithDialog::no)) editing_.saved();
+    return false;  // passes on after the save
+}
+
+bool LayoutView::shapeKey(std::uint16_t) {
+    if (hasKeyShapes(ctx_.setup)) {
+        chooseShape();
+        redraw(true);
+    }
+    return true;
+}
+
+bool LayoutView::clearKey(std::uint16_t) {
+    clearCursorKey();
+    redraw();
+    return true;
+}
+
+bool LayoutView::repeatKey(std::uint16_t) {
+    change([&] {
+        KeyEntry& k = ctx_.setup.keyAt(cursor_.row, cursor_.column);
+        std::string code = k.keyCode.str();
+        code.resize(2, '\0');
+        code[1] = static_cast<char>(code[1] ^ 0x01);
+        k.keyCode = code;
+        k.repeatLevels ^= 0x01;
+    });
+    redraw();
+    return true;
+}
+
+bool LayoutView::enterKey(std::uint16_t) {
+    if (shapeMoveMode_)
+        finishShapeMove();
+    else
+        openKeyMenu();
+    redraw();
+    return true;
 }
 
 }  // namespace talvo

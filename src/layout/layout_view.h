@@ -78,8 +78,20 @@ class LayoutView : public tui::View {
     void openKeyMenu();
     void chooseShape();
     void finishShapeMove();
+    // A key press (a key word, grey keys as the keypad's); false when it passes on.
+    bool takeKey(std::uint16_t key, bool shifted);
     // The keys beyond the editor's own: undo, redo, copy, cut and paste. False for any other.
     bool editingKey(std::uint16_t key, bool shifted);
+    // What the other keys do (takeKey's table); false when the key passes on.
+    bool helpKey(std::uint16_t key);
+    bool escapeKey(std::uint16_t key);
+    bool arrowKey(std::uint16_t key);
+    bool exitKey(std::uint16_t key);
+    bool saveKey(std::uint16_t key);
+    bool shapeKey(std::uint16_t key);
+    bool clearKey(std::uint16_t key);
+    bool repeatKey(std::uint16_t key);
+    bool enterKey(std::uint16_t key);
     void walkHistory(bool forward);
     void copyCursorKey();
     void pasteCopiedKey();
@@ -104,6 +116,12 @@ class LayoutView : public tui::View {
     void drawPrompt();
     void drawWaitingText();
     void drawInformation(int row, int column, tui::Attr colour);
+    // The inner lines of the highlighted block in the cell, gone, so that it shows as one area.
+    void openBlock(int row, int column, tui::Attr colour);
+    // One cell of the grid's frame: its corner, top edge and side lines (bottom on the last row).
+    void drawFrameCell(int row, int column, bool shapes);
+    // The help line below the grid, or the shape-move prompt.
+    void drawFrameHint(bool shapes);
     // The cell's shape byte as the frame sees it: the join bits on a type-5 keyboard only.
     std::uint8_t frameShape(int row, int column) const;
 

@@ -48,27 +48,31 @@ void LayoutView::drawKey(int row, int column, tui::Attr colour, bool showInforma
             writeCharAttr(x + 6, y + 2, shown(cornerGlyph_[row + 1][column + 1]), normalColour_, 1);
     }
 
-    // Inside a tall, wide or big block the inner lines go, so that it shows as one area.
-    const int block = shapeSelection_;
-    if (block == kShapeTall || block == kShapeWide || block == kShapeBig) {
-        const int cr = cursor_.row, cc = cursor_.column;
-        const std::uint8_t between = shown(leftEdgeGlyph_[row][column + 1]);
-        if (row == cr && column == cc) {
-            if (block == kShapeTall) writeCharAttr(x + 1, y + 2, ' ', colour, 5);
-            if (block == kShapeWide) writeCharAttr(x + 6, y + 1, between, colour, 1);
-            if (block == kShapeBig) {
-                writeCharAttr(x + 1, y + 2, ' ', colour, 6);
-                writeCharAttr(x + 6, y + 1, between, colour, 1);
-            }
-        }
-        if (block == kShapeBig && row == cr + 1 && column == cc)
-            writeCharAttr(x + 6, y + 1, ' ', colour, 1);
-        if (block == kShapeBig && row == cr && column == cc + 1)
-            writeCharAttr(x + 1, y + 2, ' ', colour, 5);
-    }
+    openBlock(row, column, colour);
 
     if (showInformation && !ctx_.awaitingProgramMode && !shapeMoveMode_)
         drawInformation(row, column, colour);
+}
+
+void LayoutView::openBlock(int row, int column, tui::Attr colour) {
+    // Inside a tall, wide or big block the inner lines go, so that it shows as one area.
+    const int block = shapeSelection_;
+    if (block != kShapeTall && block != kShapeWide && block != kShapeBig) return;
+    const int x = 6 * (column - 1) + 1, y = 2 * (row - 1) + 1;
+    const int cr = cursor_.row, cc = cursor_.column;
+    const std::uint8_t between = shown(leftEdgeGlyph_[row][column + 1]);
+    if (row == cr && column == cc) {
+        if (block == kShapeTall) writeCharAttr(x + 1, y + 2, ' ', colour, 5);
+        if (block == kShapeWide) writeCharAttr(x + 6, y + 1, between, colour, 1);
+        if (block == kShapeBig) {
+            writeCharAttr(x + 1, y + 2, ' ', colour, 6);
+            writeCharAttr(x + 6, y + 1, between, colour, 1);
+        }
+    }
+    if (block == kShapeBig && row == cr + 1 && column == cc)
+        writeCharAttr(x + 6, y + 1, ' ', colour, 1);
+    if (block == kShapeBig && row == cr && column == cc + 1)
+        writeCharAttr(x + 1, y + 2, ' ', colour, 5);
 }
 
 void LayoutView::drawInformation(int row, int column, tui::Attr colour) {

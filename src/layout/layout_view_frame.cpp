@@ -39,36 +39,44 @@ void LayoutView::drawFrame() {
     }
     const bool shapes = keyboardTypeTraits(ctx_.setup.options.keyboardType).keyShapes;
     for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kColumns; ++c) {
-            const int x = cellX(c), y = cellY(r);
-            const std::uint8_t s = frameShape(r, c);
-            const std::uint8_t corner =
-                gridCornerGlyph({r, c, s, r > 1 ? frameShape(r - 1, c) : std::uint8_t{0},
-                                 c > 1 ? frameShape(r, c - 1) : std::uint8_t{0}, shapes});
-            const std::uint8_t fill = topEdgeGlyph(corner);
-            writeStrAttr(x, y, line(corner, fill, 5), a);
-            cornerGlyph_[r][c] = corner;
-            topEdgeGlyph_[r][c] = fill;
-            if (r == 1 && c == kColumns) writeCharAttr(x + 6, y, kBoxTopRight, a, 1);
-
-            leftEdgeGlyph_[r][c] = ' ';
-            if (c == 1) writeCharAttr(x, y + 1, kBoxVertical, a, 1);
-            if (!(s & kJoinLeft)) {
-                writeCharAttr(x + 6, y + 1, kBoxVertical, a, 1);
-                leftEdgeGlyph_[r][c] = kBoxVertical;
-            }
-            if (r == kRows) {
-                writeStrAttr(x, y + 2,
-                             line((s & kJoinLeft) ? kBoxHorizontal : kBoxTeeUp, kBoxHorizontal, 5),
-                             a);
-                if (c == 1) writeCharAttr(x, y + 2, kBoxBottomLeft, a, 1);
-                if (c == kColumns) writeCharAttr(x + 6, y + 2, kBoxBottomRight, a, 1);
-            }
-            if (c == kColumns && r >= 2)
-                writeCharAttr(x + 6, y, (s & kJoinAbove) ? kBoxVertical : kBoxTeeLeft, a, 1);
-        }
+        for (int c = 1; c <= kColumns; ++c)
+            drawFrameCell(r, c, shapes);
     }
     frameDirty_ = false;
+    drawFrameHint(shapes);
+}
+
+void LayoutView::drawFrameCell(int r, int c, bool shapes) {
+    const tui::Attr a = normalColour_;
+    const int x = cellX(c), y = cellY(r);
+    const std::uint8_t s = frameShape(r, c);
+    const std::uint8_t corner =
+        gridCornerGlyph({r, c, s, r > 1 ? frameShape(r - 1, c) : std::uint8_t{0},
+                         c > 1 ? frameShape(r, c - 1) : std::uint8_t{0}, shapes});
+    const std::uint8_t fill = topEdgeGlyph(corner);
+    writeStrAttr(x, y, line(corner, fill, 5), a);
+    cornerGlyph_[r][c] = corner;
+    topEdgeGlyph_[r][c] = fill;
+    if (r == 1 && c == kColumns) writeCharAttr(x + 6, y, kBoxTopRight, a, 1);
+
+    leftEdgeGlyph_[r][c] = ' ';
+    if (c == 1) writeCharAttr(x, y + 1, kBoxVertical, a, 1);
+    if (!(s & kJoinLeft)) {
+        writeCharAttr(x + 6, y + 1, kBoxVertical, a, 1);
+        leftEdgeGlyph_[r][c] = kBoxVertical;
+    }
+    if (r == kRows) {
+        writeStrAttr(x, y + 2,
+                     line((s & kJoinLeft) ? kBoxHorizontal : kBoxTeeUp, kBoxHorizontal, 5), a);
+        if (c == 1) writeCharAttr(x, y + 2, kBoxBottomLeft, a, 1);
+        if (c == kColumns) writeCharAttr(x + 6, y + 2, kBoxBottomRight, a, 1);
+    }
+    if (c == kColumns && r >= 2)
+        writeCharAttr(x + 6, y, (s & kJoinAbove) ? kBoxVertical : kBoxTeeLeft, a, 1);
+}
+
+void LayoutView::drawFrameHint(bool shapes) {
+    const tui::Attr a = normalColour_;
     if (!ctx_.awaitingProgramMode && !shapeMoveMode_) {
         // F9 edits key caps only on the type-5 keyboard, so only there the line names it.
         writeStrAttr(2, 20,

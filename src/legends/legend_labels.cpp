@@ -240,6 +240,36 @@ const LegendCap* capCovering(const std::vector<LegendCap>& caps, int row, int co
     return nullptr;
 }
 
+std::string_view fieldOf(const Record& r, std::size_t i) {
+    return i < r.fields.size() ? std::string_view(r.fields[i]) : std::string_view();
+}
+
+// What is wrong with the key a line names: a row or column out of the grid, a key with no cap
+// of its own there.
+std::vector<std::string> placeFaults(const std::vector<LegendCap>& caps, int row, int column) {
+    std::vector<std::string> faults;
+    const bool rowOk = row >= 1 && row <= kRows;
+    const bool columnOk = column >= 1 && column <= kColumns;
+    if (!rowOk) faults.emplace_back(kRowError);
+    if (!columnOk) faults.emplace_back(kColumnError);
+    if (!rowOk || !columnOk) return faults;
+    const LegendCap* cap = capCovering(caps, row, column);
+    if (!cap)
+        faults.emplace_back(kOffKeypadError);
+    else if (cap->row != row || cap->column != column)
+        faults.push_back(partOfCapError(*cap));
+    return faults;
+}
+
+// The small text's lines: the rest of the line, whose commas beyond its start are its own.
+std::vector<std::string> smallLinesOf(const Record& r) {
+    if (r.fields.size() <= 3) return {};
+    std::string small;
+    for (std::size_t i = 3; i < r.fields.size(); ++i)
+        small += (i > 3 ? "," : "") + r.fields[i];
+    return splitAtBreaks(small);
+}
+
 }  // namespace
 
 LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
@@ -248,41 +278,20 @@ LabelsFile readLabels(std::string_view bytes, const KeyboardSetup& setup) {
     const std::string text = decodedText(fileText(bytes));
     RecordReader reader(text);
     for (Record r; reader.next(r);) {
-        const auto error = [&](std::string_view what) {
-            out.errors.push_back({r.line, std::string(what)});
-        };
-        const std::size_t errorsBefore = out.errors.size();
-        const auto field = [&](std::size_t i) {
-            return i < r.fields.size() ? std::string_view(r.fields[i]) : std::string_view();
-        };
-        const int row = toNumber(field(0));
-        const int column = toNumber(field(1));
-        const bool rowOk = row >= 1 && row <= kRows;
-        const bool columnOk = column >= 1 && column <= kColumns;
-        if (!rowOk) error(kRowError);
-        if (!columnOk) error(kColumnError);
-        if (rowOk && columnOk) {
-            const LegendCap* cap = capCovering(caps, row, column);
-            if (!cap) {
-                error(kOffKeypadError);
-            } else if (cap->row != row || cap->column != column) {
-                error(partOfCapError(*cap));
-            }
-        }
+        const int row = toNumber(fieldOf(r, 0));
+        const int column = toNumber(fieldOf(r, 1));
+        const std::vector<std::string> smallLines = smallLinesOf(r);
+        std::vector<std::string> faults = placeFaults(caps, row, column);
         // Nothing after the column's comma: no text at all ("" is a text, an empty one).
         const bool textGiven =
             r.fields.size() > 3 || (r.fields.size() == 3 && (r.quoted[2] || !r.fields[2].empty()));
-        if (!textGiven) error(kNoTextError);
-        // The small text is the rest of the line: commas beyond its start are its own.
-        std::string small;
-        for (std::size_t i = 3; i < r.fields.size(); ++i)
-            small += (i > 3 ? "," : "") + r.fields[i];
-        const std::vector<std::string> smallLines =
-            r.fields.size() > 3 ? splitAtBreaks(small) : std::vector<std::string>();
-        if (smallLines.size() > 2) error(kSmallLinesError);
-        if (r.quoteOpen) error(kOpenQuoteError);
-        if (out.errors.size() > errorsBefore) continue;
-        KeyLegend legend{joinLines(splitAtBreaks(std::string(field(2)))), {}, {}};
+        if (!textGiven) faults.emplace_back(kNoTextError);
+        if (smallLines.size() > 2) faults.emplace_back(kSmallLinesError);
+        if (r.quoteOpen) faults.emplace_back(kOpenQuoteError);
+        for (std::string& what : faults)
+            out.errors.push_back({r.line, std::move(what)});
+        if (!faults.empty()) continue;
+        KeyLegend legend{joinLines(splitAtBreaks(std::string(fieldOf(r, 2)))), {}, {}};
         if (!smallLines.empty()) legend.func1 = smallLines[0];
         if (smallLines.size() > 1) legend.func2 = smallLines[1];
         out.legends[keyNumber(row, column)] = legend;

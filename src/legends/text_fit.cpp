@@ -178,8 +178,13 @@ TextFit TextFitter::fit(const std::string& text, const Rect& box, double maxSize
         out.shortened = pango_layout_is_ellipsized(layout_);
     }
     out.wrapped = pango_layout_get_line_count(layout_) > 1;
-    const Rect* wrapTo = wrapped ? &box : nullptr;
+    place(out, box, size, ink, wrapped, align);
+    return out;
+}
 
+void TextFitter::place(TextFit& out, const Rect& box, double size, const Rect& ink, bool wrapped,
+                       TextAlign align) const {
+    const Rect* wrapTo = wrapped ? &box : nullptr;
     // The logical box in the middle of `box` keeps neighbouring baselines in line; where that
     // would let ink out (a glyph reaching past its line), the ink itself goes in the middle.
     const double factor = size / kReferenceSize;
@@ -207,7 +212,6 @@ TextFit TextFitter::fit(const std::string& text, const Rect& box, double maxSize
     out.y = y;
     out.scale = factor;
     out.ink = placed;
-    return out;
 }
 
 std::string TextFitter::familyFound() {

@@ -72,6 +72,9 @@ class TextFitter {
     // holding it.
     double wrappedSize(const Rect& box, double from, double maxSize, double estimate,
                        bool breakWords, Rect& ink);
+    // Where the text the layout holds at `size`, with `ink`, goes in `box`, aligned so.
+    void place(TextFit& out, const Rect& box, double size, const Rect& ink, bool wrapped,
+               TextAlign align) const;
 
     PangoLayout* layout_;
     PangoFontDescription* font_;

@@ -220,13 +220,7 @@ class Checker {
         const KeyEntry& k = s_.key(n);
         const KeyPosition at = keyPosition(n);
         if (traits_.keypad && isOutsideKeypad(at.row, at.column)) {
-            const bool code = k.keyCode.str().find_first_not_of('\0') != std::string::npos;
-            if (code || k.repeatLevels != 0 || !k.definition[0].empty() ||
-                !k.definition[1].empty() || !k.definition[2].empty()) {
-                add(Severity::error, kOutsideKeypad, n, 0,
-                    "key " + position(at.row, at.column) + " is beside the 4 x 4 pad of " +
-                        typeWords() + ": it is sent empty, and saved empty");
-            }
+            checkOutsideKeypad(n);
             return;
         }
         const bool toggle = traits_.programming == Programming::fullImage && hasToggleKey(s_) &&
@@ -234,57 +228,81 @@ class Checker {
         for (const KeyLevel level : kKeyLevels) {
             const DefinitionText& d = k.level(level);
             if (d.empty()) continue;
-            const int l = levelNumber(level);
-            checkDefinition(d, n, l, {}, level == KeyLevel::lower);
-            if (!programmed(n)) continue;
-            if (traits_.programming == Programming::keyFrames) {
-                if (level == KeyLevel::lower && isMacroDefinition(d)) {
-                    add(Severity::error, kMacros, n, l,
-                        "a macro of " + intToStr(static_cast<int>(definitionTokens(d).size())) +
-                            " keys on " + typeWords() +
-                            ", which takes one: a run refuses the layout (\" Layout contains "
-                            "MACROS !!\"), or sends only " +
-                            shown(keyToken(definitionToken(1, d)), s_.options.language));
-                }
-                if (level != KeyLevel::lower) {
-                    add(Severity::error, kIgnoredLevel, n, l,
-                        "is never sent: " + typeWords() + " has no " +
-                            std::string(levelName(level)) + " level");
-                }
-                continue;
-            }
-            if (traits_.programming == Programming::reducedImage) {
-                if (level == KeyLevel::func2) {
-                    add(Severity::error, kIgnoredLevel, n, l,
-                        "is never sent: " + typeWords() + " has no Func2 level");
-                    continue;
-                }
-                if (level == KeyLevel::lower && d == keyToken("Func2")) {
-                    add(Severity::error, kIgnoredLevel, n, l,
-                        "the Func2 key is sent as an empty key: " + typeWords() +
-                            " has no Func2 level");
-                    continue;
-                }
-            }
-            if (level != KeyLevel::lower && toggle) {
-                add(Severity::error, kIgnoredLevel, n, l,
-                    "is dropped: with a Func1 toggle key a lone modifier keeps only its Lower "
-                    "definition (programming empties the others)");
-                continue;
-            }
-            if (level == KeyLevel::func1 && !hasFuncKey({0xAA, 0xDD})) {
-                add(Severity::error, kUnreachableLevel, n, l,
-                    "can never be typed: no key is the Func1 key (or the Func1 toggle key)");
-            }
-            if (level == KeyLevel::func2 && !hasFuncKey({0xBB})) {
-                add(Severity::error, kUnreachableLevel, n, l,
-                    "can never be typed: no key is the Func2 key");
-            }
+            checkDefinition(d, n, levelNumber(level), {}, level == KeyLevel::lower);
+            if (programmed(n)) checkLevelSent(n, level, d, toggle);
         }
         for (const OverlongText& t : overlong_) {
             if (t.key == n) {
                 add(Severity::error, kTooLong, n, t.level, tooLongWords(t.length));
             }
+        }
+    }
+
+    // A key beside the pad of a keypad holds nothing that a run would send.
+    void checkOutsideKeypad(int n) {
+        const KeyEntry& k = s_.key(n);
+        const KeyPosition at = keyPosition(n);
+        const bool code = k.keyCode.str().find_first_not_of('\0') != std::string::npos;
+        if (code || k.repeatLevels != 0 || !k.definition[0].empty() || !k.definition[1].empty() ||
+            !k.definition[2].empty()) {
+            add(Severity::error, kOutsideKeypad, n, 0,
+                "key " + position(at.row, at.column) + " is beside the 4 x 4 pad of " +
+                    typeWords() + ": it is sent empty, and saved empty");
+        }
+    }
+
+    // Whether the definition `d` of a programmed key's `level` reaches the keyboard and can be
+    // typed there; `toggle` when the key is a lone modifier beside a Func1 toggle key.
+    void checkLevelSent(int n, KeyLevel level, const DefinitionText& d, bool toggle) {
+        const int l = levelNumber(level);
+        if (traits_.programming == Programming::keyFrames) {
+            checkKeyFrameLevel(n, level, d);
+            return;
+        }
+        if (traits_.programming == Programming::reducedImage) {
+            if (level == KeyLevel::func2) {
+                add(Severity::error, kIgnoredLevel, n, l,
+                    "is never sent: " + typeWords() + " has no Func2 level");
+                return;
+            }
+            if (level == KeyLevel::lower && d == keyToken("Func2")) {
+                add(Severity::error, kIgnoredLevel, n, l,
+                    "the Func2 key is sent as an empty key: " + typeWords() +
+                        " has no Func2 level");
+                return;
+            }
+        }
+        if (level != KeyLevel::lower && toggle) {
+            add(Severity::error, kIgnoredLevel, n, l,
+                "is dropped: with a Func1 toggle key a lone modifier keeps only its Lower "
+                "definition (programming empties the others)");
+            return;
+        }
+        if (level == KeyLevel::func1 && !hasFuncKey({0xAA, 0xDD})) {
+            add(Severity::error, kUnreachableLevel, n, l,
+                "can never be typed: no key is the Func1 key (or the Func1 toggle key)");
+        }
+        if (level == KeyLevel::func2 && !hasFuncKey({0xBB})) {
+            add(Severity::error, kUnreachableLevel, n, l,
+                "can never be typed: no key is the Func2 key");
+        }
+    }
+
+    // A keyboard programmed key by key takes one key on the Lower level, and no other level.
+    void checkKeyFrameLevel(int n, KeyLevel level, const DefinitionText& d) {
+        const int l = levelNumber(level);
+        if (level == KeyLevel::lower && isMacroDefinition(d)) {
+            add(Severity::error, kMacros, n, l,
+                "a macro of " + intToStr(static_cast<int>(definitionTokens(d).size())) +
+                    " keys on " + typeWords() +
+                    ", which takes one: a run refuses the layout (\" Layout contains "
+                    "MACROS !!\"), or sends only " +
+                    shown(keyToken(definitionToken(1, d)), s_.options.language));
+        }
+        if (level != KeyLevel::lower) {
+            add(Severity::error, kIgnoredLevel, n, l,
+                "is never sent: " + typeWords() + " has no " + std::string(levelName(level)) +
+                    " level");
         }
     }
 
@@ -427,9 +445,14 @@ class Checker {
 
     void checkProfile() {
         const CheckProfile& p = *profile_;
-        const MsrSettings& m = s_.msr;
-        const KeyboardLanguage language = s_.options.language;
-        const bool track1 = m.tracks & (kTrackIso1 | kTrackAamva1);
+        checkProfileTrack1(p);
+        if (readsCards()) checkProfileStripe(p);
+        checkProfileKeys(p);
+    }
+
+    // Whether the setup reads track 1 as the program does.
+    void checkProfileTrack1(const CheckProfile& p) {
+        const bool track1 = s_.msr.tracks & (kTrackIso1 | kTrackAamva1);
         if (p.readsTrack1 == true && !track1) {
             add(Severity::error, kProfileTrack1, 0, 0,
                 "the program reads track 1, which the setup does not read");
@@ -439,41 +462,51 @@ class Checker {
                 "the setup reads track 1, which the program does not take: its data would reach "
                 "the program as typed input");
         }
-        if (readsCards()) {
-            if (p.trailerKey) {
-                const auto want = bracketToDefinition(*p.trailerKey, language);
-                if (!want || *want != m.trailerKey.str()) {
-                    addStripe(
-                        Severity::error, kProfileTrailer, "trailerKey",
-                        "the program needs the trailer " + *p.trailerKey +
-                            (m.trailerKey.empty() ? std::string(", and the setup sends none")
-                                                  : ", not " + shown(m.trailerKey, language)));
-                }
-            }
-            const bool sentinels = m.options & kSendSentinels;
-            if (p.keepsSentinels && *p.keepsSentinels != sentinels) {
-                add(Severity::error, kProfileSentinels, 0, 0,
-                    sentinels ? "the setup sends the start and end sentinels, which the program "
-                                "does not take"
-                              : "the program needs the start and end sentinels, which the setup "
-                                "does not send (\"Send Sentinels\")");
-            }
-            if (p.maxFieldCharacters) {
-                for (const Track& t : kTracks) {
-                    if (!(m.tracks & t.bit)) continue;
-                    const int data = t.alphanumeric ? kTrack1Data : kTrack2Data;
-                    const int typed = data + (sentinels ? 2 : 0);
-                    if (typed <= *p.maxFieldCharacters) continue;
-                    add(Severity::error, kProfileFieldLength, 0, 0,
-                        std::string(t.name) + " can type " + intToStr(typed) + " characters (" +
-                            intToStr(data) + " of data" + (sentinels ? " and its sentinels" : "") +
-                            "), more than the " + intToStr(*p.maxFieldCharacters) +
-                            " of the program's card field");
-                }
+    }
+
+    // The card data as the program takes it: its trailer, its sentinels, its field's length.
+    void checkProfileStripe(const CheckProfile& p) {
+        const MsrSettings& m = s_.msr;
+        if (p.trailerKey) {
+            const auto want = bracketToDefinition(*p.trailerKey, s_.options.language);
+            if (!want || *want != m.trailerKey.str()) {
+                addStripe(Severity::error, kProfileTrailer, "trailerKey",
+                          "the program needs the trailer " + *p.trailerKey +
+                              (m.trailerKey.empty()
+                                   ? std::string(", and the setup sends none")
+                                   : ", not " + shown(m.trailerKey, s_.options.language)));
             }
         }
+        const bool sentinels = m.options & kSendSentinels;
+        if (p.keepsSentinels && *p.keepsSentinels != sentinels) {
+            add(Severity::error, kProfileSentinels, 0, 0,
+                sentinels ? "the setup sends the start and end sentinels, which the program "
+                            "does not take"
+                          : "the program needs the start and end sentinels, which the setup "
+                            "does not send (\"Send Sentinels\")");
+        }
+        if (p.maxFieldCharacters) checkProfileFieldLength(*p.maxFieldCharacters, sentinels);
+    }
+
+    // Each track read types no more characters than the program's card field holds.
+    void checkProfileFieldLength(int maxFieldCharacters, bool sentinels) {
+        for (const Track& t : kTracks) {
+            if (!(s_.msr.tracks & t.bit)) continue;
+            const int data = t.alphanumeric ? kTrack1Data : kTrack2Data;
+            const int typed = data + (sentinels ? 2 : 0);
+            if (typed <= maxFieldCharacters) continue;
+            add(Severity::error, kProfileFieldLength, 0, 0,
+                std::string(t.name) + " can type " + intToStr(typed) + " characters (" +
+                    intToStr(data) + " of data" + (sentinels ? " and its sentinels" : "") +
+                    "), more than the " + intToStr(maxFieldCharacters) +
+                    " of the program's card field");
+        }
+    }
+
+    // Some programmed key types each key the program needs.
+    void checkProfileKeys(const CheckProfile& p) {
         for (const CheckProfile::RequiredKey& r : p.requiredKeys) {
-            const auto want = bracketToDefinition(r.lower, language);
+            const auto want = bracketToDefinition(r.lower, s_.options.language);
             bool found = false;
             for (int n = 1; n <= kKeyCount && want && !found; ++n)
                 found = programmed(n) && s_.key(n).lower() == std::string_view(*want);

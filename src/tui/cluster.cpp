@@ -67,59 +67,67 @@ void Cluster::setState(std::uint16_t flag, bool enable) {
 void Cluster::handleEvent(Event& event) {
     View::handleEvent(event);
     if (!(options & ofSelectable)) return;
-    const int n = static_cast<int>(items_.size());
     if (event.what == evMouseDown) {
-        Event e = event;
-        int i = findSel(makeLocal(e.mouse.where));
-        while (mouseEvent(e, evMouseMove | evMouseAuto))
-            i = findSel(makeLocal(e.mouse.where));
-        if (i >= 0 && enabled(i)) {
-            sel = i;
-            movedTo(i);
-            press(i);
-            drawView();
-        }
+        mouseDown(event);
         clearEvent(event);
         return;
     }
-    if (event.what != evKeyDown || n == 0) return;
-    const std::uint16_t k = event.keyDown.keyCode;
-    if (state & sfFocused) {
-        int step = 0;
-        if (k == kbDown || k == kbRight)
-            step = 1;
-        else if (k == kbUp || k == kbLeft)
-            step = -1;
-        if (step != 0) {
-            // Right and Left jump a column when there are several.
-            if ((k == kbRight || k == kbLeft) && column(n - 1) > 0) step *= size().y;
-            int i = sel;
-            for (int tries = 0; tries < n; ++tries) {
-                i = ((i + step) % n + n) % n;
-                if (enabled(i)) break;
-            }
-            sel = i;
-            movedTo(sel);
-            drawView();
-            clearEvent(event);
-            return;
-        }
-        if (event.keyDown.charCode() == ' ' && enabled(sel)) {
-            press(sel);
-            drawView();
-            clearEvent(event);
-            return;
-        }
+    if (event.what != evKeyDown || items_.empty()) return;
+    if (((state & sfFocused) && focusedKey(event.keyDown)) || hotLetterKey(event.keyDown))
+        clearEvent(event);
+}
+
+void Cluster::mouseDown(const Event& event) {
+    Event e = event;
+    int i = findSel(makeLocal(e.mouse.where));
+    while (mouseEvent(e, evMouseMove | evMouseAuto))
+        i = findSel(makeLocal(e.mouse.where));
+    if (i >= 0 && enabled(i)) {
+        sel = i;
+        movedTo(i);
+        press(i);
+        drawView();
     }
+}
+
+bool Cluster::focusedKey(const KeyData& key) {
+    const int n = static_cast<int>(items_.size());
+    const std::uint16_t k = key.keyCode;
+    int step = 0;
+    if (k == kbDown || k == kbRight)
+        step = 1;
+    else if (k == kbUp || k == kbLeft)
+        step = -1;
+    if (step != 0) {
+        // Right and Left jump a column when there are several.
+        if ((k == kbRight || k == kbLeft) && column(n - 1) > 0) step *= size().y;
+        int i = sel;
+        for (int tries = 0; tries < n; ++tries) {
+            i = ((i + step) % n + n) % n;
+            if (enabled(i)) break;
+        }
+        sel = i;
+        movedTo(sel);
+        drawView();
+        return true;
+    }
+    if (key.charCode() == ' ' && enabled(sel)) {
+        press(sel);
+        drawView();
+        return true;
+    }
+    return false;
+}
+
+bool Cluster::hotLetterKey(const KeyData& key) {
     const bool postPhase = owner() && owner()->phase() == Phase::postProcess;
-    const unsigned char typed = cp437::upCase(event.keyDown.charCode());
-    for (int i = 0; i < n; ++i) {
+    const unsigned char typed = cp437::upCase(key.charCode());
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         const char c = hotLetter(items_[static_cast<std::size_t>(i)]);
         if (c == 0 || !enabled(i)) continue;
-        const bool altHit = k == altKeyCode(c);
+        const bool altHit = key.keyCode == altKeyCode(c);
         const bool plainHit = (postPhase || (state & sfFocused)) &&
-                              typed == static_cast<unsigned char>(c) &&
-                              event.keyDown.charCode() != 0;
+                              typed == static_cast<unsigned char>(c) && key.charCode() != 0;
         if (altHit || plainHit) {
             // The first item with the letter wins.
             select();
@@ -127,10 +135,10 @@ void Cluster::handleEvent(Event& event) {
             movedTo(i);
             press(i);
             drawView();
-            clearEvent(event);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void Cluster::getData(DataRecord& record, std::size_t& pos) const {

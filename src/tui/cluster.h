@@ -40,6 +40,13 @@ class Cluster : public View {
 
   private:
     bool enabled(int item) const { return item < 32 && !(disabledItems & (1u << item)); }
+    // A click (and a drag) on an item presses it.
+    void mouseDown(const Event& event);
+    // Arrows move among the items and Space presses one while the cluster has the focus; a hot
+    // letter (with Alt, or alone where the cluster may take it) presses its item. True when the
+    // key was taken.
+    bool focusedKey(const KeyData& key);
+    bool hotLetterKey(const KeyData& key);
     std::vector<std::string> items_;
 };
 

@@ -34,7 +34,7 @@ std::optional<std::uint16_t> parseContext(std::string_view s) {
 }
 
 // One text line: "{keyword:context}" becomes a cross reference, "{{" a brace.
-bool addLine(HelpTopic& t, std::string_view raw) {
+bool addTopicLine(HelpTopic& t, std::string_view raw) {
     std::string out;
     const int lineNo = static_cast<int>(t.lines.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -75,6 +75,22 @@ bool addLine(HelpTopic& t, std::string_view raw) {
     return true;
 }
 
+// The next line of `rest`, without its line end; `rest` goes on after it.
+std::string_view takeLine(std::string_view& rest) {
+    const auto nl = rest.find('\n');
+    std::string_view line = rest.substr(0, nl);
+    rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// Trailing blank lines of a topic are not shown (a line that holds a reference stays).
+void dropTrailingBlanks(HelpTopic& t) {
+    while (!t.lines.empty() && trim(t.lines.back()).empty() &&
+           (t.refs.empty() || t.refs.back().line < static_cast<int>(t.lines.size()) - 1))
+        t.lines.pop_back();
+}
+
 const HelpTopic& noHelp() {
     static const HelpTopic t = [] {
         HelpTopic h;
@@ -93,49 +109,38 @@ std::optional<HelpFile> HelpFile::parse(std::string_view bytes) {
     std::string_view rest = text;
     // Skip a UTF-8 byte order mark read as CP437.
     if (rest.size() >= 3 && rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    if (rest.empty() || trim(takeLine(rest)).substr(0, kSignature.size()) != kSignature)
+        return std::nullopt;
     HelpFile file;
-    HelpTopic* current = nullptr;
-    bool first = true;
     while (!rest.empty()) {
-        const auto nl = rest.find('\n');
-        std::string_view line = rest.substr(0, nl);
-        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (first) {
-            if (trim(line).substr(0, kSignature.size()) != kSignature) return std::nullopt;
-            first = false;
-            continue;
-        }
-        if (!line.empty() && line[0] == ';') continue;  // a comment
-        if (line.substr(0, 6) == ".topic") {
-            if (file.topics_.size() >= kMaxTopics) return std::nullopt;
-            std::string_view list = line.substr(6);
-            if (trim(list).empty()) return std::nullopt;
-            file.topics_.push_back(std::make_shared<HelpTopic>());
-            current = file.topics_.back().get();
-            while (!list.empty()) {
-                const auto comma = list.find(',');
-                const auto ctx = parseContext(list.substr(0, comma));
-                if (!ctx || file.index_.count(*ctx)) return std::nullopt;
-                file.index_[*ctx] = file.topics_.size() - 1;
-                list =
-                    comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-            }
-            continue;
-        }
-        if (!current) {
-            if (trim(line).empty()) continue;
-            return std::nullopt;  // text before the first topic
-        }
-        if (!addLine(*current, line)) return std::nullopt;
+        if (!file.addLine(takeLine(rest))) return std::nullopt;
     }
-    if (first || file.topics_.empty()) return std::nullopt;
-    // Trailing blank lines of a topic are not shown.
+    if (file.topics_.empty()) return std::nullopt;
     for (auto& t : file.topics_)
-        while (!t->lines.empty() && trim(t->lines.back()).empty() &&
-               (t->refs.empty() || t->refs.back().line < static_cast<int>(t->lines.size()) - 1))
-            t->lines.pop_back();
+        dropTrailingBlanks(*t);
     return file;
+}
+
+bool HelpFile::addLine(std::string_view line) {
+    if (!line.empty() && line[0] == ';') return true;  // a comment
+    if (line.substr(0, 6) == ".topic") return addTopic(line.substr(6));
+    // Only blank lines come before the first topic.
+    if (topics_.empty()) return trim(line).empty();
+    return addTopicLine(*topics_.back(), line);
+}
+
+bool HelpFile::addTopic(std::string_view contexts) {
+    if (topics_.size() >= kMaxTopics || trim(contexts).empty()) return false;
+    topics_.push_back(std::make_shared<HelpTopic>());
+    while (!contexts.empty()) {
+        const auto comma = contexts.find(',');
+        const auto ctx = parseContext(contexts.substr(0, comma));
+        if (!ctx || index_.count(*ctx)) return false;
+        index_[*ctx] = topics_.size() - 1;
+        contexts =
+            comma == std::string_view::npos ? std::string_view() : contexts.substr(comma + 1);
+    }
+    return true;
 }
 
 std::optional<HelpFile> HelpFile::load(talvo::FileSystem& files, std::string_view name) {

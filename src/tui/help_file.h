@@ -48,6 +48,12 @@ class HelpFile {
     std::size_t topicCount() const { return topics_.size(); }
 
   private:
+    // One line after the signature: a comment, a topic's start, or a line of the last topic;
+    // false when the file is no help file.
+    bool addLine(std::string_view line);
+    // A topic for the contexts of a `.topic` line (after the word).
+    bool addTopic(std::string_view contexts);
+
     std::vector<std::shared_ptr<HelpTopic>> topics_;
     std::map<std::uint16_t, std::size_t> index_;
 };

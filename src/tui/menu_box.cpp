@@ -132,72 +132,81 @@ std::uint16_t MenuBox::execute() {
                        : nextItem(-1, 1);
     }
     drawView();
+    // Each event may end the box (exit_ tells how), with the command chosen.
     for (;;) {
         Event e;
         getEvent(e);
-        if (e.what == evKeyDown) {
-            const std::uint16_t k = e.keyDown.keyCode;
-            const bool barChild = parent_ && parent_->size().y == 1;
-            if (k == kbUp || k == kbDown || (!barChild && (k == kbLeft || k == kbRight))) {
-                setCurrentItem(nextItem(current_, (k == kbDown || k == kbRight) ? 1 : -1));
-            } else if (k == kbLeft || k == kbRight) {
-                exit_ = k == kbLeft ? MenuExit::left : MenuExit::right;
-                return 0;
-            } else if (k == kbHome) {
-                setCurrentItem(nextItem(-1, 1));
-            } else if (k == kbEnd) {
-                setCurrentItem(nextItem(0, -1));
-            } else if (k == kbEnter || k == kbPadEnter) {
-                const std::uint16_t r = choose(current_, e);
-                if (exit_ != MenuExit::none) return r;
-            } else if (k == kbEsc) {
-                exit_ = MenuExit::cancelled;
-                return 0;
-            } else {
-                const char alt = altKeyChar(k);
-                // Alt and a letter of the bar (or Alt-Space) goes to the bar.
-                auto* bar = barChild ? dynamic_cast<MenuBar*>(parent_) : nullptr;
-                if (bar && bar->itemForAltKey(e.keyDown)) {
-                    exit_ = MenuExit::barHotKey;
-                    exitEvent_ = e;
-                    return 0;
-                }
-                const char c = alt ? alt : static_cast<char>(e.keyDown.charCode());
-                if (MenuItem* it = (c && menu_) ? menu_->findByHotLetter(c) : nullptr) {
-                    const int idx = static_cast<int>(it - menu_->items.data());
-                    setCurrentItem(idx);
-                    const std::uint16_t r = choose(idx, e);
-                    if (exit_ != MenuExit::none) return r;
-                } else if (const MenuItem* hk = hotKey(k)) {
-                    exit_ = MenuExit::chosen;
-                    return hk->command;
-                }
-            }
-        } else if (e.what & (evMouseDown | evMouseMove | evMouseUp | evMouseAuto)) {
-            const Point p = makeLocal(e.mouse.where);
-            const bool inside = getExtent().contains(p);
-            if (inside) {
-                const int idx = itemAt(p);
-                if ((e.what & (evMouseDown | evMouseMove)) && idx >= 0 &&
-                    (e.what == evMouseDown || e.mouse.buttons))
-                    setCurrentItem(idx);
-                if (e.what == evMouseUp && idx >= 0) {
-                    const std::uint16_t r = choose(idx, e);
-                    if (exit_ != MenuExit::none) return r;
-                }
-            } else if (e.what == evMouseDown) {
-                exit_ = MenuExit::mouseOutside;
-                exitEvent_ = e;
-                return 0;
-            } else if (e.what == evMouseMove && e.mouse.buttons && parent_ &&
-                       parent_->size().y == 1 && parent_->containsMouse(e)) {
-                // Dragging back onto the bar: the bar follows.
-                exit_ = MenuExit::mouseOutside;
-                exitEvent_ = e;
-                return 0;
-            }
-        }
+        std::uint16_t result = 0;
+        if (e.what == evKeyDown)
+            result = takeKey(e);
+        else if (e.what & (evMouseDown | evMouseMove | evMouseUp | evMouseAuto))
+            result = takeMouse(e);
+        if (exit_ != MenuExit::none) return result;
     }
+}
+
+std::uint16_t MenuBox::takeKey(const Event& e) {
+    const std::uint16_t k = e.keyDown.keyCode;
+    const bool barChild = parent_ && parent_->size().y == 1;
+    const bool sideways = k == kbLeft || k == kbRight;
+    if (k == kbUp || k == kbDown || (!barChild && sideways)) {
+        setCurrentItem(nextItem(current_, (k == kbDown || k == kbRight) ? 1 : -1));
+    } else if (sideways) {
+        exit_ = k == kbLeft ? MenuExit::left : MenuExit::right;
+    } else if (k == kbHome) {
+        setCurrentItem(nextItem(-1, 1));
+    } else if (k == kbEnd) {
+        setCurrentItem(nextItem(0, -1));
+    } else if (k == kbEnter || k == kbPadEnter) {
+        return choose(current_, e);
+    } else if (k == kbEsc) {
+        exit_ = MenuExit::cancelled;
+    } else {
+        return takeLetter(e, barChild);
+    }
+    return 0;
+}
+
+std::uint16_t MenuBox::takeLetter(const Event& e, bool barChild) {
+    const std::uint16_t k = e.keyDown.keyCode;
+    // Alt and a letter of the bar (or Alt-Space) goes to the bar.
+    auto* bar = barChild ? dynamic_cast<MenuBar*>(parent_) : nullptr;
+    if (bar && bar->itemForAltKey(e.keyDown)) {
+        exit_ = MenuExit::barHotKey;
+        exitEvent_ = e;
+        return 0;
+    }
+    const char alt = altKeyChar(k);
+    const char c = alt ? alt : static_cast<char>(e.keyDown.charCode());
+    if (MenuItem* it = (c && menu_) ? menu_->findByHotLetter(c) : nullptr) {
+        const int idx = static_cast<int>(it - menu_->items.data());
+        setCurrentItem(idx);
+        return choose(idx, e);
+    }
+    if (const MenuItem* hk = hotKey(k)) {
+        exit_ = MenuExit::chosen;
+        return hk->command;
+    }
+    return 0;
+}
+
+std::uint16_t MenuBox::takeMouse(const Event& e) {
+    const Point p = makeLocal(e.mouse.where);
+    if (getExtent().contains(p)) {
+        const int idx = itemAt(p);
+        if (idx < 0) return 0;
+        if (e.what == evMouseDown || (e.what == evMouseMove && e.mouse.buttons))
+            setCurrentItem(idx);
+        return e.what == evMouseUp ? choose(idx, e) : 0;
+    }
+    // A click outside ends the box; so does dragging back onto the bar, which follows.
+    const bool ontoBar = e.what == evMouseMove && e.mouse.buttons && parent_ &&
+                         parent_->size().y == 1 && parent_->containsMouse(e);
+    if (e.what == evMouseDown || ontoBar) {
+        exit_ = MenuExit::mouseOutside;
+        exitEvent_ = e;
+    }
+    return 0;
 }
 
 }  // namespace talvo::tui

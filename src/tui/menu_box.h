@@ -35,6 +35,11 @@ class MenuBox : public MenuView {
 
   private:
     std::uint16_t choose(int index, const Event& e);
+    // One key or mouse event of the modal loop: the command chosen (0: none); exit_ tells
+    // whether the box ends with it.
+    std::uint16_t takeKey(const Event& e);
+    std::uint16_t takeLetter(const Event& e, bool barChild);
+    std::uint16_t takeMouse(const Event& e);
     MenuExit exit_ = MenuExit::none;
     Event exitEvent_;
 };

@@ -13,8 +13,19 @@ int background(Attr a) {
     return (a >> 4) & 0x07;
 }
 
-void appendNumber(std::string& out, int n) {
-    out += std::to_string(n);
+// The cursor position sequence for (x, y), 0-based, its parameters left out where they are 1.
+std::string cursorPosition(int x, int y) {
+    std::string s = "\x1b[";
+    if (y != 0 || x != 0) {
+        s += std::to_string(y + 1);
+        if (x != 0) s += ';' + std::to_string(x + 1);
+    }
+    return s + 'H';
+}
+
+// A move by `n` cells: `one` for a single cell, else CSI n and `final`.
+std::string cursorStep(int n, const char* one, char final) {
+    return n == 1 ? std::string(one) : "\x1b[" + std::to_string(n) + final;
 }
 
 // The foreground's SGR parameters: in the contrast design the text colour depends on the
@@ -61,51 +72,44 @@ void ScreenEncoder::setAttr(std::string& out, Attr attr) {
 
 void ScreenEncoder::moveTo(std::string& out, int x, int y, const CellBuffer& next) {
     if (posKnown_ && cx_ == x && cy_ == y) return;
-    std::string best = "\x1b[";
-    if (y != 0 || x != 0) {
-        appendNumber(best, y + 1);
-        if (x != 0) {
-            best += ';';
-            appendNumber(best, x + 1);
-        }
-    }
-    best += 'H';
-    auto consider = [&](std::string s) {
-        if (s.size() < best.size()) best = std::move(s);
-    };
-    if (rowKnown_ && x == 0) {
-        // A carriage return goes to the start of the row from any column, also from a
-        // pending wrap at its end.
-        if (y == cy_) consider("\r");
-        if (y == cy_ + 1) consider("\r\n");
-    }
-    if (posKnown_) {
-        if (cy_ == y && x > cx_) {
-            const int n = x - cx_;
-            consider(n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + "C");
-            // Re-sending a few unchanged cells in the current colour can be shorter still.
-            if (n <= 4) {
-                std::string s;
-                bool ok = true;
-                for (int i = cx_; i < x && ok; ++i) {
-                    const Cell& c = next.at(i, y);
-                    ok = attrKnown_ && c.attr == attr_;
-                    if (ok) cp437::appendUtf8(s, c.ch);
-                }
-                if (ok) consider(s);
-            }
-        } else if (cy_ == y && x < cx_) {
-            const int n = cx_ - x;
-            consider(n == 1 ? std::string("\b") : "\x1b[" + std::to_string(n) + "D");
-        } else if (x == cx_ && y > cy_) {
-            const int n = y - cy_;
-            consider(n == 1 ? std::string("\x1b[B") : "\x1b[" + std::to_string(n) + "B");
-        }
-    }
+    // The shortest way there: the absolute position, or one of the relative moves.
+    std::string best = cursorPosition(x, y);
+    for (const std::optional<std::string>& way : {rowStart(x, y), step(x, y), resent(x, y, next)})
+        if (way && way->size() < best.size()) best = *way;
     out += best;
     posKnown_ = rowKnown_ = true;
     cx_ = x;
     cy_ = y;
+}
+
+std::optional<std::string> ScreenEncoder::rowStart(int x, int y) const {
+    // A carriage return goes to the start of the row from any column, also from a pending wrap
+    // at its end.
+    if (!rowKnown_ || x != 0) return std::nullopt;
+    if (y == cy_) return "\r";
+    if (y == cy_ + 1) return "\r\n";
+    return std::nullopt;
+}
+
+std::optional<std::string> ScreenEncoder::step(int x, int y) const {
+    if (!posKnown_) return std::nullopt;
+    if (cy_ == y && x > cx_) return cursorStep(x - cx_, "\x1b[C", 'C');
+    if (cy_ == y && x < cx_) return cursorStep(cx_ - x, "\b", 'D');
+    if (x == cx_ && y > cy_) return cursorStep(y - cy_, "\x1b[B", 'B');
+    return std::nullopt;
+}
+
+std::optional<std::string> ScreenEncoder::resent(int x, int y, const CellBuffer& next) const {
+    // Re-sending a few unchanged cells in the current colour can be shorter still than a move
+    // to the right.
+    if (!posKnown_ || !attrKnown_ || cy_ != y || x <= cx_ || x - cx_ > 4) return std::nullopt;
+    std::string s;
+    for (int i = cx_; i < x; ++i) {
+        const Cell& c = next.at(i, y);
+        if (c.attr != attr_) return std::nullopt;
+        cp437::appendUtf8(s, c.ch);
+    }
+    return s;
 }
 
 int ScreenEncoder::writeRun(std::string& out, int x, int y, Cell c, int count, bool toRowEnd,
@@ -185,6 +189,12 @@ std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cur
             x += n;
         }
     }
+    showCursor(out, cursor, next);
+    return out;
+}
+
+void ScreenEncoder::showCursor(std::string& out, const CursorState& cursor,
+                               const CellBuffer& next) {
     if (cursor.visible) {
         if (!cursorKnown_ || cursor_.block != cursor.block || !cursor_.visible)
             out += cursor.block ? "\x1b[2 q" : "\x1b[4 q";
@@ -195,7 +205,6 @@ std::string ScreenEncoder::encode(const CellBuffer& next, const CursorState& cur
     }
     cursor_ = cursor;
     cursorKnown_ = true;
-    return out;
 }
 
 }  // namespace talvo::tui

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ class ScreenEncoder {
 
   private:
     void moveTo(std::string& out, int x, int y, const CellBuffer& next);
+    // The relative ways to (x, y) from where the cursor is, where they apply: a carriage return
+    // (and line feed), a step along the row or down the column, the cells on the way sent again.
+    std::optional<std::string> rowStart(int x, int y) const;
+    std::optional<std::string> step(int x, int y) const;
+    std::optional<std::string> resent(int x, int y, const CellBuffer& next) const;
+    // The cursor's shape, place and visibility.
+    void showCursor(std::string& out, const CursorState& cursor, const CellBuffer& next);
     void setAttr(std::string& out, Attr attr);
     // Writes `count` copies of cell `c` from (x, y) and returns how many cells the terminal now
     // shows as `c` from there (more than `count` when the line was erased to its end).

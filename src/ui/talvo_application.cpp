@@ -159,61 +159,47 @@ void TalvoApplication::handleEvent(Event& event) {
     // The notice of a setup just begun follows its layout window, also where a window took the
     // command.
     if (layoutAsked && event.what == tui::evNothing) showRecoveryNotice();
-    if (event.what == tui::evKeyDown && event.keyDown.keyCode == kbAltF3) {
-        clearEvent(event);
-        putEvent(Event::command(tui::cmdClose));
-        return;
-    }
-    if (event.what == tui::evKeyDown &&
-        (event.keyDown.keyCode == kbCtrlZ || event.keyDown.keyCode == kbCtrlY)) {
-        // On the desktop (the layout window takes these keys itself): the options and the
-        // stripe reader's settings come back as well as keys.
-        const bool shifted = (event.keyDown.shiftState & (kShiftLeft | kShiftRight)) != 0;
-        if (event.keyDown.keyCode == kbCtrlY || shifted)
-            editing_.redo();
-        else
-            editing_.undo();
-        clearEvent(event);
+    if (event.what == tui::evKeyDown) {
+        if (desktopKey(event.keyDown)) clearEvent(event);
         return;
     }
     if (event.what != tui::evCommand) return;
-    const std::uint16_t command = event.message.command;
+    runCommand(event.message.command);
+    clearEvent(event);
+}
+
+bool TalvoApplication::desktopKey(const tui::KeyData& key) {
+    if (key.keyCode == kbAltF3) {
+        putEvent(Event::command(tui::cmdClose));
+        return true;
+    }
+    if (key.keyCode != kbCtrlZ && key.keyCode != kbCtrlY) return false;
+    // On the desktop (the layout window takes these keys itself): the options and the stripe
+    // reader's settings come back as well as keys.
+    const bool shifted = (key.shiftState & (kShiftLeft | kShiftRight)) != 0;
+    if (key.keyCode == kbCtrlY || shifted)
+        editing_.redo();
+    else
+        editing_.undo();
+    return true;
+}
+
+void TalvoApplication::runCommand(std::uint16_t command) {
     switch (command) {
         case cmdNew:
-            if (!settleChanges()) break;
-            ctx_.setup.newSetup();
-            editing_.newSetup();
-            ctx_.setup.setupFileName = kNewSetupName;
-            rememberSetupFileName(ctx_);
-            updateStatusTitle();
-            putEvent(Event::command(cmdDefineLayout));
-            showNewSetup();
+            fileNew();
             break;
-        case cmdOpen: {
-            if (!settleChanges()) break;
-            const LoadOutcome loaded = loadSetup(ctx_, WithDialog::yes);
-            // Loaded, or begun anew under a name that has no file: another setup. A cancelled
-            // or failed Open leaves the setup, and its history, as they were.
-            if (loaded == LoadOutcome::loaded) {
-                editing_.newSetup();
-                noticeRecoveryFile();
-            }
-            rememberSetupFileName(ctx_);
-            updateStatusTitle();
-            if (loaded == LoadOutcome::loaded) putEvent(Event::command(cmdDefineLayout));
-            showNewSetup();
+        case cmdOpen:
+            fileOpen();
             break;
-        }
         case cmdSave:
             if (saveSetup(ctx_, WithDialog::no)) editing_.saved();
             break;
         case cmdSaveAs:
-            if (saveSetup(ctx_, WithDialog::yes)) editing_.saved();
-            rememberSetupFileName(ctx_);
-            updateStatusTitle();
+            fileSaveAs();
             break;
         case cmdChangeDir:
-            if (dialogs.changeDirectory) dialogs.changeDirectory();
+            openDialog(dialogs.changeDirectory);
             break;
         case cmdDosShell:
             dosShell();
@@ -227,42 +213,76 @@ void TalvoApplication::handleEvent(Event& event) {
             showRecoveryNotice();
             break;
         case cmdAbout:
-            if (dialogs.about) dialogs.about();
+            openDialog(dialogs.about);
             break;
         case cmdConfigureKeyboard:
-            disableCommand(cmdProgramKeyboard);
-            menu_.redraw();
             // The dialog's OK is one change.
-            editing_.change(0, [this] {
-                if (dialogs.configureKeyboard) dialogs.configureKeyboard();
-            });
-            enableCommand(cmdProgramKeyboard);
-            menu_.redraw();
+            configure(dialogs.configureKeyboard);
             break;
         case cmdConfigureMsr:
-            disableCommand(cmdProgramKeyboard);
-            menu_.redraw();
             // One change, with the key fields it wrote on Enter or Tab: also when the dialog
             // is cancelled after such a field.
-            editing_.change(0, [this] {
-                if (dialogs.configureMsr) dialogs.configureMsr();
-            });
-            enableCommand(cmdProgramKeyboard);
-            menu_.redraw();
+            configure(dialogs.configureMsr);
             break;
-        case cmdProgramKeyboard: {
-            const KeyboardSetup before = ctx_.setup;
-            if (dialogs.programKeyboard) dialogs.programKeyboard();
-            editing_.codesRefreshed(before);
+        case cmdProgramKeyboard:
+            programKeyboard();
             break;
-        }
         case cmdTestWindow:
-            if (dialogs.testWindow) dialogs.testWindow();
+            openDialog(dialogs.testWindow);
             break;
         default:
             break;
     }
-    clearEvent(event);
+}
+
+void TalvoApplication::openDialog(const std::function<void()>& dialog) {
+    if (dialog) dialog();
+}
+
+void TalvoApplication::fileNew() {
+    if (!settleChanges()) return;
+    ctx_.setup.newSetup();
+    editing_.newSetup();
+    ctx_.setup.setupFileName = kNewSetupName;
+    rememberSetupFileName(ctx_);
+    updateStatusTitle();
+    putEvent(Event::command(cmdDefineLayout));
+    showNewSetup();
+}
+
+void TalvoApplication::fileOpen() {
+    if (!settleChanges()) return;
+    const LoadOutcome loaded = loadSetup(ctx_, WithDialog::yes);
+    // Loaded, or begun anew under a name that has no file: another setup. A cancelled or
+    // failed Open leaves the setup, and its history, as they were.
+    if (loaded == LoadOutcome::loaded) {
+        editing_.newSetup();
+        noticeRecoveryFile();
+    }
+    rememberSetupFileName(ctx_);
+    updateStatusTitle();
+    if (loaded == LoadOutcome::loaded) putEvent(Event::command(cmdDefineLayout));
+    showNewSetup();
+}
+
+void TalvoApplication::fileSaveAs() {
+    if (saveSetup(ctx_, WithDialog::yes)) editing_.saved();
+    rememberSetupFileName(ctx_);
+    updateStatusTitle();
+}
+
+void TalvoApplication::configure(const std::function<void()>& dialog) {
+    disableCommand(cmdProgramKeyboard);
+    menu_.redraw();
+    editing_.change(0, [&] { openDialog(dialog); });
+    enableCommand(cmdProgramKeyboard);
+    menu_.redraw();
+}
+
+void TalvoApplication::programKeyboard() {
+    const KeyboardSetup before = ctx_.setup;
+    openDialog(dialogs.programKeyboard);
+    editing_.codesRefreshed(before);
 }
 
 void TalvoApplication::defineLayout() {

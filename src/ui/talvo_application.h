@@ -66,6 +66,20 @@ class TalvoApplication : public tui::Application {
     void noticeRecoveryFile() { recoveryNoticeDue_ = true; }
 
   private:
+    // Alt-F3, and Ctrl-Z and Ctrl-Y on the desktop; true when the key was one of them.
+    bool desktopKey(const tui::KeyData& key);
+    // One command of the menus, the status line or the hot keys.
+    void runCommand(std::uint16_t command);
+    // Opens a dialog or window of `dialogs`, where the program supplies it.
+    static void openDialog(const std::function<void()>& dialog);
+    void fileNew();
+    void fileOpen();
+    void fileSaveAs();
+    // A configuration dialog: Program keyboard waits while it is open, and what it changes is
+    // one step of the undo history.
+    void configure(const std::function<void()>& dialog);
+    // A programming run, which refreshes the keys' codes from their definitions.
+    void programKeyboard();
     void defineLayout();
     void openLayoutWindow();
     // Another setup (New, Open): an open layout window shows it at once, since the Define
