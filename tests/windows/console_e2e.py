@@ -6,8 +6,10 @@ user runs them.
 
 Wine's console in a Unix terminal shows the screen through its cells (which the program writes
 there, since Wine's console shows virtual-terminal sequences as text) and makes key records of
-what the terminal types. The program shows the layout window, opens Keyboard Configure from its
-key, closes it, and ends with Alt-X, the console restored (blank, the shell's line after it).
+what the terminal types. The program shows the layout window, says that the keyboard interface
+is not available on Windows when programming is asked of it, takes Ctrl-C as a key, lends the
+console to the DOS shell and takes it back, opens Keyboard Configure from its key, closes it,
+and ends with Alt-X, the console restored (blank, the shell's line after it).
 The check of a setup of two keys reports a key typed right and one typed wrong, and ends with
 Esc. Wine holds a lone Esc until the next byte comes, so the keys here avoid one but at the
 check's end, where a second Esc lets the first go. Exits with 77 (skipped) where tmux or Wine
@@ -109,8 +111,27 @@ def main():
         try:
             until("File  Keyboard  MSR-reader", "Define Keyboard Layout",
                   "│ Esc │ F1  │ F2  │", "Lower def:∙Esc∙", "TALVO V3.41 │ SAMPLE.KBD")
+            # Programming through the keyboard interface says that Windows has none.
+            keys("F10")
+            until("Send using KBD", "OK    ▄    Cancel  ▄")
+            keys("Down", "Down", "Down", "Down", "Enter")
+            until("(/K) is not available on Windows:", "port (/1 to /4).")
+            keys("Enter")
+            until("╔═[■]═══════════════════════ Define Keyboard Layout")
             keys("M-F3")  # closes the layout window
             until("Define Keyboard Layout", present=False)
+            # Ctrl-C is a key, which ends nothing (Wine's console signals it all the same).
+            keys("C-c")
+            # The DOS shell in the same console, and back.
+            keys("M-f")
+            until("DOS shell", "Exit    Alt+X")
+            keys("d")
+            until("Type exit to return to TALVO")
+            keys("echo shell-ran", "Enter")
+            until("\nshell-ran")
+            keys("exit", "Enter")
+            until("File  Keyboard  MSR-reader", "TALVO V3.41 │ SAMPLE.KBD")
+            until("shell-ran", "Type exit", present=False)
             keys("F6")
             # The setup's keyboard type chosen, and the dialog drawn to its buttons.
             until("Keyboard Configure", "(•) ORVEK-E Preh Matrix", "OK    ▄  Cancel  ▄")
