@@ -90,6 +90,11 @@ void ConsoleCellScreen::resize(int columns, int rows) {
     y_ = std::min(y_, rows_ - 1);
 }
 
+void ConsoleCellScreen::invalidate() {
+    std::fill(dirtyFrom_.begin(), dirtyFrom_.end(), 0);
+    std::fill(dirtyTo_.begin(), dirtyTo_.end(), columns_ - 1);
+}
+
 void ConsoleCellScreen::touch(int x, int y) {
     auto& from = dirtyFrom_[static_cast<std::size_t>(y)];
     auto& to = dirtyTo_[static_cast<std::size_t>(y)];

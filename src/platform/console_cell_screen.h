@@ -35,6 +35,9 @@ class ConsoleCellScreen {
 
     // A new size: every cell blank and changed.
     void resize(int columns, int rows);
+    // The console may show something else (another program wrote to it): every cell counts as
+    // changed, so that the next changes write them all again.
+    void invalidate();
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     // Applies the bytes (UTF-8 and sequences; a sequence split between two calls is kept).

@@ -20,10 +20,10 @@ using terminal::TerminalUse;
 // own, so the console's modes and what is written to it change under the lock.
 struct HeldConsole {
     std::timed_mutex lock;
-    bool owned = false;   // a WindowsTerminal has it
-    bool active = false;  // in the program's modes: neither lent nor given back
-    bool ended = false;   // the program is ending: nothing more goes to the console
-    bool rawInput = false;
+    bool owned = false;               // a WindowsTerminal has it
+    std::atomic<bool> active{false};  // in the program's modes: neither lent nor given back
+    std::atomic<bool> ended{false};   // the program is ending: nothing more goes to the console
+    std::atomic<bool> rawInput{false};
     TerminalUse use = TerminalUse::fullScreen;
     HANDLE in = INVALID_HANDLE_VALUE;
     HANDLE out = INVALID_HANDLE_VALUE;
@@ -128,6 +128,8 @@ bool setProgramModes() {
 // Under the lock.
 void enterConsole() {
     if (!setProgramModes()) return;
+    // The shell has written over the cells meanwhile.
+    if (held.cells) held.screen.invalidate();
     (void)writeRaw(terminal::enterModes(held.use));  // a console that has gone takes nothing
 }
 

@@ -67,5 +67,16 @@ TEST(ConsoleCellScreen, LeavingTheFullScreenBlanksTheConsoleAndShowsTheCursorHom
     EXPECT_EQ(runs[0].cells.size(), 5u);
 }
 
+TEST(ConsoleCellScreen, AfterAnotherProgramEveryCellIsWrittenAgain) {
+    ConsoleCellScreen screen(3, 2);
+    screen.feed("\x1b[0;37;44mab");
+    (void)screen.takeChanges();
+    screen.invalidate();
+    const std::vector<ConsoleRun> runs = screen.takeChanges();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].cells, (std::vector<ConsoleCell>{{u'a', 0x17}, {u'b', 0x17}, {u' ', 0x07}}));
+    EXPECT_EQ(runs[1].cells.size(), 3u);
+}
+
 }  // namespace
 }  // namespace talvo
