@@ -75,3 +75,10 @@ if(TALVO_LINUX_BUILD)
 endif()
 add_test(NAME windows_package
   COMMAND ${PYTHON3_EXE} ${compare} package - ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+
+# talvo.exe interactive on Wine's console in a tmux pane: the layout window, Keyboard
+# Configure, Alt-X (skipped where tmux or Wine is missing).
+add_test(NAME windows_console
+  COMMAND ${PYTHON3_EXE} ${CMAKE_CURRENT_SOURCE_DIR}/windows/console_e2e.py ${CMAKE_BINARY_DIR}
+    ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows_console PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)

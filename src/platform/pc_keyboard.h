@@ -56,7 +56,7 @@ class PcKeyboard {
     virtual void setTypematic(std::uint8_t rate, std::uint8_t delay) = 0;
     // Why no programmable keyboard can be reached through this one (in the program's words),
     // where the system gives no way to send it typematic commands; empty where they go out, or
-    // go nowhere unseen (a terminal's keys, with no keyboard behind them to answer).
+    // go nowhere unseen (a terminal's keys on Linux, with no keyboard behind them to answer).
     virtual std::string_view programmingUnavailable() const { return {}; }
     // The program starts (true) or stops (false) waiting for the keyboard to announce its
     // program mode. A real keyboard knows nothing of it; the simulated one has its user press
@@ -66,5 +66,10 @@ class PcKeyboard {
     // keyboard device is taken for this program alone only in between.
     virtual void linkInUse(bool /*inUse*/) {}
 };
+
+// Why no keyboard plugged in as the PC's own can be programmed on this system, whatever reads
+// its keys (PcKeyboard::programmingUnavailable of the terminal's and the batch keys); empty
+// where the typematic commands can reach one (Linux, through evdev).
+std::string_view systemKeyboardInterfaceUnavailable();
 
 }  // namespace talvo

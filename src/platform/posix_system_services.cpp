@@ -34,6 +34,10 @@ std::unique_ptr<FileSystem> makeSystemFileSystem(std::string startDirectory, boo
     return std::make_unique<PosixFileSystem>(std::move(startDirectory), followProcess);
 }
 
+std::string_view systemKeyboardInterfaceUnavailable() {
+    return {};
+}
+
 std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock, const Environment& environment) {
     // The mode sequences go to standard input too: standard output may be redirected.
     return std::make_unique<TerminalPcKeyboard>(

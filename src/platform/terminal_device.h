@@ -5,7 +5,8 @@
 // signal ends the program, after a crash and around a stop, and lent to another program (a
 // command interpreter) in between. It reads what the terminal sent, waits on it and on the
 // news a signal brings (a resize, a redraw after a stop) with a time-out, and tells its size.
-// The process holds one terminal at a time. Each system gives its own (posix_terminal.h).
+// The process holds one terminal at a time. Each system gives its own (posix_terminal.h, and
+// windows_terminal.h: the Windows console, which reports its keys as events, not bytes).
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/input_event.h"
 #include "platform/shift_state.h"
 #include "platform/terminal_sequences.h"
 
@@ -80,6 +83,13 @@ class TerminalDevice {
     // What the terminal has sent, without waiting (empty when nothing has come); nullopt when
     // it has hung up (end of file, or an error reading it).
     virtual std::optional<std::string> read() = 0;
+    // A console that reports keys and the mouse itself rather than as typed bytes (the Windows
+    // console): every press, repeat and release, lone Shift, Ctrl and Alt left and right and the
+    // lock keys included, each with the shift flags as they stand, mouse presses, releases,
+    // moves and the wheel. It is asked nothing and answers nothing; its read() gives no bytes
+    // but takes in what it reported, which takeEvents() then hands over.
+    virtual bool reportsEvents() const { return false; }
+    virtual void takeEvents(std::vector<InputEvent>& out) { (void)out; }
     // What signals brought since the last call.
     virtual TerminalNews news() = 0;
     // The size in cells; nullopt when the terminal does not tell it.

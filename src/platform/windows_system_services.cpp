@@ -33,8 +33,7 @@ class NoKeyboardInterface final : public PcKeyboard {
     bool enhanced() override { return true; }
     void setTypematic(std::uint8_t, std::uint8_t) override {}
     std::string_view programmingUnavailable() const override {
-        return "The keyboard interface (/K) is not available on Windows: program the keyboard "
-               "through a COM port (/1 to /4).";
+        return systemKeyboardInterfaceUnavailable();
     }
 
   private:
@@ -89,6 +88,11 @@ std::unique_ptr<Console> makeStandardOutputConsole() {
             std::fflush(stdout);
         },
         false);
+}
+
+std::string_view systemKeyboardInterfaceUnavailable() {
+    return "The keyboard interface (/K) is not available on Windows: program the keyboard "
+           "through a COM port (/1 to /4).";
 }
 
 std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock, const Environment&) {

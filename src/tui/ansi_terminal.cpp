@@ -76,6 +76,18 @@ bool AnsiTerminal::start(bool fullScreen) {
     const TerminalUse use = fullScreen ? TerminalUse::fullScreen : TerminalUse::keyboardOnly;
     if (!device_->take(use, TerminalInput::raw)) return false;
     fullScreen_ = fullScreen;
+    if (device_->reportsEvents()) {
+        // A console that reports its keys itself is asked nothing: what it takes is known.
+        reportsKeyEvents_ = true;
+        environment_.eventConsole = true;
+        answered_ = true;
+        encoder_.setFeatures(terminalFeatures(environment_, {}));
+        started_ = true;
+        encoder_.invalidate();
+        readSize();
+        if (fullScreen && tooSmall()) askToGrow();
+        return true;
+    }
     // The Linux console sends its own application-keypad sequences.
     const bool console = device_->linuxConsole() || environment_.term == "linux";
     decoder_.setLinuxConsole(console);
@@ -233,6 +245,7 @@ Terminal::Woken AnsiTerminal::waitForInput(std::uint32_t waitMs) {
         case TerminalWait::input:
             if (const std::optional<std::string> bytes = device_->read()) {
                 if (!bytes->empty()) decoder_.feed(*bytes, clock_.nowMs());
+                if (reportsKeyEvents_) takeReported();
                 break;
             }
             [[fallthrough]];  // end of file or EIO: the terminal has gone
@@ -244,6 +257,16 @@ Terminal::Woken AnsiTerminal::waitForInput(std::uint32_t waitMs) {
             break;
     }
     return Woken::lookAgain;
+}
+
+void AnsiTerminal::takeReported() {
+    reported_.clear();
+    device_->takeEvents(reported_);
+    for (const InputEvent& e : reported_) {
+        // The shift flags stand as the console's last key left them.
+        if (e.kind == InputKind::key) decoder_.setShiftFlags(e.shiftFlags, e.shiftFlags2);
+        (void)takeEvent(e);  // a console sends no answers
+    }
 }
 
 void AnsiTerminal::copyToClipboard(std::string_view text) {

@@ -8,7 +8,8 @@
 // ends the wait for input at once. While the terminal is smaller than 80 x 25 it shows a notice
 // instead of the screen and takes no input but Ctrl-C, which leaves the program; one that is too
 // small at start is first asked to grow. A hang-up (end of file, EIO or POLLHUP on the terminal)
-// ends the program as SIGHUP does, whether or not a SIGHUP comes.
+// ends the program as SIGHUP does, whether or not a SIGHUP comes. A console that reports its
+// keys as events (the Windows console) is asked nothing; its events are queued as they come.
 #pragma once
 
 #include <memory>
@@ -67,6 +68,8 @@ class AnsiTerminal final : public Terminal {
     bool takesInput() const override { return started_; }
     // The terminal's answers are acted on here; keys are taken only while it is big enough.
     bool takeEvent(const InputEvent& e) override;
+    // The events a console that reports them has sent, queued as the decoder's are.
+    void takeReported();
     void writeAll(std::string_view bytes);
     void readSize();
     void setFeatures(TerminalFeatures features);
@@ -93,6 +96,7 @@ class AnsiTerminal final : public Terminal {
     ScreenEncoder encoder_;
     CellBuffer last_;
     CursorState lastCursor_;
+    std::vector<InputEvent> reported_;  // kept for its room
 };
 
 // The notice shown while the terminal is too small, in lines that fit its width; inside tmux

@@ -51,8 +51,9 @@ class Terminal {
     // The BIOS shift-flag bytes 0040h:0017h and 0040h:0018h as the input has left them.
     std::uint8_t shiftFlags() const { return decoder_.shiftFlags(); }
     std::uint8_t shiftFlags2() const { return decoder_.shiftFlags2(); }
-    // The kitty keyboard protocol is on: lone modifier and lock keys are reported.
-    bool kittyKeyboard() const { return decoder_.kittyMode(); }
+    // Lone modifier and lock keys are reported: the kitty keyboard protocol is on, or the
+    // terminal is a console that reports every key (TerminalDevice::reportsEvents).
+    bool reportsModifierKeys() const { return decoder_.kittyMode() || reportsKeyEvents_; }
     // Puts text (CP437, lines ended by '\n') on the system clipboard, where the terminal takes
     // such a copy; elsewhere nothing happens. The clipboard is never read.
     virtual void copyToClipboard(std::string_view /*text*/) {}
@@ -89,6 +90,7 @@ class Terminal {
     }
     InputDecoder decoder_;
     std::deque<InputEvent> events_;
+    bool reportsKeyEvents_ = false;  // the backend's input comes as events, not bytes
 
   private:
     const void* waitHookOwner_ = nullptr;

@@ -109,7 +109,7 @@ std::uint16_t TerminalKeyboard::readKey() {
 }
 
 bool TerminalKeyboard::seesModifierAndLockKeys() {
-    return console_ != nullptr || terminal_.kittyKeyboard();
+    return console_ != nullptr || terminal_.reportsModifierKeys();
 }
 
 }  // namespace talvo::tui

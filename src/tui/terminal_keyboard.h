@@ -31,6 +31,9 @@ class TerminalKeyboard final : public talvo::PcKeyboard {
     std::uint32_t shiftFlagsPollMs() override { return console_ ? kShiftPollMs : kWaitForever; }
     // A terminal has no typematic command: nothing happens.
     void setTypematic(std::uint8_t, std::uint8_t) override {}
+    std::string_view programmingUnavailable() const override {
+        return systemKeyboardInterfaceUnavailable();
+    }
 
   private:
     // Takes the key reports at the front of the queue that carry no keystroke, up to the first

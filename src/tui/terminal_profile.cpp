@@ -57,6 +57,7 @@ ColourDepth colourDepth(const TerminalEnvironment& env, const TerminalAnswers& a
     if (env.colours == "24bit") return ColourDepth::rgb;
     // The Linux console shoehorns other colours into its 16 (which are the VGA colours).
     if (kind == TerminalKind::linuxConsole) return ColourDepth::ansi16;
+    if (kind == TerminalKind::eventConsole) return ColourDepth::rgb;
     const bool names256 = env.term.find("256col") != std::string::npos;
     // GNU screen passes on the COLORTERM of the terminal it runs in, and takes no 24-bit colour.
     if (kind == TerminalKind::gnuScreen)
@@ -71,6 +72,7 @@ ColourDepth colourDepth(const TerminalEnvironment& env, const TerminalAnswers& a
 }  // namespace
 
 TerminalKind terminalKind(const TerminalEnvironment& env, const TerminalAnswers& answers) {
+    if (env.eventConsole) return TerminalKind::eventConsole;
     if (startsWith(answers.version, "tmux") || startsWith(env.term, "tmux"))
         return TerminalKind::tmux;
     // tmux and GNU screen both set TERM=screen: each sets its own variable too, and in screen
@@ -97,6 +99,9 @@ TerminalFeatures terminalFeatures(const TerminalEnvironment& env, const Terminal
             break;
         case TerminalKind::linuxConsole:
             f.erase = true;  // console_codes: EL and ECH, no REP
+            break;
+        case TerminalKind::eventConsole:
+            f.erase = true;
             break;
         case TerminalKind::xtermLike:
             // REP is trusted only from a terminal that claims a VT220 or later: terminals that

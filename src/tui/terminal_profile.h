@@ -38,6 +38,10 @@ struct TerminalEnvironment {
                                  // contrast asks for the contrast design
     bool tmux = false;           // TMUX is set: the program runs in a tmux pane
     bool screen = false;         // STY is set: the program runs in a GNU screen window
+    // The terminal is a console that reports its keys as events, not bytes (the Windows console,
+    // conhost or Windows Terminal, with virtual-terminal processing): whatever TERM says, it
+    // erases, takes 24-bit colour and no REP (which conhost before Windows 11 lacks).
+    bool eventConsole = false;
 };
 
 // What the terminal answered to the queries at start.
@@ -48,7 +52,7 @@ struct TerminalAnswers {
     std::string version = {};  // the answer to XTVERSION ("tmux 3.3a"); empty when none came
 };
 
-enum class TerminalKind { unknown, xtermLike, linuxConsole, tmux, gnuScreen };
+enum class TerminalKind { unknown, xtermLike, linuxConsole, tmux, gnuScreen, eventConsole };
 
 TerminalKind terminalKind(const TerminalEnvironment& environment, const TerminalAnswers& answers);
 

@@ -139,7 +139,7 @@ TEST(AnsiTerminal, TakesTheTerminalShowsCellsReadsKeysAndGivesItBack) {
 
         pty.type("\x1b[?1u\x1b[?62c");  // the terminal speaks the kitty protocol
         EXPECT_FALSE(t.poll(50));
-        EXPECT_TRUE(t.kittyKeyboard());
+        EXPECT_TRUE(t.reportsModifierKeys());
         EXPECT_NE(pty.drain().find("\x1b[>11u"), std::string::npos);
         pty.type("\x1b[57441;2u");  // left Shift alone: the flags change, the wait ends
         t.poll(500);

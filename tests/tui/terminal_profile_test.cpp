@@ -41,6 +41,11 @@ TEST(TerminalProfile, FeaturesAndColoursByEnvironmentAndAnswers) {
          {1, ""},
          {false, false, xterm256}},
         {{.term = "screen", .tmux = true, .screen = true}, {1, ""}, {false, false, ansi16}},
+        // A console that reports its keys (Windows'): EL and ECH, no REP, 24-bit colour,
+        // whatever TERM a shell set; TALVO_COLORS still chooses.
+        {{.eventConsole = true}, {}, {true, false, rgb}},
+        {{.term = "xterm-256color", .tmux = true, .eventConsole = true}, {}, {true, false, rgb}},
+        {{.colours = "16", .eventConsole = true}, {}, {true, false, ansi16}},
         // Unknown terminals: only what every terminal takes.
         {{.term = "vt100"}, {1, ""}, {false, false, ansi16}},
         {{.term = "dumb"}, {0, ""}, {false, false, ansi16}},

@@ -129,11 +129,6 @@ def compare(c):
         with tempfile.TemporaryDirectory(prefix="talvo-compare-") as folder:
             results[build] = run(build, c, folder)
     title = " ".join([c["program"]] + c["args"])
-    if c["program"] == "talvo" and c["args"] == ["SAMPLE"]:
-        w = results["windows"]
-        if w["exit code"] != 1 or b"not in this build yet" not in w["errors"]:
-            return [f"{title}: the Windows build should say it has no interactive program: {w}"]
-        return []
     if c["program"] == "kbdtool" and c["args"][:1] == ["legends"]:
         w = results["windows"]
         if w["exit code"] != 2 or b"made with the Linux build" not in w["errors"] or w["files"]:
