@@ -126,6 +126,9 @@ TEST(LinkEndToEnd, AKeptKbdsimDropsTheHalfFrameOfARunThatDied) {
         ASSERT_TRUE(line);
         EXPECT_TRUE(line->send('@'));
         EXPECT_TRUE(line->send(0x05));
+        // kbdsim must have read the two bytes before the line closes: a pseudo-terminal drops
+        // what its other end has not read yet when it hangs up, which a busy machine shows.
+        ::usleep(200000);
     }
     // kbdsim writes the bytes as it sees the line close.
     for (int i = 0; i < 300 && fileLines(dir.file("pty.txt")).empty(); ++i)
