@@ -255,63 +255,92 @@ void ConsoleCellScreen::sequence(std::string_view params, char final) {
     }
 }
 
+namespace {
+
+// What a step gives when what it reads is cut off: the rest waits for the next bytes.
+constexpr std::size_t kCutOff = std::string_view::npos;
+
+bool finalByte(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x40 && b <= 0x7E;
+}
+
+// The end of a string sequence (a clipboard copy) whose text begins at `j`: after its BEL or
+// its ST.
+std::size_t stringEnd(std::string_view data, std::size_t j) {
+    while (j < data.size() && data[j] != '\a' && !(data[j] == 0x1B && j + 1 < data.size()))
+        ++j;
+    if (j >= data.size()) return kCutOff;
+    return data[j] == '\a' ? j + 1 : j + 2;
+}
+
+}  // namespace
+
 void ConsoleCellScreen::feed(std::string_view bytes) {
     std::string data = std::move(pending_);
     pending_.clear();
     data.append(bytes);
     std::size_t i = 0;
-    const std::size_t size = data.size();
-    while (i < size) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        if (b == 0x1B) {
-            if (i + 1 >= size) break;
-            const char kind = data[i + 1];
-            if (kind == '[') {
-                std::size_t j = i + 2;
-                while (j < size && (static_cast<unsigned char>(data[j]) < 0x40 ||
-                                    static_cast<unsigned char>(data[j]) > 0x7E))
-                    ++j;
-                if (j >= size) break;
-                // The parameters and intermediates before the final byte.
-                std::string_view params(data.data() + i + 2, j - i - 2);
-                while (!params.empty() && params.back() == ' ')
-                    params.remove_suffix(1);
-                sequence(params, data[j]);
-                i = j + 1;
-            } else if (kind == ']' || kind == 'P' || kind == '_') {
-                // A string (a clipboard copy): up to BEL or ST, shown nowhere.
-                std::size_t j = i + 2;
-                while (j < size && data[j] != '\a' && !(data[j] == 0x1B && j + 1 < size))
-                    ++j;
-                if (j >= size) break;
-                i = data[j] == '\a' ? j + 1 : j + 2;
-            } else {
-                i += 2;  // the keypad modes and the like
-            }
-            continue;
-        }
-        if (b < 0x20 || b == 0x7F) {
-            if (b == '\r') x_ = 0;
-            if (b == '\n') y_ = std::min(rows_ - 1, y_ + 1);
-            if (b == '\b') x_ = std::max(0, std::min(x_, columns_ - 1) - 1);
-            ++i;
-            continue;
-        }
-        if (b < 0x80) {
-            put(b);
-            ++i;
-            continue;
-        }
-        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        if (i + length > size) break;
-        char32_t c = length == 1 ? 0xFFFD : b & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3F);
-        put(c > 0xFFFF ? u'?' : static_cast<char16_t>(c));
-        i += length;
+    while (i < data.size()) {
+        const std::size_t next = step(data, i);
+        if (next == kCutOff) break;
+        i = next;
     }
     pending_.assign(data, i, std::string::npos);
     if (pending_.size() > 4096) pending_.clear();  // no sequence of the framework is this long
+}
+
+std::size_t ConsoleCellScreen::step(std::string_view data, std::size_t i) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    if (b == 0x1B) return escape(data, i);
+    if (b < 0x20 || b == 0x7F) {
+        control(b);
+        return i + 1;
+    }
+    if (b < 0x80) {
+        put(b);
+        return i + 1;
+    }
+    return character(data, i);
+}
+
+std::size_t ConsoleCellScreen::escape(std::string_view data, std::size_t i) {
+    if (i + 1 >= data.size()) return kCutOff;
+    const char kind = data[i + 1];
+    if (kind == '[') return controlSequence(data, i);
+    // A string, shown nowhere.
+    if (kind == ']' || kind == 'P' || kind == '_') return stringEnd(data, i + 2);
+    return i + 2;  // the keypad modes and the like
+}
+
+std::size_t ConsoleCellScreen::controlSequence(std::string_view data, std::size_t i) {
+    std::size_t j = i + 2;
+    while (j < data.size() && !finalByte(data[j]))
+        ++j;
+    if (j >= data.size()) return kCutOff;
+    // The parameters and intermediates before the final byte.
+    std::string_view params = data.substr(i + 2, j - i - 2);
+    while (!params.empty() && params.back() == ' ')
+        params.remove_suffix(1);
+    sequence(params, data[j]);
+    return j + 1;
+}
+
+void ConsoleCellScreen::control(unsigned char b) {
+    if (b == '\r') x_ = 0;
+    if (b == '\n') y_ = std::min(rows_ - 1, y_ + 1);
+    if (b == '\b') x_ = std::max(0, std::min(x_, columns_ - 1) - 1);
+}
+
+std::size_t ConsoleCellScreen::character(std::string_view data, std::size_t i) {
+    const auto b = static_cast<unsigned char>(data[i]);
+    const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (i + length > data.size()) return kCutOff;
+    char32_t c = length == 1 ? 0xFFFD : b & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(data[i + k]) & 0x3F);
+    put(c > 0xFFFF ? u'?' : static_cast<char16_t>(c));
+    return i + length;
 }
 
 std::vector<ConsoleRun> ConsoleCellScreen::takeChanges() {

@@ -54,6 +54,13 @@ class ConsoleCellScreen {
     bool cursorBlock() const { return cursorBlock_; }
 
   private:
+    // Each step applies what begins at `i` in `data` and gives where the next begins, or npos
+    // when it is cut off.
+    std::size_t step(std::string_view data, std::size_t i);
+    std::size_t escape(std::string_view data, std::size_t i);
+    std::size_t controlSequence(std::string_view data, std::size_t i);
+    std::size_t character(std::string_view data, std::size_t i);
+    void control(unsigned char b);
     void put(char16_t c);
     void sequence(std::string_view params, char final);
     void privateMode(std::string_view params, bool set);
