@@ -41,7 +41,8 @@ windows: deps $(WIN_BUILD)/build.ninja
 	cmake --build $(WIN_BUILD) -j $(JOBS)
 
 # The style and naming rules, then every test, in a normal build and in an address- and
-# undefined-behaviour-sanitizer build, then the Windows build's under Wine.
+# undefined-behaviour-sanitizer build, then the rules over the Windows build's own files and its
+# tests under Wine.
 test: deps build $(ASAN_BUILD)/build.ninja
 	JOBS=$(JOBS) scripts/check-style $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -49,6 +50,7 @@ test: deps build $(ASAN_BUILD)/build.ninja
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) windows
+	JOBS=$(JOBS) scripts/check-style $(WIN_BUILD) $(BUILD)
 	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # talvo, kbdtool, kbdsim, the help file and the three manual pages under $(PREFIX) (staged

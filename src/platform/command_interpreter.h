@@ -34,7 +34,9 @@ class SystemCommandInterpreter final : public CommandInterpreter {
 
   private:
     const Environment& environment_;
-    std::uint32_t graceMs_;
+    // How long a shell that was asked to end may take (Windows ends the console's programs
+    // itself).
+    [[maybe_unused]] std::uint32_t graceMs_;
 };
 
 // Test implementation: records each call.
