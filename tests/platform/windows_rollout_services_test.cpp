@@ -75,26 +75,37 @@ TEST(WindowsSerialDevices, PortNamesAndDevicePaths) {
         EXPECT_TRUE(n >= 1 && n <= 256) << n;
 }
 
-// Wine's COM1 when it leads to a device that opens; the prefix of the tests may have none.
+// The port that TALVO_TEST_PORT names (a COM port that leads to a device which sends nothing,
+// say Wine's COM1 linked to a pseudo-terminal); none by default: under Wine the machine's own
+// /dev/ttyS0 is a COM port too, and one without a UART behind it can hold up Wine's server.
+std::string testPort() {
+    const DWORD n = ::GetEnvironmentVariableA("TALVO_TEST_PORT", nullptr, 0);
+    if (n == 0) return {};
+    std::string name(n, '\0');
+    name.resize(::GetEnvironmentVariableA("TALVO_TEST_PORT", name.data(), n));
+    return name;
+}
+
 OpenedLine openCom1(SystemSerialDevices& devices, const StopFlag* wake) {
-    return devices.open("COM1", LineSettings{}, wake);
+    if (testPort().empty()) return {};
+    return devices.open(testPort(), LineSettings{}, wake);
 }
 
 TEST(WindowsSerialDevices, APortIsForOneLineAtATime) {
     SystemSerialDevices devices;
     OpenedLine first = openCom1(devices, nullptr);
-    if (!first.line) GTEST_SKIP() << "COM1 does not open here";
-    EXPECT_EQ(devices.open("COM1", LineSettings{}, nullptr).check.problem, DeviceProblem::busy);
-    EXPECT_EQ(devices.check("\\\\.\\COM1").problem, DeviceProblem::busy);
+    if (!first.line) GTEST_SKIP() << "no TALVO_TEST_PORT that opens";
+    EXPECT_EQ(devices.open(testPort(), LineSettings{}, nullptr).check.problem, DeviceProblem::busy);
+    EXPECT_EQ(devices.check(testPort()).problem, DeviceProblem::busy);
     first.line.reset();
-    EXPECT_TRUE(devices.open("COM1", LineSettings{}, nullptr).line);
+    EXPECT_TRUE(devices.open(testPort(), LineSettings{}, nullptr).line);
 }
 
 TEST(WindowsSerialDevices, AReceiveEndsWhenTheStopIsRequested) {
     SystemSerialDevices devices;
     StopFlag stop;
     OpenedLine opened = openCom1(devices, &stop);
-    if (!opened.line) GTEST_SKIP() << "COM1 does not open here";
+    if (!opened.line) GTEST_SKIP() << "no TALVO_TEST_PORT that opens";
     std::thread asker([&] {
         ::Sleep(50);
         stop.request(SIGINT);

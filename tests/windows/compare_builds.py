@@ -173,9 +173,15 @@ def outputs():
 
 def wine_com1(env, device):
     """Wine's COM1 leads to `device` from the next start of the prefix's server on."""
-    subprocess.run([WINE_RUN, "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM1", "/t",
-                    "REG_SZ", "/d", device, "/f"], env=env, check=True, capture_output=True,
-                   timeout=300)
+    # Once more when the prefix's server, just told to end, was still on its way out.
+    for attempt in range(3):
+        added = subprocess.run([WINE_RUN, "reg", "add", "HKLM\\Software\\Wine\\Ports", "/v",
+                                "COM1", "/t", "REG_SZ", "/d", device, "/f"], env=env,
+                               capture_output=True, timeout=300)
+        if added.returncode == 0:
+            break
+        subprocess.run(["wineserver", "-w"], env=env, capture_output=True)
+    added.check_returncode()
     subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
     subprocess.run(["wineserver", "-w"], env=env, capture_output=True)
 
@@ -314,11 +320,30 @@ def rollout():
     if len(linux["records"]) != 2 or any(r["result"] != "ok" for r in linux["records"]):
         problems.append(f"the Linux run did not program two units: {linux['records']}")
     problems += interrupted(env, windows["line after"])
+    problems += serial_unit_tests(env)
     for p in problems:
         print(p)
     print(f"kbdtool.exe over Wine's COM1: {len(windows['records'])} records, "
           f"{len(problems)} differences")
     return 1 if problems else 0
+
+
+def serial_unit_tests(env):
+    """The Windows platform's tests of serial devices, over Wine's COM1 to a kbdsim that
+    answers nothing (TALVO_TEST_PORT)."""
+    with tempfile.TemporaryDirectory(prefix="talvo-rollout-") as folder:
+        sim = Kbdsim(folder, "--keep", "--version", "none")
+        try:
+            wine_com1(env, sim.device)
+            p = subprocess.run([WINE_RUN, os.path.join(WINDOWS, "tests/platform_tests.exe"),
+                                "--gtest_filter=WindowsSerialDevices.*"], cwd=folder,
+                               env=dict(env, TALVO_TEST_PORT="COM1"), capture_output=True,
+                               stdin=subprocess.DEVNULL, timeout=300)
+        finally:
+            sim.stop()
+    if p.returncode != 0 or b"SKIPPED" in p.stdout:
+        return [f"the serial device tests over COM1: {p.stdout.decode(errors='replace')[-2000:]}"]
+    return []
 
 
 def interrupted(env, line_after):
@@ -337,6 +362,10 @@ def interrupted(env, line_after):
             deadline = time.monotonic() + 120
             while sim.frames().count(b"MEM") < 40 and time.monotonic() < deadline:
                 time.sleep(0.05)
+            # Meanwhile the port is this run's alone.
+            ports = subprocess.run([WINE_RUN, EXE["windows"]["kbdtool"], "ports", "--json"],
+                                   cwd=folder, env=run_env, capture_output=True,
+                                   stdin=subprocess.DEVNULL, timeout=300)
             p.send_signal(signal.SIGINT)
             out, err = p.communicate(timeout=60)
             after = stty(sim.device)
@@ -344,6 +373,9 @@ def interrupted(env, line_after):
             sim.stop()
         records = [json.loads(line) for line in open(os.path.join(folder, "r.jsonl"))]
     problems = []
+    com1 = [e for e in json.loads(ports.stdout or b"[]") if e["port"] == "COM1"]
+    if [e["state"] for e in com1] != ["busy"]:
+        problems.append(f"a port that a run holds is not busy for another program: {com1}")
     if (len(records) != 1 or records[0]["result"] != "interrupted" or not re.fullmatch(
             r"interrupted by Ctrl-C after \d+ of \d+ frames: the keyboard holds part of the setup",
             records[0]["error"]) or not 40 <= records[0]["frames"] < 330):
