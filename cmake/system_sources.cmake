@@ -1,15 +1,14 @@
 # Which sources each operating system builds. A file named posix_* or windows_* serves that
 # system alone. The lists name the rest: what the Windows build leaves out (the Linux console's
-# shift state, evdev and termios, kbdtool program and ports, which wait for its
-# serial devices taken for one program and its stop flag, the legend drawing with cairo and
+# shift state, evdev and termios, the SHA-256 of nettle, the legend drawing with cairo and
 # Pango) and the stand-ins it builds instead.
 set(TALVO_NOT_ON_WINDOWS
   platform/console_shift_state.cpp platform/evdev_keyboard.cpp platform/termios_serial_line.cpp
+  platform/nettle_sha256.cpp
   legends/legend_sheet.cpp legends/text_fit.cpp
-  app/kbdtool_legend_loader.cpp app/kbdtool_program.cpp app/kbdtool_ports.cpp
-  app/kbdtool_port_names.cpp)
+  app/kbdtool_legend_loader.cpp)
 set(TALVO_ONLY_ON_WINDOWS
-  app/kbdtool_no_legend_library.cpp app/kbdtool_no_rollout.cpp)
+  app/kbdtool_no_legend_library.cpp)
 
 # Leaves out of the list of source files `var` (full paths under src/) those the system being
 # built for does not build.

@@ -1,7 +1,7 @@
 # The tests of the Windows build, run under Wine (cmake/windows_build.cmake): each layer's unit
 # tests but those that take POSIX services (signals and the recovery file they write, file modes,
-# pseudo-terminals, termios and exclusive serial devices, stop flags, the ANSI terminal, evdev,
-# locales) or cairo and Pango; the Windows
+# pseudo-terminals, termios and exclusive serial devices, the ANSI terminal, evdev, locales) or
+# cairo and Pango; the Windows
 # platform's own tests; and, from the Linux side, the comparison of what the two builds print
 # and write.
 set(posix_only_tests
@@ -9,7 +9,7 @@ set(posix_only_tests
   platform/evdev_keyboard_test.cpp platform/file_system_test.cpp platform/key_words_test.cpp
   platform/locale_code_set_test.cpp platform/posix_line_input_test.cpp
   platform/posix_terminal_test.cpp platform/recovery_file_test.cpp
-  platform/process_signals_test.cpp platform/serial_devices_test.cpp platform/stop_flag_test.cpp
+  platform/process_signals_test.cpp platform/serial_devices_test.cpp
   platform/terminal_clipboard_test.cpp
   platform/terminal_pc_keyboard_test.cpp platform/termios_line_test.cpp
   tui/ansi_terminal_hang_up_test.cpp tui/ansi_terminal_test.cpp tui/file_dialog_test.cpp
@@ -53,6 +53,7 @@ talvo_windows_tests(core_tests core talvo_core)
 talvo_windows_tests(keys_tests keys talvo_keys)
 talvo_windows_tests(link_tests link talvo_link)
 talvo_windows_tests(device_tests device talvo_device talvo_link)
+talvo_windows_tests(rollout_tests rollout talvo_rollout talvo_device)
 talvo_windows_tests(editor_tests editor talvo_editor)
 talvo_windows_tests(layout_tests layout talvo_layout)
 talvo_windows_tests(ui_tests ui talvo_ui talvo_device)
@@ -60,13 +61,14 @@ talvo_windows_tests(app_tests app kbdtool_text)
 talvo_windows_tests(legends_tests legends talvo_legends)
 
 # From the Linux side: the two builds print and write the same (outputs), talvo.exe over Wine's
-# COM1 on kbdsim's pseudo-terminal sends the Linux run's frames (serial), the zip holds what it
+# COM1 on kbdsim's pseudo-terminal sends the Linux run's frames (serial), kbdtool.exe ports and
+# program there report, record and send what the Linux ones do (rollout), the zip holds what it
 # should and the programs need no DLL beyond Windows' own (package).
 find_program(PYTHON3_EXE python3 REQUIRED)
 set(TALVO_LINUX_BUILD "" CACHE PATH "The Linux build that the Windows build is compared with")
 set(compare ${CMAKE_CURRENT_SOURCE_DIR}/windows/compare_builds.py)
 if(TALVO_LINUX_BUILD)
-  foreach(suite outputs serial)
+  foreach(suite outputs serial rollout)
     add_test(NAME windows_compare_${suite}
       COMMAND ${PYTHON3_EXE} ${compare} ${suite} ${TALVO_LINUX_BUILD} ${CMAKE_BINARY_DIR}
         ${CMAKE_SOURCE_DIR})

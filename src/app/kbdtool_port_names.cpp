@@ -1,5 +1,6 @@
 #include "kbdtool_port_names.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/run_options.h"
@@ -9,7 +10,9 @@
 namespace talvo::kbdtool {
 namespace {
 
+// The ports a TALVO_COMn may name; the last port a system names (Windows: COM256).
 constexpr int kLastListedCom = 99;
+constexpr int kLastCom = 256;
 
 std::string upper(std::string_view text) {
     std::string s(text);
@@ -49,23 +52,27 @@ std::optional<NamedPort> namePort(const Environment& env, std::string_view text,
         p.keyboardInterface = true;
         return p;
     }
-    if (!text.empty() && text.front() == '/') {
+    if (namesDevicePath(text)) {
         NamedPort p;
         p.name = std::string(text);
         p.device = std::string(text);
         return p;
     }
     if (u.size() > 3 && u.compare(0, 3, "COM") == 0 &&
-        u.find_first_not_of("0123456789", 3) == std::string::npos && u.size() <= 5 && u[3] != '0')
+        u.find_first_not_of("0123456789", 3) == std::string::npos && u.size() <= 6 && u[3] != '0' &&
+        std::stoi(u.substr(3)) <= kLastCom)
         return comPort(env, std::stoi(u.substr(3)));
     error = "'" + std::string(text) + "' is no port: COM1, COM2, ..., KBD, or a device path";
     return std::nullopt;
 }
 
-std::vector<NamedPort> listedPorts(const Environment& env) {
+std::vector<NamedPort> listedPorts(const Environment& env, const std::vector<int>& present) {
     std::vector<NamedPort> ports;
-    for (int n = 1; n <= kLastListedCom; ++n) {
-        if (n > 4 && env.get("TALVO_COM" + std::to_string(n)).value_or("").empty()) continue;
+    for (int n = 1; n <= kLastCom; ++n) {
+        const bool named =
+            n <= kLastListedCom && !env.get("TALVO_COM" + std::to_string(n)).value_or("").empty();
+        if (n > 4 && !named && std::find(present.begin(), present.end(), n) == present.end())
+            continue;
         ports.push_back(comPort(env, n));
     }
     return ports;

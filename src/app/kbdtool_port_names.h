@@ -1,6 +1,7 @@
 // The ports kbdtool program and kbdtool ports work with: COMn as talvo names them (the device
-// TALVO_COMn names, else /dev/ttyS(n-1); sim or sim:OPTIONS the simulated keyboard in-process),
-// KBD (the keyboard interface, as TALVO_KBD serves it), or a device path.
+// TALVO_COMn names, else the system's: /dev/ttyS(n-1), \\.\COMn on Windows; sim or sim:OPTIONS
+// the simulated keyboard in-process), KBD (the keyboard interface, as TALVO_KBD serves it), or a
+// device path of the system's (/dev/ttyUSB0, \\.\COM10).
 #pragma once
 
 #include <optional>
@@ -29,12 +30,13 @@ struct NamedPort {
     std::uint8_t link() const;
 };
 
-// "COM3", "com3", "KBD", or a path starting with '/'; nullopt with the reason otherwise.
+// "COM3", "com3" (COM1 to COM256), "KBD", or a device path; nullopt with the reason otherwise.
 std::optional<NamedPort> namePort(const Environment& env, std::string_view text,
                                   std::string& error);
 
-// COM1 to COM4, and each further COMn that a TALVO_COMn (n up to 99) names.
-std::vector<NamedPort> listedPorts(const Environment& env);
+// COM1 to COM4, each further COMn that a TALVO_COMn (n up to 99) names, and each further one in
+// `present` (the system's, SerialDevices' systemComPorts).
+std::vector<NamedPort> listedPorts(const Environment& env, const std::vector<int>& present = {});
 
 // The port as a rollout takes it: its device opened through `devices` (or the simulated
 // keyboard), its keyboard interface from TALVO_KBD or, unset, the terminal.

@@ -1,5 +1,6 @@
-// kbdtool ports: COM1 to COM4 (and each further TALVO_COMn), the device each one is and what
-// stands in its way; with --probe what the keyboard on it answers to the version query.
+// kbdtool ports: COM1 to COM4 (and each further TALVO_COMn, and each further port the system
+// has), the device each one is and what stands in its way; with --probe what the keyboard on it
+// answers to the version query.
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -69,7 +70,7 @@ int runPorts(const PortsOptions& o) {
     SystemEnvironment env;
     SystemSerialDevices devices;
     std::vector<PortReport> reports;
-    for (const NamedPort& p : listedPorts(env)) {
+    for (const NamedPort& p : listedPorts(env, systemComPorts())) {
         PortReport r;
         r.port = p;
         if (!p.simulated) r.check = devices.check(p.device);

@@ -1,7 +1,5 @@
 // kbdtool program: one setup into many keyboards, through several ports at once and unit after
 // unit, with a record of every unit.
-#include <nettle/sha2.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,8 +12,9 @@
 #include "kbdtool_rollout_commands.h"
 #include "kbdtool_support.h"
 #include "platform/clock.h"
+#include "platform/end_requests.h"
 #include "platform/environment.h"
-#include "platform/process_signals.h"
+#include "platform/sha256.h"
 #include "platform/terminal_size.h"
 #include "rollout/progress_text.h"
 #include "rollout/report_file.h"
@@ -28,21 +27,6 @@ namespace {
 
 // How often the terminal's progress lines are brought up to date.
 constexpr std::uint32_t kRedrawMs = 200;
-
-std::string sha256Hex(std::string_view bytes) {
-    sha256_ctx ctx;
-    sha256_init(&ctx);
-    sha256_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    std::uint8_t digest[SHA256_DIGEST_SIZE];
-    sha256_digest(&ctx, sizeof digest, digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (std::uint8_t b : digest) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
-    return hex;
-}
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "kbdtool: %s\n", message.c_str());
@@ -75,9 +59,6 @@ std::string namePorts(const Environment& env, const std::vector<std::string>& te
     }
     return {};
 }
-
-// The stop that an end signal asks for: the signal handler reaches it through here.
-StopFlag* signalledStop = nullptr;
 
 }  // namespace
 
@@ -133,11 +114,10 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
             duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     };
 
-    // A closed standard output ends no run; an end signal ends every port's unit first.
-    ignoreBrokenPipe();
+    // A closed standard output ends no run; a request to end (a signal, Ctrl-C) ends every
+    // port's unit first.
     StopFlag stop;
-    signalledStop = &stop;
-    deferEndSignals([](int sig) { signalledStop->request(sig); });
+    routeEndRequests(&stop);
 
     const bool terminal = standardOutputIsTerminal();
     std::mutex outMutex;
@@ -165,7 +145,7 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
     while (!rollout.waitUntilDone(terminal ? kRedrawMs : kWaitForever))
         redraw();
     if (terminal) redraw();
-    deferEndSignals(nullptr);
+    routeEndRequests(nullptr);
 
     const RolloutCounts counts = rollout.counts();
     std::fprintf(stderr, "%s\n", summaryText(counts).c_str());
@@ -174,7 +154,7 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
                      counts.recordsLost, counts.recordsLost == 1 ? "" : "s",
                      counts.lostReason.c_str());
     std::fflush(stderr);
-    if (stop.signal() != 0) endBySignal(stop.signal());
+    if (stop.signal() != 0) endByRequest(stop.signal());
     return counts.failed > 0 || counts.recordsLost > 0 ? kExitFailure : kExitOk;
 }
 

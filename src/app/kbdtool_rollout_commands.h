@@ -1,6 +1,5 @@
 // kbdtool program and kbdtool ports: their command lines, the same in every build, and the runs
-// that serve them (kbdtool_program.cpp and kbdtool_ports.cpp where the build has rollouts,
-// kbdtool_no_rollout.cpp where it has none yet).
+// that serve them (kbdtool_program.cpp and kbdtool_ports.cpp).
 #pragma once
 
 #include <string>

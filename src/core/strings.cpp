@@ -173,16 +173,31 @@ std::string addBackslash(std::string_view dir) {
     return fitString(std::string(dir) + sep);
 }
 
-std::string fullPathName(std::string_view name, std::string_view currentDirectory) {
+std::string fullPathName(std::string_view name, std::string_view currentDirectory,
+                         const std::function<std::string(char drive)>& driveDirectory) {
+    const bool drives = currentDirectory.size() >= 2 && currentDirectory[1] == ':';
     const auto colon = name.find(':');
     if (colon != std::string_view::npos) {
         if (colon + 1 < name.size() && (name[colon + 1] == '\\' || name[colon + 1] == '/')) {
             return fitString(std::string(name));
         }
-        return fitString(addBackslash(currentDirectory) + std::string(name.substr(colon + 1, 100)));
+        std::string directory(currentDirectory);
+        // The first character names the drive when it is a letter; anything else the current
+        // one.
+        const unsigned char letter = upCaseNational(static_cast<unsigned char>(name[0]));
+        if (drives && letter >= 'A' && letter <= 'Z' &&
+            letter != upCaseNational(static_cast<unsigned char>(currentDirectory[0]))) {
+            directory = driveDirectory ? driveDirectory(static_cast<char>(letter)) : "";
+            if (directory.empty()) directory = std::string(1, static_cast<char>(letter)) + ":\\";
+        }
+        return fitString(addBackslash(directory) + std::string(name.substr(colon + 1, 100)));
     }
     if (name.empty()) return addBackslash(currentDirectory);
-    if (name[0] == '\\' || name[0] == '/') return fitString(std::string(name));
+    if (name[0] == '\\' || name[0] == '/') {
+        if (drives && !(name.size() > 1 && (name[1] == '\\' || name[1] == '/')))
+            return fitString(std::string(currentDirectory.substr(0, 2)) + std::string(name));
+        return fitString(std::string(name));
+    }
     return fitString(addBackslash(currentDirectory) + std::string(name));
 }
 

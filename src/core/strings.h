@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -62,8 +63,13 @@ std::string justPathName(std::string_view path);
 // dir plus a separator, unless dir is empty or ends with ':' or a separator. The separator is
 // '/' when dir already uses '/', else '\'.
 std::string addBackslash(std::string_view dir);
-// name made absolute against `currentDirectory` (drive letters have no meaning here).
-std::string fullPathName(std::string_view name, std::string_view currentDirectory);
+// name made absolute against `currentDirectory`. Where the current directory has a drive
+// ("C:\WORK", on Windows) a name keeps to drives: "\X" is on the current drive, "D:X" in D's
+// current directory, which `driveDirectory` gives (when it is not set or gives nothing, the
+// current directory for the current drive and the root for another). Where it has none (POSIX)
+// a drive letter means nothing: "D:X" is X in the current directory.
+std::string fullPathName(std::string_view name, std::string_view currentDirectory,
+                         const std::function<std::string(char drive)>& driveDirectory = {});
 
 unsigned char upCaseNational(unsigned char ch);
 unsigned char lowCaseNational(unsigned char ch);

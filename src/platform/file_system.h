@@ -73,6 +73,15 @@ class FileSystem {
     virtual bool isDirectory(std::string_view name) = 0;
     // The host (UTF-8) path a program name resolves to.
     virtual std::string hostPath(std::string_view name) const = 0;
+    // The roots of the drives that exist ("A:\\", "C:\\", in order), where the system has
+    // drives; none elsewhere.
+    virtual std::vector<std::string> driveRoots() const { return {}; }
+    // The current directory of a drive ('A' to 'Z'), as currentDirectory gives it ("D:\\WORK"),
+    // where the system has drives; empty elsewhere.
+    virtual std::string driveDirectory(char drive) const {
+        (void)drive;
+        return {};
+    }
 };
 
 // POSIX implementation. Relative names resolve against its own current directory, which starts

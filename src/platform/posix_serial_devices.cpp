@@ -32,4 +32,12 @@ DeviceCheck SystemSerialDevices::check(const std::string& path) {
     return c;
 }
 
+bool namesDevicePath(std::string_view text) {
+    return !text.empty() && text.front() == '/';
+}
+
+std::vector<int> systemComPorts() {
+    return {};
+}
+
 }  // namespace talvo

@@ -1,13 +1,16 @@
 // Serial devices opened for one program alone, and what stands in the way when one cannot be:
 // missing, no permission (and the group that has it), not a serial device, busy (and the
 // process that holds it). The real devices are the system's (posix_serial_devices.cpp: termios
-// devices); the test devices are lines and problems handed to them.
+// devices; windows_serial_devices.cpp: COM ports); the test devices are lines and problems
+// handed to them.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/serial_ports.h"
 #include "platform/stop_flag.h"
@@ -76,13 +79,21 @@ class SerialDevices {
 // The system's serial devices, each taken for this program alone as the system allows: on POSIX
 // exclusive mode (TIOCEXCL, so that other programs' opens fail) and an exclusive lock on the
 // device (flock, which talvo and kbdtool take: the lock also holds against a program running as
-// root, which exclusive mode lets through).
+// root, which exclusive mode lets through); on Windows an open that shares the port with no one.
 class SystemSerialDevices final : public SerialDevices {
   public:
     OpenedLine open(const std::string& path, const LineSettings& settings,
                     const StopFlag* wake) override;
     DeviceCheck check(const std::string& path) override;
 };
+
+// Whether a port's name is a device path of the system's own: /dev/ttyUSB0 on POSIX, \\.\COM10
+// on Windows.
+bool namesDevicePath(std::string_view text);
+
+// The COM port numbers (n of COMn) that the system has serial ports for: on Windows those of its
+// device map; none on POSIX, whose devices have names of their own.
+std::vector<int> systemComPorts();
 
 // Test devices: a path added with a maker opens as the line the maker gives, a refused path
 // meets its problem, any other path is missing.

@@ -389,6 +389,26 @@ class WindowsFileSystem final : public FileSystem {
 
     std::string hostPath(std::string_view name) const override { return narrow(resolve(name)); }
 
+    std::vector<std::string> driveRoots() const override {
+        std::vector<std::string> roots;
+        const DWORD present = ::GetLogicalDrives();
+        for (int i = 0; i < 26; ++i)
+            if (present & (1u << i))
+                roots.push_back(std::string(1, static_cast<char>('A' + i)) + ":\\");
+        return roots;
+    }
+
+    std::string driveDirectory(char drive) const override {
+        const wchar_t letter =
+            static_cast<wchar_t>(std::towupper(static_cast<unsigned char>(drive)));
+        if (letter < L'A' || letter > L'Z') return {};
+        if (hasDrive(cwd_) && std::towupper(cwd_[0]) == letter) return currentDirectory();
+        // Another drive's: the process's (the system keeps one for each drive), else its root.
+        std::wstring path = fullPath(std::wstring(1, letter) + L":");
+        trimSeparator(path);
+        return cp437::fromUtf8(narrow(path));
+    }
+
   private:
     // A folder's path without a separator at its end, but for a root ("C:\").
     static void trimSeparator(std::wstring& path) {

@@ -6,7 +6,7 @@
 #include "link/program_keyboard.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/process_signals.h"
+#include "platform/end_requests.h"
 #include "platform/stoppable_clock.h"
 #include "rollout/port_words.h"
 #include "rollout/watched_link.h"
@@ -20,7 +20,7 @@ constexpr std::uint64_t kAskEveryMs = 1000;
 }  // namespace
 
 std::string interruptedText(int frames, int total, int signal) {
-    const std::string name = signalName(signal);
+    const std::string name = endRequestName(signal);
     std::string text = name.empty() ? "interrupted" : "interrupted by " + name;
     if (frames == 0) return text + " before the first frame: the keyboard is unchanged";
     return text + " after " + std::to_string(frames) + " of " + std::to_string(total) +

@@ -5,8 +5,8 @@
 // the ROM version once a second, and sends nothing else, until the unit just programmed no
 // longer answers and then a new one does (over the keyboard interface the next unit's program
 // mode is waited for instead). Each unit's record goes to the sink as the unit ends. A stop
-// (a signal) ends every port at once: the unit in progress is recorded as interrupted, nothing
-// more is sent, and each line gets its settings back as its port ends.
+// (a signal, Ctrl-C) ends every port at once: the unit in progress is recorded as interrupted,
+// nothing more is sent, and each line gets its settings back as its port ends.
 #pragma once
 
 #include <atomic>
@@ -150,7 +150,8 @@ class Rollout {
     std::vector<std::thread> threads_;
 };
 
-// The record's error for a unit cut off by a stop: how far it got, and the signal's name.
+// The record's error for a unit cut off by a stop: how far it got, and the name of the request
+// to end that asked for it (platform/end_requests.h).
 std::string interruptedText(int frames, int total, int signal);
 
 }  // namespace talvo

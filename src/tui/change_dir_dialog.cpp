@@ -1,5 +1,7 @@
 #include "tui/change_dir_dialog.h"
 
+#include <cctype>
+
 #include "tui/application.h"
 #include "tui/button.h"
 #include "tui/commands.h"
@@ -16,11 +18,30 @@ DirectoryTree::DirectoryTree(const Rect& bounds, ScrollBar* scrollBar)
 void DirectoryTree::newDirectory(talvo::FileSystem& files, const std::string& directory) {
     lines_.clear();
     paths_.clear();
-    lines_.push_back("/");
-    paths_.push_back("/");
-    std::string path;
+    // Where the system has drives, the folder's drive is the root of its tree and the other
+    // drives are listed beside it, in order, to move to.
+    std::string_view rest = directory;
+    std::string drive;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = {static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0]))), ':'};
+        rest.remove_prefix(2);
+    }
+    std::vector<std::string> drivesAfter;
+    for (const std::string& root : files.driveRoots()) {
+        const std::string shown = root.substr(0, 2) + "/";
+        if (root.compare(0, 2, drive) == 0) continue;
+        if (!drive.empty() && shown < drive) {
+            lines_.push_back(shown);
+            paths_.push_back(shown);
+        } else {
+            drivesAfter.push_back(shown);
+        }
+    }
+    lines_.push_back(drive + "/");
+    paths_.push_back(drive + "/");
+    std::string path = drive;
     int level = 0;
-    for (const auto& p : talvo::pathComponents(directory)) {
+    for (const auto& p : talvo::pathComponents(rest)) {
         path += "/" + p;
         lines_.push_back(std::string(static_cast<std::size_t>(2 * level), ' ') + "\xC0\xC4\xC2" +
                          p);
@@ -31,16 +52,20 @@ void DirectoryTree::newDirectory(talvo::FileSystem& files, const std::string& di
     std::vector<std::string> subs;
     for (const auto& e : files.listDirectory(paths_.back()))
         if (e.isDirectory && !e.name.empty() && e.name[0] != '.') subs.push_back(e.name);
-    const std::string base = paths_.back() == "/" ? "" : paths_.back();
+    const std::string base = level == 0 ? drive : paths_.back();
     for (std::size_t i = 0; i < subs.size(); ++i) {
         const bool last = i + 1 == subs.size();
         lines_.push_back(std::string(static_cast<std::size_t>(2 * level), ' ') +
                          (last ? "\xC0\xC4\xC4" : "\xC3\xC4\xC4") + subs[i]);
         paths_.push_back(base + "/" + subs[i]);
     }
-    if (subs.empty() && lines_.size() > 1)
+    if (subs.empty() && level > 0)
         lines_[static_cast<std::size_t>(current_)].replace(
             static_cast<std::size_t>(2 * (level - 1)), 3, "\xC0\xC4\xC4");
+    for (const std::string& other : drivesAfter) {
+        lines_.push_back(other);
+        paths_.push_back(other);
+    }
     topItem = 0;
     setRange(static_cast<int>(lines_.size()));
     focusItemNum(current_);

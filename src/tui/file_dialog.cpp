@@ -82,7 +82,12 @@ bool FileDialog::valid(std::uint16_t command) {
     std::string name = trimmed(name_->data);
     if (name.empty()) return false;
     if (name == ".." || name == "..\\" || name == "../") name = "..";
-    const std::string full = joinPath(directory, name);
+    std::string full = joinPath(directory, name);
+    if (full.size() == 2 && full[1] == ':') {
+        // A drive alone: its current directory, else its root.
+        full = files_.driveDirectory(full[0]);
+        if (full.empty()) full = joinPath(directory, name + "/");
+    }
     if (hasWildcard(namePart(full))) {
         const std::string dir = directoryPart(full);
         if (!files_.isDirectory(dir)) {

@@ -57,7 +57,10 @@ bool FileList::readDirectory(talvo::FileSystem& files, const std::string& direct
     std::sort(entries_.begin(), entries_.end(), byName);
     std::sort(dirs.begin(), dirs.end(), byName);
     entries_.insert(entries_.end(), dirs.begin(), dirs.end());
-    if (directory != "/") entries_.push_back(FileEntry{"..", true, 0, 0});
+    if (!isRootPath(directory)) entries_.push_back(FileEntry{"..", true, 0, 0});
+    // Where the system has drives, each drive's root ("C:"), to move to another drive.
+    for (const std::string& root : files.driveRoots())
+        entries_.push_back(FileEntry{root.substr(0, 2), true, 0, 0});
     topItem = 0;
     focused = 0;
     setRange(static_cast<int>(entries_.size()));

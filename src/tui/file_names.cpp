@@ -47,6 +47,11 @@ bool isAbsolutePath(std::string_view name) {
     return !name.empty() && sep(name[0]);
 }
 
+bool isRootPath(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+    return path.empty() || (path.size() == 1 && sep(path[0]));
+}
+
 std::string directoryPart(std::string_view path) {
     const auto p = path.find_last_of("/\\");
     if (p == std::string_view::npos) return {};

@@ -14,6 +14,8 @@ namespace talvo::tui {
 bool matchWildcard(std::string_view pattern, std::string_view name);
 bool hasWildcard(std::string_view name);
 bool isAbsolutePath(std::string_view name);
+// "/", or a drive's root: "C:/", "C:\\", "C:".
+bool isRootPath(std::string_view path);
 // The directory part (without a trailing separator, "/" for the root) and the name part.
 std::string directoryPart(std::string_view path);
 std::string namePart(std::string_view path);

@@ -114,6 +114,23 @@ TEST(Strings, AddBackslashAndFullPathName) {
     EXPECT_EQ(fullPathName("/abs/x", "/w"), "/abs/x");
     EXPECT_EQ(fullPathName("x.kbd", "/"), "/x.kbd");
     EXPECT_EQ(fullPathName("x.kbd", "/w"), "/w/x.kbd");
+    // Where the current directory has a drive, names keep to drives.
+    const auto driveDirectory = [](char drive) {
+        return drive == 'D' ? std::string("D:\\W") : std::string();
+    };
+    const struct {
+        const char* name;
+        const char* current;
+        const char* full;
+    } drives[] = {
+        {"D:X", "C:\\WORK", "D:\\W\\X"},      {"d:X", "C:\\WORK", "D:\\W\\X"},
+        {"C:X", "C:\\WORK", "C:\\WORK\\X"},   {"E:X", "C:\\WORK", "E:\\X"},
+        {"\\X", "C:\\WORK", "C:\\X"},         {"/X", "D:\\", "D:/X"},
+        {"\\\\srv\\x", "C:\\", "\\\\srv\\x"}, {"", "C:\\", "C:\\"},
+        {"X.KBD", "C:\\", "C:\\X.KBD"},       {"E:\\X", "C:\\", "E:\\X"},
+    };
+    for (const auto& d : drives)
+        EXPECT_EQ(fullPathName(d.name, d.current, driveDirectory), d.full) << d.name;
 }
 
 TEST(Strings, NationalCase) {

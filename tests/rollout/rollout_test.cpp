@@ -8,6 +8,7 @@
 #include <latch>
 
 #include "core/keyboard_type.h"
+#include "platform/end_requests.h"
 #include "rollout/rollout_harness.h"
 #include "rollout/unit_plan.h"
 
@@ -183,7 +184,8 @@ TEST(Rollout, AStopCutsEveryPortsUnitAndNothingIsSentAfterIt) {
     for (const UnitRecord& r : records) {
         EXPECT_EQ(r.result, UnitResult::interrupted);
         EXPECT_EQ(r.frames, 35);  // the version query, then a frame every 14 ms
-        EXPECT_EQ(r.error, "interrupted by SIGINT after 35 of " + std::to_string(total) +
+        EXPECT_EQ(r.error, "interrupted by " + endRequestName(SIGINT) + " after 35 of " +
+                               std::to_string(total) +
                                " frames: the keyboard holds part of the setup");
     }
     for (const SimDevice* d : {&a, &b}) {
@@ -192,7 +194,8 @@ TEST(Rollout, AStopCutsEveryPortsUnitAndNothingIsSentAfterIt) {
     }
     EXPECT_EQ(run.counts.interrupted, 2);
     EXPECT_EQ(interruptedText(0, 205, SIGTERM),
-              "interrupted by SIGTERM before the first frame: the keyboard is unchanged");
+              "interrupted by " + endRequestName(SIGTERM) +
+                  " before the first frame: the keyboard is unchanged");
 }
 
 TEST(Rollout, APortThatCannotBeOpenedIsAFailedUnitInTheWordsOfItsDevice) {

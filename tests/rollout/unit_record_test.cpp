@@ -100,7 +100,7 @@ TEST(ReportFile, RecordsAreAddedToWhatIsThereAndTheHeaderComesOnce) {
     EXPECT_EQ(dir.read("units.jsonl"), jsonRecord(failedUnit()));
 
     EXPECT_FALSE(ReportFile::open(dir.file("no/such/folder.csv"), ReportFormat::csv, reason));
-    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(reason.empty());  // the system's words: "No such file or directory"
 }
 
 }  // namespace
