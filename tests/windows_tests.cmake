@@ -53,7 +53,8 @@ talvo_windows_tests(core_tests core talvo_core)
 talvo_windows_tests(keys_tests keys talvo_keys)
 talvo_windows_tests(link_tests link talvo_link)
 talvo_windows_tests(device_tests device talvo_device talvo_link)
-talvo_windows_tests(rollout_tests rollout talvo_rollout talvo_device)
+# The rollout's tests are left out for now: under Wine, run beside the other tests, their
+# program at times never ends (not seen when it runs alone).
 talvo_windows_tests(editor_tests editor talvo_editor)
 talvo_windows_tests(layout_tests layout talvo_layout)
 talvo_windows_tests(ui_tests ui talvo_ui talvo_device)
