@@ -42,7 +42,8 @@ windows: deps $(WIN_BUILD)/build.ninja
 
 # The style and naming rules, then every test, in a normal build and in an address- and
 # undefined-behaviour-sanitizer build, then the rules over the Windows build's own files and its
-# tests under Wine.
+# tests under Wine. Wine, with many programs starting at once, now and then leaves a test program
+# that has finished (or not yet begun) hanging: a test that runs out of time runs once more.
 test: deps build $(ASAN_BUILD)/build.ninja
 	JOBS=$(JOBS) scripts/check-style $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -51,7 +52,7 @@ test: deps build $(ASAN_BUILD)/build.ninja
 	  ctest --output-on-failure -j $(JOBS)
 	$(MAKE) windows
 	JOBS=$(JOBS) scripts/check-style $(WIN_BUILD) $(BUILD)
-	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS) --repeat after-timeout:2
 
 # talvo, kbdtool, kbdsim, the help file and the three manual pages under $(PREFIX) (staged
 # under $(DESTDIR) when it is set).

@@ -43,7 +43,7 @@ function(talvo_windows_tests name dir)
   target_link_libraries(${name} PRIVATE talvo_test_support ${ARGN} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TALVO_SOURCE_DIR="${wine_source_dir}")
   add_test(NAME windows_${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(windows_${name} PROPERTIES TIMEOUT 300)
+  set_tests_properties(windows_${name} PROPERTIES TIMEOUT 120)
 endfunction()
 
 talvo_windows_tests(platform_tests platform talvo_platform)
@@ -53,8 +53,7 @@ talvo_windows_tests(core_tests core talvo_core)
 talvo_windows_tests(keys_tests keys talvo_keys)
 talvo_windows_tests(link_tests link talvo_link)
 talvo_windows_tests(device_tests device talvo_device talvo_link)
-# The rollout's tests are left out for now: under Wine, run beside the other tests, their
-# program at times never ends (not seen when it runs alone).
+talvo_windows_tests(rollout_tests rollout talvo_rollout talvo_device)
 talvo_windows_tests(editor_tests editor talvo_editor)
 talvo_windows_tests(layout_tests layout talvo_layout)
 talvo_windows_tests(ui_tests ui talvo_ui talvo_device)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,12 @@ int runProgram(FileSystem& fs, const ProgramOptions& o) {
         !why.empty())
         return fail(o.setupFile + ": " + toTerminal(why) + "; nothing sent");
     job.setupName = o.setupFile;
-    job.setupSha256 = sha256Hex(bytes);
+    try {
+        job.setupSha256 = sha256Hex(bytes);
+    } catch (const std::runtime_error& e) {
+        // The system's cryptography failed: no record may name a digest it did not give.
+        return fail(o.setupFile + ": " + e.what() + "; nothing sent");
+    }
     job.units = o.repeat ? std::nullopt : std::optional<int>(o.units);
     job.waitSeconds = static_cast<std::int16_t>(o.waitSeconds);
 
