@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/posix_device_inspection.h"
+#include "platform/posix_device_checks.h"
 #include "platform/termios_serial_line.h"
 
 namespace talvo {
@@ -18,15 +18,15 @@ OpenedLine SystemSerialDevices::open(const std::string& path, const LineSettings
 }
 
 DeviceCheck SystemSerialDevices::check(const std::string& path) {
-    DeviceCheck c = inspectBeforeOpen(path);
+    DeviceCheck c = checkBeforeOpen(path);
     if (!c.ok()) return c;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return inspectOpenFailure(path, errno);
+    if (fd < 0) return checkOpenFailure(path, errno);
     termios t{};
     if (::tcgetattr(fd, &t) != 0) {
         c = DeviceCheck::of(DeviceProblem::notSerial);
     } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        c = inspectBusy(path);
+        c = checkBusyDevice(path);
     }
     ::close(fd);  // and the lock with it
     return c;

@@ -3,46 +3,22 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <vector>
 
-extern char** environ;
+#include "platform/posix_tmux_spawn.h"
 
 namespace talvo {
 
 std::optional<std::string> tmuxServerOption(std::string_view name, std::uint32_t waitMs) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // The program's own signal handlers are not the child's.
-    posix_spawnattr_t attr;
-    ::posix_spawnattr_init(&attr);
-    sigset_t all;
-    ::sigfillset(&all);
-    ::posix_spawnattr_setsigdefault(&attr, &all);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::posix_spawnattr_setsigmask(&attr, &none);
-    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    std::string option(name);
-    std::vector<char*> argv = {const_cast<char*>("tmux"), const_cast<char*>("show-options"),
-                               const_cast<char*>("-sv"), option.data(), nullptr};
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, "tmux", &actions, &attr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::posix_spawnattr_destroy(&attr);
+    const pid_t pid = spawnTmux({"show-options", "-sv", std::string(name)}, out[1]);
     ::close(out[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         ::close(out[0]);
         return std::nullopt;
     }
@@ -68,10 +44,7 @@ std::optional<std::string> tmuxServerOption(std::string_view name, std::uint32_t
     }
     ::close(out[0]);
     if (!ended) ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (!tmuxSucceeded(pid) || !ended) return std::nullopt;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;

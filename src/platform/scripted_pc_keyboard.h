@@ -82,10 +82,12 @@ class ScriptedPcKeyboard final : public PcKeyboard {
     std::uint32_t longestWait_ = 0;
 };
 
-// No keys ever; typematic commands go nowhere. Waits pass on the clock.
+// No keys ever; typematic commands go nowhere. Waits pass on the clock. `unavailable` says why
+// it cannot program a keyboard where a system has no keyboard interface (empty: no reason).
 class IdlePcKeyboard final : public PcKeyboard {
   public:
-    explicit IdlePcKeyboard(Clock& clock) : clock_(clock) {}
+    explicit IdlePcKeyboard(Clock& clock, std::string_view unavailable = {})
+        : clock_(clock), unavailable_(unavailable) {}
     bool keyWaiting() override { return false; }
     bool waitForKey(std::uint32_t timeoutMs) override {
         clock_.delayMs(timeoutMs);
@@ -96,9 +98,11 @@ class IdlePcKeyboard final : public PcKeyboard {
     std::uint8_t extendedShiftFlags() override { return 0; }
     bool enhanced() override { return true; }
     void setTypematic(std::uint8_t, std::uint8_t) override {}
+    std::string_view programmingUnavailable() const override { return unavailable_; }
 
   private:
     Clock& clock_;
+    std::string_view unavailable_;
 };
 
 }  // namespace talvo

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "platform/posix_device_inspection.h"
+#include "platform/posix_device_checks.h"
 #include "platform/posix_process_signals.h"
 #include "platform/posix_wake_up.h"
 
@@ -143,11 +143,11 @@ class TermiosLine final : public SerialLine {
 OpenedLine openTermiosDevice(const std::string& hostPath, const LineSettings& settings,
                              const StopFlag* wake) {
     OpenedLine result;
-    result.check = inspectBeforeOpen(hostPath);
+    result.check = checkBeforeOpen(hostPath);
     if (!result.check.ok()) return result;
     const int fd = ::open(hostPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        result.check = inspectOpenFailure(hostPath, errno);
+        result.check = checkOpenFailure(hostPath, errno);
         return result;
     }
     const auto refuse = [&](DeviceCheck check) {
@@ -158,7 +158,7 @@ OpenedLine openTermiosDevice(const std::string& hostPath, const LineSettings& se
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) return refuse(DeviceCheck::of(DeviceProblem::notSerial));
     // Another talvo or kbdtool has the device; or, with exclusive mode, any other program.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(inspectBusy(hostPath));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return refuse(checkBusyDevice(hostPath));
     ::ioctl(fd, TIOCEXCL);
     termios t = saved;
     ::cfmakeraw(&t);

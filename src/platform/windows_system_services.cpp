@@ -10,37 +10,11 @@
 
 #include <cstdio>
 
+#include "platform/scripted_pc_keyboard.h"
 #include "platform/system_services.h"
 #include "platform/windows_text.h"
 
 namespace talvo {
-namespace {
-
-// The keys of a batch run on Windows: the console's keys are not read yet, and nothing can
-// send the PC keyboard its typematic commands, so the keyboard interface cannot program a
-// keyboard here (a simulated one, TALVO_KBD=sim, can).
-class NoKeyboardInterface final : public PcKeyboard {
-  public:
-    explicit NoKeyboardInterface(Clock& clock) : clock_(clock) {}
-    bool keyWaiting() override { return false; }
-    bool waitForKey(std::uint32_t timeoutMs) override {
-        clock_.delayMs(timeoutMs);
-        return false;
-    }
-    std::uint16_t readKey() override { return 0; }
-    std::uint8_t shiftFlags() override { return 0; }
-    std::uint8_t extendedShiftFlags() override { return 0; }
-    bool enhanced() override { return true; }
-    void setTypematic(std::uint8_t, std::uint8_t) override {}
-    std::string_view programmingUnavailable() const override {
-        return systemKeyboardInterfaceUnavailable();
-    }
-
-  private:
-    Clock& clock_;
-};
-
-}  // namespace
 
 // Windows ends no program for a write to a closed pipe or past a size limit: the write fails.
 void prepareProcess(bool) {
@@ -96,7 +70,10 @@ std::string_view systemKeyboardInterfaceUnavailable() {
 }
 
 std::unique_ptr<PcKeyboard> makeBatchKeyboard(Clock& clock, const Environment&) {
-    return std::make_unique<NoKeyboardInterface>(clock);
+    // The console's keys are not read in batch mode yet, and nothing can send the PC keyboard
+    // its typematic commands: the keyboard interface cannot program a keyboard here (a
+    // simulated one, TALVO_KBD=sim, can).
+    return std::make_unique<IdlePcKeyboard>(clock, systemKeyboardInterfaceUnavailable());
 }
 
 std::unique_ptr<PcKeyboard> openEvdevKeyboard(std::string, Clock&,

@@ -11,20 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace talvo {
 namespace {
 
+using test::readAll;
 using test::TempDir;
-
-std::string readAll(FileSystem& fs, std::string_view name) {
-    auto f = fs.openRead(name);
-    if (!f) return "<none>";
-    std::string s(f->size(), '\0');
-    if (!f->read(s.data(), s.size())) return "<error>";
-    return s;
-}
 
 TEST(FileSystem, NamesAreCaseInsensitiveWithBothSeparators) {
     TempDir dir;

@@ -17,20 +17,14 @@
 #include "platform/speaker.h"
 #include "platform/system_services.h"
 #include "platform/windows_text.h"
+#include "support/file_contents.h"
 #include "support/temp_dir.h"
 
 namespace talvo {
 namespace {
 
+using test::readAll;
 using test::TempDir;
-
-std::string readAll(FileSystem& fs, std::string_view name) {
-    auto f = fs.openRead(name);
-    if (!f) return "<none>";
-    std::string s(f->size(), '\0');
-    if (!f->read(s.data(), s.size())) return "<error>";
-    return s;
-}
 
 std::vector<std::string> names(FileSystem& fs, std::string_view dir = "") {
     std::vector<std::string> out;

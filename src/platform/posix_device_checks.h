@@ -12,11 +12,11 @@ namespace talvo {
 
 // Before the open: missing when nothing is at the path, not a serial device when it is no
 // character device (a file, a folder); none otherwise.
-DeviceCheck inspectBeforeOpen(const std::string& path);
+DeviceCheck checkBeforeOpen(const std::string& path);
 // After an open failed with `error` (an errno value).
-DeviceCheck inspectOpenFailure(const std::string& path, int error);
+DeviceCheck checkOpenFailure(const std::string& path, int error);
 // A device that another holder has locked or opened exclusively.
-DeviceCheck inspectBusy(const std::string& path);
+DeviceCheck checkBusyDevice(const std::string& path);
 
 // The process that holds the device: the one with a lock on it, else another one that has it
 // open; 0 when none can be found.

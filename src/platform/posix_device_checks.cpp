@@ -1,4 +1,4 @@
-#include "platform/posix_device_inspection.h"
+#include "platform/posix_device_checks.h"
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -74,7 +74,7 @@ std::string systemReason(int error) {
     return std::strerror(error);
 }
 
-DeviceCheck inspectBeforeOpen(const std::string& path) {
+DeviceCheck checkBeforeOpen(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return DeviceCheck::of(DeviceProblem::missing);
@@ -85,7 +85,7 @@ DeviceCheck inspectBeforeOpen(const std::string& path) {
     return {};
 }
 
-DeviceCheck inspectOpenFailure(const std::string& path, int error) {
+DeviceCheck checkOpenFailure(const std::string& path, int error) {
     switch (error) {
         case ENOENT:
         case ENOTDIR:
@@ -105,13 +105,13 @@ DeviceCheck inspectOpenFailure(const std::string& path, int error) {
             return c;
         }
         case EBUSY:
-            return inspectBusy(path);
+            return checkBusyDevice(path);
         default:
             return DeviceCheck::other(systemReason(error));
     }
 }
 
-DeviceCheck inspectBusy(const std::string& path) {
+DeviceCheck checkBusyDevice(const std::string& path) {
     return DeviceCheck::busy(findDeviceHolder(path));
 }
 
