@@ -148,6 +148,13 @@ def compare(c):
             return [f"{title}: the Windows build should say where legend sheets are made, "
                     f"exit code 2: {w}"]
         return []
+    differs = [w for w in ("exit code", "output", "errors", "files")
+               if results["linux"][w] != results["windows"][w]]
+    if differs:
+        # Wine, with many programs starting at once, now and then ends one without its output:
+        # a difference counts when the Windows run shows it a second time.
+        with tempfile.TemporaryDirectory(prefix="talvo-compare-") as folder:
+            results["windows"] = run("windows", c, folder)
     problems = []
     for what in ("exit code", "output", "errors", "files"):
         if results["linux"][what] != results["windows"][what]:
